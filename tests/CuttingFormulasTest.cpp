@@ -1,0 +1,77 @@
+#include "calc/CuttingFormulas.h"
+#include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The worked figures of the calculator, written as the window writes them.
+TEST(CuttingFormulas, WorkedFigures) {
+    EXPECT_EQ(FloatToStrF(SpindleSpeed(200, 10), 8, 2, ','), "6366,20");
+    EXPECT_EQ(FloatToStrF(TableFeed(0.01L, 4, 6366.20L), 8, 2, ','), "254,65");
+    EXPECT_EQ(FloatToStrF(CuttingSpeed(10, 3000), 8, 2, ','), "94,25");
+    EXPECT_EQ(FloatToStrF(TableFeed(0.01L, 4, 3000), 8, 2, ','), "120,00");
+    EXPECT_EQ(FloatToStrF(FeedPerTooth(100, 3000, 4), 8, 4, ','), "0,0083");
+}
+
+// pi is the double nearest pi, not the extended one; the difference shows in the
+// 18th digit that the writer rounds from.
+TEST(CuttingFormulas, PiIsTheDoubleValue) {
+    const long double piDouble = 3.141592653589793115997963468544185161590576171875L;
+    EXPECT_EQ(CuttingSpeed(1, 1000), (1000 * (1 * piDouble)) * 0.001L);
+    EXPECT_NE(CuttingSpeed(1, 1000), (1000 * (1 * 3.14159265358979323846264338327950288L)) * 0.001L);
+}
+
+// A tiny diameter gives a nine-digit spindle speed, written in the scientific form.
+TEST(CuttingFormulas, NineDigitSpindleSpeedIsScientific) {
+    EXPECT_EQ(FloatToStrF(SpindleSpeed(1000, 0.001L), 8, 2, ','), "3,1830989E8");
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<long double()> formula;
+    const char* message;
+};
+
+class CuttingFormulaFailures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CuttingFormulaFailures, RaiseInsteadOfInfinityOrNaN) {
+    try {
+        const long double r = GetParam().formula();
+        FAIL() << "gave " << static_cast<double>(r);
+    } catch (const EMathError& e) {
+        EXPECT_EQ(e.Message(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CuttingFormulaFailures,
+    testing::Values(
+        FailureCase{"SpindleSpeedZeroDiameter", [] { return SpindleSpeed(200, 0); },
+                    "Floating point division by zero"},
+        FailureCase{"SpindleSpeedZeroOverZero", [] { return SpindleSpeed(0, 0); },
+                    "Invalid floating point operation"},
+        FailureCase{"SpindleSpeedNegativeZeroDiameter", [] { return SpindleSpeed(5, -0.0L); },
+                    "Floating point division by zero"},
+        FailureCase{"FeedPerToothZeroTeeth", [] { return FeedPerTooth(100, 3000, 0); },
+                    "Floating point division by zero"},
+        FailureCase{"FeedPerToothZeroSpindleSpeed", [] { return FeedPerTooth(100, 0, 4); },
+                    "Floating point division by zero"},
+        FailureCase{"FeedPerToothAllZero", [] { return FeedPerTooth(0, 0, 4); },
+                    "Invalid floating point operation"},
+        FailureCase{"SpindleSpeedOverflowInProduct", [] { return SpindleSpeed(1e4930L, 1); },
+                    "Floating point overflow"},
+        FailureCase{"SpindleSpeedOverflowInQuotient",
+                    [] { return SpindleSpeed(1e4000L, 1e-4000L); }, "Floating point overflow"},
+        FailureCase{"CuttingSpeedOverflow", [] { return CuttingSpeed(1e3000L, 1e3000L); },
+                    "Floating point overflow"},
+        FailureCase{"TableFeedOverflow", [] { return TableFeed(1e3000L, 1e3000L, 1); },
+                    "Floating point overflow"},
+        FailureCase{"FeedPerToothOverflow", [] { return FeedPerTooth(1e4000L, 1e-1000L, 1); },
+                    "Floating point overflow"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

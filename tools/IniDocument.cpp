@@ -1,0 +1,89 @@
+#include "tools/IniDocument.h"
+
+#include "tools/TextEncoding.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
+}
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+} // namespace
+
+IniDocument::IniDocument(std::string_view bytes) : text_(DecodeToolFileText(bytes)) {
+    std::string_view rest = text_;
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3); // UTF-8 byte order mark
+    while (!rest.empty()) {
+        size_t end = 0;
+        while (end < rest.size() && !IsLineEnd(rest[end])) ++end;
+        const std::string_view line = Trim(rest.substr(0, end));
+        rest.remove_prefix(end < rest.size() ? end + 1 : end);
+
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line[0] == '[') {
+            const size_t close = line.find(']');
+            sections_.push_back({Trim(line.substr(1, close == line.npos ? line.npos : close - 1)), {}});
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (sections_.empty() || eq == line.npos) continue;
+        sections_.back().entries.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))});
+    }
+}
+
+const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
+    for (const Section& s : sections_)
+        if (SameName(s.name, name)) return &s;
+    return nullptr;
+}
+
+std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
+    if (key.empty()) return std::nullopt;
+    const Section* s = FindSection(section);
+    if (!s) return std::nullopt;
+    for (const Entry& e : s->entries) {
+        if (!SameName(e.key, key)) continue;
+        std::string_view v = e.value;
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.substr(1, v.size() - 2);
+        return std::string(Utf8Prefix(v, kMaxValue));
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> IniDocument::Keys(std::string_view section) const {
+    std::vector<std::string> keys;
+    const Section* s = FindSection(section);
+    if (!s) return keys;
+    size_t room = kMaxListing;
+    for (const Entry& e : s->entries) {
+        if (e.key.empty()) continue;
+        if (e.key.size() + 1 <= room) {
+            keys.emplace_back(e.key);
+            room -= e.key.size() + 1;
+            continue;
+        }
+        // The name that does not fit is cut to what is left, less its separator.
+        std::string_view cut = e.key.substr(0, room - 1);
+        while (!cut.empty() && (static_cast<unsigned char>(e.key[cut.size()]) & 0xC0) == 0x80)
+            cut.remove_suffix(1); // never split a character
+        if (!cut.empty()) keys.emplace_back(cut);
+        break;
+    }
+    return keys;
+}

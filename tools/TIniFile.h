@@ -1,0 +1,46 @@
+// The profile reader: values, key listings and whole numbers from one INI file.
+//
+// Making a reader opens nothing and never fails; the file is read once, at the first
+// read. A file that is missing, unreadable, not a regular file (a directory, a FIFO,
+// a device) or larger than kMaxFileSize reads as empty, so every read yields its
+// default. Parsing rules: tools/IniDocument.h.
+//
+//   TIniFile ini = TIniFile::FromText("[PARAMETERS]\nMAX_RPM=0x1F40\n");
+//   ini.ReadInteger("PARAMETERS", "MAX_RPM", 10000) == 8000
+#pragma once
+
+#include "tools/IniDocument.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TStringList;
+
+class TIniFile {
+  public:
+    static constexpr int64_t kMaxFileSize = int64_t{256} << 20;
+
+    explicit TIniFile(std::string path) : path_(std::move(path)) {}
+    // A reader over text in memory instead of a file.
+    static TIniFile FromText(std::string_view text);
+
+    const std::string& FileName() const { return path_; }
+
+    // The value, or `fallback` when the file, section or key is missing or `key` is
+    // empty. A key with an empty value gives the empty text, not the fallback.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const;
+    // Empties `target`, then adds the key names of `section` in file order.
+    void ReadSection(std::string_view section, TStringList& target) const;
+    // The value as a whole number (see TryStrToInt: decimal with sign, or "$", "0x",
+    // "x" hexadecimal), else `fallback`. "8000.5", "abc" and "" give `fallback`.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
+
+  private:
+    const IniDocument& Document() const;
+
+    std::string path_;
+    mutable std::optional<IniDocument> document_;
+};
