@@ -1,0 +1,129 @@
+// The main window's layout: controls, positions, captions, initial texts, tab order
+// and the handlers bound to their events. Loading it runs no handler.
+#include "app/Unit1.h"
+
+#include "numeric/NumberText.h"
+#include "platform/TApplication.h"
+
+#include <QFont>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+template <class Control>
+Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* control = new Control(parent, name);
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+TLabel* Caption(QWidget* parent, const char* name, int left, int top, const char* caption) {
+    auto* label = new TLabel(parent, name);
+    label->move(left, top);
+    label->SetCaption(caption);
+    return label;
+}
+
+TEdit* NumberField(QWidget* parent, const char* name, int left, int top, int width,
+                   const std::string& text, const TLabel* caption) {
+    auto* field = Place<TEdit>(parent, name, left, top, width, 21);
+    field->SetText(text); // no handler is bound yet
+    field->setAccessibleName(caption->text());
+    return field;
+}
+
+template <class Button>
+Button* Option(QWidget* parent, const char* name, int left, int top, int width, const char* text) {
+    auto* button = Place<Button>(parent, name, left, top, width, 17);
+    button->setText(text);
+    return button;
+}
+
+TComboBox* List(QWidget* parent, const char* name, int left, int top, int width, const char* text) {
+    auto* box = Place<TComboBox>(parent, name, left, top, width, 21);
+    box->SetText(text);
+    return box;
+}
+
+} // namespace
+
+TForm1::TForm1(TApplication& owner) : TForm(owner, "Form1") { LoadLayout(); }
+
+TForm1::~TForm1() = default;
+
+char TForm1::DecimalSeparator() const { return App().DecimalSeparator(); }
+
+std::string TForm1::FixDecimalSeparator(std::string text) const {
+    return ::FixDecimalSeparator(std::move(text), DecimalSeparator());
+}
+
+void TForm1::LoadLayout() {
+    setWindowTitle("Feedwright");
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
+    SetBounds(1084, 126, 356, 336);
+
+    Label1 = Caption(this, "Label1", 8, 16, "RPM");
+    Label2 = Caption(this, "Label2", 8, 56, "VC Cutting speed (M/min)");
+    Label3 = Caption(this, "Label3", 8, 96, "VF Feed speed (mm/min)");
+    Label5 = Caption(this, "Label5", 208, 56, "Number of teeth");
+    Label6 = Caption(this, "Label6", 208, 16, "Diameter (mm)");
+    Label4 = Caption(this, "Label4", 208, 96, "Feed per tooth (mm)");
+    E_nRPM = NumberField(this, "E_nRPM", 8, 32, 57, "3000", Label1);
+    E_VC = NumberField(this, "E_VC", 8, 72, 57, "200", Label2);
+    E_VF = NumberField(this, "E_VF", 8, 112, 57, "100", Label3);
+    E_Z = NumberField(this, "E_Z", 208, 72, 49, "4", Label5);
+    E_Dia = NumberField(this, "E_Dia", 208, 32, 49, "10", Label6);
+    // Written in the user's notation, so that a user whose separator is "." does not
+    // start with a field that fails to read.
+    E_FZ = NumberField(this, "E_FZ", 208, 112, 49, FixDecimalSeparator("0,01"), Label4);
+    RadioButton4 = Option<TRadioButton>(this, "RadioButton4", 72, 72, 113, "Fixed Cutting Speed");
+    RadioButton4->SetChecked(true);
+    RadioButton5 = Option<TRadioButton>(this, "RadioButton5", 72, 32, 73, "Fixed RPM");
+    CheckBox1 = Option<TCheckBox>(this, "CheckBox1", 8, 0, 73, "Stay on top");
+    CheckBox1->setFocusPolicy(Qt::ClickFocus);
+    Button1 = Place<TButton>(this, "Button1", 112, 32, 75, 25);
+    Button1->setText("Button1");
+    Button1->hide();
+    GB_Tool = Place<TGroupBox>(this, "GB_Tool", 8, 144, 321, 145);
+    GB_Tool->setTitle("Tool Select");
+    L_Material = Caption(GB_Tool, "L_Material", 8, 56, "Material");
+    L_Tool = Caption(GB_Tool, "L_Tool", 8, 16, "Tool Name");
+    L_Size = Caption(GB_Tool, "L_Size", 8, 96, "Size");
+    L_Teeth = Caption(GB_Tool, "L_Teeth", 80, 16, "L_Teeth");
+    CB_Material = List(GB_Tool, "CB_Material", 8, 72, 305, "Select Tool");
+    CB_Tool_Name = List(GB_Tool, "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name");
+    CB_Size = List(GB_Tool, "CB_Size", 8, 112, 81, "Select Tool");
+    GroupBox1 = Place<TGroupBox>(this, "GroupBox1", 144, 144, 185, 105);
+    GroupBox1->setTitle("Cut Type");
+    GroupBox1->hide();
+    L_AP = Caption(GroupBox1, "L_AP", 7, 56, "L_AP");
+    L_AE = Caption(GroupBox1, "L_AE", 7, 72, "L_AE");
+    CB_CutType = List(GroupBox1, "CB_CutType", 8, 20, 145, "CB_CutType");
+    CheckBox2 = Option<TCheckBox>(this, "CheckBox2", 104, 0, 97, "Limit Values");
+    CheckBox2->hide();
+
+    // Tab order; the checked radio button is its group's stop.
+    QWidget* order[] = {RadioButton4, E_nRPM,   E_VC,         E_VF,        E_Dia,
+                        E_Z,          E_FZ,     RadioButton5, Button1,     CB_Tool_Name,
+                        CB_Material,  CB_Size,  CB_CutType,   CheckBox2};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    OnCreate = Bind(this, &TForm1::FormCreate);
+    for (TEdit* field : {E_nRPM, E_VC, E_VF, E_Dia, E_FZ})
+        field->OnKeyPress = Bind(this, &TForm1::EditKeyPress_float);
+    E_Z->OnKeyPress = Bind(this, &TForm1::EditKeyPress);
+    for (TEdit* field : {E_nRPM, E_VC, E_VF, E_Z, E_Dia, E_FZ})
+        field->OnKeyUp = Bind(this, &TForm1::Edit_KeyUp);
+    E_Dia->OnChange = Bind(this, &TForm1::E_DiaChange);
+    E_nRPM->OnChange = Bind(this, &TForm1::E_nRPMChange);
+    CheckBox1->OnClick = Bind(this, &TForm1::CheckBox1Click);
+    RadioButton4->OnClick = Bind(this, &TForm1::RadioButton4Click);
+    RadioButton5->OnClick = Bind(this, &TForm1::RadioButton5Click);
+    Button1->OnClick = Bind(this, &TForm1::Button1Click);
+    CB_Tool_Name->OnSelect = Bind(this, &TForm1::CB_Tool_NameSelect);
+    CB_Material->OnSelect = Bind(this, &TForm1::CB_MaterialSelect);
+    CB_Size->OnSelect = Bind(this, &TForm1::CB_SizeSelect);
+}

@@ -1,0 +1,117 @@
+// The main window: six number fields kept consistent while the user types, the tool
+// lists that fill them from tool files, and the machine's spindle-speed limits.
+//
+// The field texts are the calculator's only state. Handlers read the fields they need,
+// compute, and write texts back; writing E_Dia or E_nRPM runs its change handler before
+// the write returns, and SendKeyUp() re-runs the key-release recalculation for a field.
+// The handlers live with their subsystem:
+//   app/       layout, start-up (FormCreate) and the window options
+//   numeric/   keystroke filters
+//   calc/      the formulas on the fields, key-release recalculation, diameter change,
+//              spindle-speed limits
+//   tools/     tool discovery, the selection cascade, the cut-type display
+#pragma once
+
+#include "platform/TButton.h"
+#include "platform/TCheckBox.h"
+#include "platform/TComboBox.h"
+#include "platform/TEdit.h"
+#include "platform/TForm.h"
+#include "platform/TGroupBox.h"
+#include "platform/TLabel.h"
+#include "platform/TRadioButton.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TForm1 : public TForm {
+  public:
+    explicit TForm1(TApplication& owner);
+    ~TForm1() override;
+
+    // Controls, in the order the layout creates them. The window owns them.
+    TLabel* Label1;
+    TEdit* E_nRPM;
+    TEdit* E_VC;
+    TLabel* Label2;
+    TLabel* Label3;
+    TEdit* E_VF;
+    TLabel* Label5;
+    TEdit* E_Z;
+    TEdit* E_Dia;
+    TLabel* Label6;
+    TEdit* E_FZ;
+    TLabel* Label4;
+    TRadioButton* RadioButton4;
+    TRadioButton* RadioButton5;
+    TCheckBox* CheckBox1;
+    TButton* Button1;
+    TGroupBox* GB_Tool;
+    TLabel* L_Material;
+    TComboBox* CB_Material;
+    TComboBox* CB_Tool_Name;
+    TLabel* L_Tool;
+    TLabel* L_Size;
+    TComboBox* CB_Size;
+    TGroupBox* GroupBox1;
+    TComboBox* CB_CutType;
+    TLabel* L_Teeth;
+    TLabel* L_AP;
+    TLabel* L_AE;
+    TCheckBox* CheckBox2;
+
+    // Room for this many tools; entry i is the file behind item i of CB_Tool_Name.
+    static constexpr int kMaxTools = 500;
+    std::array<std::string, kMaxTools> ToolFiles;
+    int32_t MaxRPM = 0;
+    int32_t MinRPM = 0;
+    int32_t MaxFeed = 0; // stored for the machine file's sake; nothing reads it
+
+    // Start-up (app/FormCreate.cpp).
+    void FormCreate(TObject* Sender);
+    // Window options (app/WindowOptions.cpp).
+    void CheckBox1Click(TObject* Sender);
+    void RadioButton4Click(TObject* Sender);
+    void RadioButton5Click(TObject* Sender);
+    // Keystroke filters (numeric/KeyFilters.cpp).
+    void EditKeyPress_float(TObject* Sender, char& Key);
+    void EditKeyPress(TObject* Sender, char& Key);
+    // Recalculation (calc/).
+    void Edit_KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void E_DiaChange(TObject* Sender);
+    void E_nRPMChange(TObject* Sender);
+    // Tool library (tools/).
+    void Button1Click(TObject* Sender);
+    void CB_Tool_NameSelect(TObject* Sender);
+    void CB_MaterialSelect(TObject* Sender);
+    void CB_SizeSelect(TObject* Sender);
+    void CB_CutTypeChange(TObject* Sender);
+
+    // A number from a tool file with its decimal mark made the user's.
+    std::string FixDecimalSeparator(std::string text) const;
+
+  private:
+    void LoadLayout();
+    char DecimalSeparator() const;
+
+    // The four formulas on the fields (calc/FieldFormulas.cpp): each reads its inputs
+    // in order, then writes its one result; a failure writes nothing.
+    long double ReadNumber(const TEdit* field) const;
+    void WriteNumber(TEdit* field, long double value, int decimals);
+    void ComputeSpindleSpeed(); // E_VC, E_Dia -> E_nRPM
+    void ComputeCuttingSpeed(); // E_Dia, E_nRPM -> E_VC
+    void ComputeTableFeed();    // E_FZ, E_Z, E_nRPM -> E_VF
+    void ComputeFeedPerTooth(); // E_VF, E_nRPM, E_Z -> E_FZ
+    // Replaces an out-of-range spindle speed by `limit` and recalculates from it.
+    void ApplySpindleSpeedLimit(int32_t limit);
+
+    // The tool file of the tool list's current item; empty with no current item.
+    std::string CurrentToolFile() const;
+    void ApplyMaterialAndSize(); // the material step of the selection cascade
+    // Dispatches waiting events, then re-runs the key-release recalculation for `field`.
+    void Recalculate(TEdit* field);
+};
+
+// The one main window, set while it is being created.
+extern TForm1* Form1;

@@ -1,0 +1,11 @@
+#include "app/Unit1.h"
+
+// A new diameter moves the speed that is not held fixed: the spindle speed under
+// "Fixed Cutting Speed", else the cutting speed. An empty or zero diameter changes
+// nothing; the table feed is left alone.
+void TForm1::E_DiaChange(TObject*) {
+    if (E_Dia->text().isEmpty()) return;
+    if (ReadNumber(E_Dia) == 0) return;
+    if (RadioButton4->Checked()) ComputeSpindleSpeed();
+    else ComputeCuttingSpeed();
+}

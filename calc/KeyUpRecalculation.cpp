@@ -1,0 +1,29 @@
+#include "app/Unit1.h"
+
+#include "platform/MessageBeep.h"
+
+// Recomputes what depends on the field where a key was released. The key itself does
+// not matter, so other handlers re-run it with SendKeyUp(field, VK_RETURN). Errors
+// (a field that is not a number, a zero divisor) only beep; fields written before the
+// error keep their new text.
+void TForm1::Edit_KeyUp(TObject* Sender, uint16_t&, TShiftState) {
+    const auto* field = dynamic_cast<TEdit*>(Sender);
+    if (!field || field->text().isEmpty()) return;
+    try {
+        const std::string& name = field->Name();
+        if (name == "E_nRPM") {
+            ComputeCuttingSpeed();
+            ComputeTableFeed();
+        } else if (name == "E_VC") {
+            ComputeSpindleSpeed(); // its write may replace the speed by a limit
+            ComputeTableFeed();
+        } else if (name == "E_VF") {
+            ComputeFeedPerTooth();
+        } else if (name == "E_Z" || name == "E_FZ") {
+            ComputeTableFeed();
+        }
+        // E_Dia: a new diameter is handled by E_DiaChange as the text changes.
+    } catch (...) {
+        MessageBeep(0);
+    }
+}

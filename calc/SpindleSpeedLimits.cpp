@@ -1,0 +1,24 @@
+#include "app/Unit1.h"
+
+#include "numeric/NumberText.h"
+
+// With "Limit Values" checked, a spindle speed above MaxRPM or below MinRPM is replaced
+// by that limit and the cutting speed and table feed follow it.
+void TForm1::E_nRPMChange(TObject*) {
+    // Emptying the field while typing is not an error: there is nothing to limit yet.
+    if (E_nRPM->text().isEmpty()) return;
+    const long double n = ReadNumber(E_nRPM);
+    if (n > MaxRPM && CheckBox2->Checked()) {
+        ApplySpindleSpeedLimit(MaxRPM);
+    } else if (n < MinRPM && CheckBox2->Checked() && MinRPM <= MaxRPM) {
+        // A machine file with MIN_RPM above MAX_RPM would otherwise swap the two limits
+        // back and forth for ever; the upper limit wins.
+        ApplySpindleSpeedLimit(MinRPM);
+    }
+}
+
+void TForm1::ApplySpindleSpeedLimit(int32_t limit) {
+    E_nRPM->SetText(IntToStr(limit)); // runs this handler again, which finds it in range
+    E_nRPM->repaint();
+    SendKeyUp(E_nRPM, VK_RETURN);
+}

@@ -1,0 +1,70 @@
+#include "platform/TApplication.h"
+
+#include "numeric/Exceptions.h"
+#include "platform/TForm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+void ShowMessageBox(const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // file contents must never be read as markup
+    box.exec();
+}
+
+} // namespace
+
+TApplication::TApplication(char decimalSeparator)
+    : decimalSeparator_(decimalSeparator), display_(ShowMessageBox) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+    TForm* created = form.get();
+    if (!mainForm_) {
+        mainForm_ = created;
+        ownedForm_ = std::move(form);
+    } else {
+        form.release()->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    created->AfterConstruction();
+}
+
+void TApplication::Run() {
+    if (mainForm_) {
+        mainForm_->Show();
+        QApplication::exec();
+    }
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+std::string TApplication::WithFullStop(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    return message;
+}
+
+void TApplication::ShowException(const Exception& e) {
+    display_(title_, WithFullStop(e.Message()));
+}
+
+void TApplication::HandleException(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const Exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(Exception(""));
+    }
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}

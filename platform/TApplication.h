@@ -1,0 +1,82 @@
+// The application object: title, the one decimal-separator setting, form creation,
+// the message loop, and the exception display.
+//
+// There are no hidden globals: the window reaches its application through TForm::App().
+// Tests make their own TApplication and replace the display with a recorder.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+class Exception;
+class TForm;
+
+class TApplication {
+  public:
+    // Shows a message box; takes the caption and the text.
+    using ExceptionDisplay = std::function<void(const std::string& caption, const std::string& text)>;
+
+    explicit TApplication(char decimalSeparator = '.');
+    ~TApplication();
+
+    void Initialize() {}
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+
+    // The user's decimal separator, shared by every conversion of the program.
+    char DecimalSeparator() const { return decimalSeparator_; }
+    void SetDecimalSeparator(char sep) { decimalSeparator_ = sep; }
+
+    // Creates the window: `ref` points to the new object before its constructor runs
+    // (handlers may reach the window through it while it is being created); the
+    // creation event runs once construction is complete. When construction throws,
+    // `ref` is reset to null and the exception passes on. The first form created
+    // becomes the main window.
+    template <class Form>
+    void CreateForm(Form*& ref) {
+        void* memory = ::operator new(sizeof(Form));
+        ref = static_cast<Form*>(memory);
+        try {
+            new (memory) Form(*this);
+        } catch (...) {
+            ::operator delete(memory);
+            ref = nullptr;
+            throw;
+        }
+        std::unique_ptr<TForm> owned(ref);
+        AdoptForm(std::move(owned));
+    }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main window and dispatches events until it closes.
+    void Run();
+    // Dispatches every waiting event and returns without waiting for new ones.
+    void ProcessMessages();
+
+    // The exception display: a modal message box with the title as caption, the error
+    // icon, one OK button and the message, with "." appended when the message is not
+    // empty and its last character sorts after ".". Texts are shown as plain text.
+    void ShowException(const Exception& e);
+    // Reports an exception caught at an event: Exception by its message, anything
+    // else with an empty message.
+    void HandleException(std::exception_ptr e);
+    // Runs `handler`, reporting whatever it throws; for handlers started by events.
+    void Dispatch(const std::function<void()>& handler);
+
+    void SetExceptionDisplay(ExceptionDisplay display) { display_ = std::move(display); }
+
+    // "Invalid input." from "Invalid input"; "Done!" stays.
+    static std::string WithFullStop(std::string message);
+
+  private:
+    void AdoptForm(std::unique_ptr<TForm> form);
+
+    std::string title_;
+    char decimalSeparator_;
+    ExceptionDisplay display_;
+    std::unique_ptr<TForm> ownedForm_;
+    TForm* mainForm_ = nullptr;
+};

@@ -1,0 +1,17 @@
+// A push button. Click() runs OnClick at once, even while the button is hidden;
+// exceptions pass on to the caller. A click by the user is reported instead.
+#pragma once
+
+#include "platform/Events.h"
+#include "platform/TObject.h"
+
+#include <QPushButton>
+
+class TButton : public QPushButton, public TComponent {
+  public:
+    TButton(QWidget* parent, std::string name);
+    TNotifyEvent OnClick;
+    void Click() {
+        if (OnClick) OnClick(this);
+    }
+};

@@ -1,0 +1,38 @@
+// An editable drop-down list, unsorted. Setting ItemIndex from code raises no event;
+// OnSelect runs only when the user picks an item (also the one already current), and
+// its errors are reported, not passed on. What is typed into the text part never adds
+// an item.
+#pragma once
+
+#include "platform/Events.h"
+#include "platform/TObject.h"
+
+#include <QComboBox>
+
+class TStringList;
+
+class TComboBox : public QComboBox, public TComponent {
+  public:
+    TComboBox(QWidget* parent, std::string name);
+
+    int ItemCount() const { return count(); }
+    std::string Item(int index) const { return itemText(index).toStdString(); }
+    void AddItem(const std::string& item) { addItem(QString::fromStdString(item)); }
+    // Replaces the items with those of `items`, in order.
+    void SetItems(const TStringList& items);
+    // Removes every item and empties the text part.
+    void Clear();
+
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int index) { setCurrentIndex(index); }
+    // The text of the current item; empty when there is none. What the user typed into
+    // the text part does not count.
+    std::string CurrentItem() const {
+        return currentIndex() >= 0 ? Item(currentIndex()) : std::string();
+    }
+
+    std::string Text() const { return currentText().toStdString(); }
+    void SetText(const std::string& text) { setEditText(QString::fromStdString(text)); }
+
+    TNotifyEvent OnSelect;
+};

@@ -1,0 +1,119 @@
+#include "platform/TEdit.h"
+
+#include "platform/TApplication.h"
+#include "platform/TForm.h"
+
+#include <QKeyEvent>
+#include <limits>
+
+namespace {
+
+// The character that the key forms, as the filters see it, or -1 for a key that
+// forms none (Delete, arrows, Home, End, function keys, Ctrl+digit). Characters
+// beyond ASCII are passed as 0x80: no filter lets them through by value.
+int CharacterOf(const QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
+    if (key == Qt::Key_Backspace) return 8;
+    if (key == Qt::Key_Escape) return 27;
+    if (mods & Qt::ControlModifier) {
+        if (!(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+            return key - Qt::Key_A + 1;
+        return -1;
+    }
+    const QString text = event->text();
+    if (text.isEmpty()) return -1;
+    const char16_t c = text.at(0).unicode();
+    if (c < 32 || c == 127) return -1;
+    return c < 128 ? c : 0x80;
+}
+
+uint16_t VirtualKeyOf(const QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return VK_RETURN;
+    if (key >= 0x20 && key <= 0x7E) return static_cast<uint16_t>(key);
+    return 0;
+}
+
+TShiftState ShiftOf(const QKeyEvent* event) {
+    TShiftState shift = 0;
+    if (event->modifiers() & Qt::ShiftModifier) shift |= ssShift;
+    if (event->modifiers() & Qt::AltModifier) shift |= ssAlt;
+    if (event->modifiers() & Qt::ControlModifier) shift |= ssCtrl;
+    return shift;
+}
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent, std::string name) : QLineEdit(parent), TComponent(std::move(name)) {
+    setObjectName(QString::fromStdString(Name()));
+    setMaxLength(std::numeric_limits<int>::max()); // no length limit
+    connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+}
+
+TApplication& TEdit::App() const { return static_cast<TForm*>(window())->App(); }
+
+void TEdit::SetText(const std::string& value) {
+    const QString text = QString::fromStdString(value);
+    if (text == this->text()) return;
+    writingFromCode_ = true;
+    setText(text);
+    writingFromCode_ = false;
+    if (!OnChange) return;
+    if (handle_) RunOnChange();
+    else OnChange(this);
+}
+
+void TEdit::TextChanged() {
+    if (writingFromCode_) return;
+    if (inKeyPress_) {
+        changedInKeyPress_ = true; // reported once the field has taken the key
+        return;
+    }
+    RunOnChange(); // pasted or undone through the context menu
+}
+
+void TEdit::RunOnChange() {
+    if (OnChange) App().Dispatch([this] { OnChange(this); });
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    const int character = CharacterOf(event);
+    bool letFieldAct = true;
+    char key = static_cast<char>(character);
+    if (character >= 0 && OnKeyPress) {
+        bool failed = true;
+        App().Dispatch([&] {
+            OnKeyPress(this, key);
+            failed = false;
+        });
+        letFieldAct = !failed && key != '\0';
+    }
+    inKeyPress_ = true;
+    changedInKeyPress_ = false;
+    if (!letFieldAct) {
+        event->accept();
+    } else if (key == static_cast<char>(character) || character < 0) {
+        QLineEdit::keyPressEvent(event);
+    } else if (key == 8) {
+        backspace();
+    } else if (static_cast<unsigned char>(key) >= 32 && key != 127) {
+        insert(QString(QChar(static_cast<unsigned char>(key)))); // the handler's replacement
+    }
+    inKeyPress_ = false;
+    if (changedInKeyPress_) RunOnChange();
+}
+
+void TEdit::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    if (event->isAutoRepeat() || !OnKeyUp) return; // one release per key, as it is let go
+    uint16_t key = VirtualKeyOf(event);
+    const TShiftState shift = ShiftOf(event);
+    App().Dispatch([&] { OnKeyUp(this, key, shift); });
+}
+
+void SendKeyUp(TEdit* target, uint16_t key) {
+    target->HandleNeeded();
+    if (target->OnKeyUp) target->OnKeyUp(target, key, 0);
+}

@@ -1,0 +1,54 @@
+#include "platform/TForm.h"
+
+#include "platform/TApplication.h"
+#include "platform/TEdit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+// Frame of a classic sizeable window: border on each side, and title bar plus border
+// on top. The layout gives the outer size; Qt sizes the client area.
+constexpr int kBorder = 4;
+constexpr int kTitle = 30;
+} // namespace
+
+TForm::TForm(TApplication& owner, std::string name)
+    : QWidget(nullptr, Qt::Window), TComponent(std::move(name)), app_(owner) {
+    setObjectName(QString::fromStdString(Name()));
+}
+
+void TForm::AfterConstruction() {
+    if (OnCreate) app_.Dispatch([this] { OnCreate(this); });
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    resize(width - 2 * kBorder, height - kTitle - kBorder);
+    // Where the layout's position lies off the screen (a small monitor), keep the whole
+    // window on it rather than opening out of reach.
+    QPoint at(left, top);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(left, room.right() - width + 1)));
+        at.setY(std::max(room.top(), std::min(top, room.bottom() - height + 1)));
+    }
+    move(at);
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+    if (style == style_) return;
+    style_ = style;
+    const QRect frame = geometry();
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, style == fsStayOnTop); // hides the window
+    setGeometry(frame);
+    if (visible) show();
+}
+
+void TForm::Show() {
+    // dynamic_cast, not qobject_cast: the controls add no meta-object of their own, so
+    // findChildren<TEdit*> would also return the line edits inside combo boxes.
+    for (QLineEdit* line : findChildren<QLineEdit*>())
+        if (auto* edit = dynamic_cast<TEdit*>(line)) edit->HandleNeeded();
+    show();
+}

@@ -1,0 +1,17 @@
+// A radio button; the ones with the same parent form one group. OnClick runs only when
+// the button becomes checked, not when it is clicked while already checked; errors are
+// reported, not passed on.
+#pragma once
+
+#include "platform/Events.h"
+#include "platform/TObject.h"
+
+#include <QRadioButton>
+
+class TRadioButton : public QRadioButton, public TComponent {
+  public:
+    TRadioButton(QWidget* parent, std::string name);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
+    TNotifyEvent OnClick;
+};

@@ -1,0 +1,67 @@
+// A fresh main window for one test: its own application object with a chosen decimal
+// separator, a recorder in place of the message box, and a working directory of its
+// own (empty unless the test writes tool files into it first).
+#pragma once
+
+#include "app/Unit1.h"
+#include "platform/MessageBeep.h"
+#include "platform/TApplication.h"
+
+#include <QDir>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <fstream>
+#include <string>
+#include <vector>
+
+class WorkingFolder {
+  public:
+    WorkingFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    ~WorkingFolder() { QDir::setCurrent(previous_); }
+    std::string Path(const std::string& name) const {
+        return (dir_.path() + '/').toStdString() + name;
+    }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+class WindowHarness {
+  public:
+    // Creates the window (FormCreate runs) and shows it unless told not to.
+    explicit WindowHarness(char separator, bool show = true) : app(separator) {
+        app.SetTitle("Feedwright");
+        app.SetExceptionDisplay([this](const std::string& caption, const std::string& text) {
+            captions.push_back(caption);
+            messages.push_back(text);
+        });
+        app.CreateForm(Form1);
+        form = Form1;
+        if (show) form->Show();
+        beepsAtStart = BeepCount();
+    }
+    ~WindowHarness() { Form1 = nullptr; }
+
+    unsigned long Beeps() const { return BeepCount() - beepsAtStart; }
+    void ClearRecords() {
+        messages.clear();
+        captions.clear();
+        beepsAtStart = BeepCount();
+    }
+
+    // Puts text into a field without running any handler, as if it had always been there.
+    static void Put(TEdit* field, const std::string& text) {
+        const QSignalBlocker quiet(field);
+        field->setText(QString::fromStdString(text));
+    }
+
+    TApplication app;
+    TForm1* form = nullptr;
+    std::vector<std::string> messages;
+    std::vector<std::string> captions;
+    unsigned long beepsAtStart = 0;
+};

@@ -1,0 +1,530 @@
+// The main window through real widgets and real key and mouse events.
+#include "WindowHarness.h"
+
+#include "app/EntryPoint.h"
+#include "platform/UserLocale.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Texts = QList<QString>; // E_nRPM, E_VC, E_VF, E_Z, E_Dia, E_FZ
+
+Texts FieldTexts(const TForm1* f) {
+    return {f->E_nRPM->text(), f->E_VC->text(), f->E_VF->text(),
+            f->E_Z->text(),    f->E_Dia->text(), f->E_FZ->text()};
+}
+
+void PutAll(TForm1* f, const Texts& texts) {
+    TEdit* fields[] = {f->E_nRPM, f->E_VC, f->E_VF, f->E_Z, f->E_Dia, f->E_FZ};
+    for (int i = 0; i < 6; ++i) WindowHarness::Put(fields[i], texts[i].toStdString());
+}
+
+TEdit* FieldNamed(TForm1* f, const QString& name) {
+    return dynamic_cast<TEdit*>(f->findChild<QLineEdit*>(name));
+}
+
+// A window that cannot be built.
+class BrokenForm : public TForm {
+  public:
+    explicit BrokenForm(TApplication& owner) : TForm(owner, "Broken") { throw std::runtime_error("no"); }
+};
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startUpWithoutTools_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<Texts>("fields");
+        QTest::newRow("comma user") << ',' << Texts{"6366,20", "200", "254,65", "4", "10", "0,01"};
+        QTest::newRow("point user") << '.' << Texts{"6366.20", "200", "254.65", "4", "10", "0.01"};
+    }
+    void startUpWithoutTools() {
+        QFETCH(char, separator);
+        QFETCH(Texts, fields);
+        WorkingFolder folder;
+        WindowHarness w(separator);
+        QCOMPARE(FieldTexts(w.form), fields);
+        QVERIFY(w.messages.empty());
+        QCOMPARE(w.form->windowTitle(), QString("Feedwright"));
+        QCOMPARE(w.form->CB_Tool_Name->ItemCount(), 0);
+        QCOMPARE(w.form->CB_Tool_Name->currentText(), QString());
+        QCOMPARE(w.form->CB_Material->currentText(), QString("Select Tool"));
+        QCOMPARE(w.form->CB_Size->currentText(), QString("Select Tool"));
+        QCOMPARE(w.form->L_Teeth->text(), QString("L_Teeth"));
+        QCOMPARE(w.form->MaxRPM, 10000);
+        QCOMPARE(w.form->MinRPM, 0);
+        QCOMPARE(w.form->MaxFeed, 10000);
+        QVERIFY(w.form->RadioButton4->Checked());
+        QVERIFY(w.form->E_nRPM->Enabled() && w.form->E_VC->Enabled());
+        QVERIFY(w.form->Button1->isHidden() && w.form->GroupBox1->isHidden() &&
+                w.form->CheckBox2->isHidden());
+    }
+
+    void layoutNamesAndAccessibleNames() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        const char* names[] = {"Label1",    "E_nRPM",      "E_VC",         "Label2",   "Label3",
+                               "E_VF",      "Label5",      "E_Z",          "E_Dia",    "Label6",
+                               "E_FZ",      "Label4",      "RadioButton4", "RadioButton5",
+                               "CheckBox1", "Button1",     "GB_Tool",      "L_Material",
+                               "CB_Material", "CB_Tool_Name", "L_Tool",    "L_Size",   "CB_Size",
+                               "GroupBox1", "CB_CutType",  "L_Teeth",      "L_AP",     "L_AE",
+                               "CheckBox2"};
+        for (const char* name : names) QVERIFY2(w.form->findChild<QWidget*>(name), name);
+        QCOMPARE(w.form->E_VC->accessibleName(), QString("VC Cutting speed (M/min)"));
+        QCOMPARE(w.form->E_nRPM->accessibleName(), QString("RPM"));
+        QCOMPARE(w.form->E_FZ->accessibleName(), QString("Feed per tooth (mm)"));
+        QCOMPARE(w.form->CB_Tool_Name->parentWidget(), w.form->GB_Tool);
+        QCOMPARE(w.form->E_VC->geometry(), QRect(8, 72, 57, 21));
+        QCOMPARE(w.form->E_VC->maxLength(), std::numeric_limits<int>::max());
+    }
+
+    void startUpErrorIsReportedAndWindowOpens() {
+        // A first tool of diameter 0: the first spindle speed divides by zero.
+        WorkingFolder folder;
+        folder.Write("tool.ini", "[DATA]\nName=T\n[Materials]\nSteel=100,1\n"
+                                 "[Feed Table]\n0=0.05\n");
+        WindowHarness w('.');
+        QCOMPARE(w.messages, (std::vector<std::string>{"Floating point division by zero."}));
+        QCOMPARE(w.captions, (std::vector<std::string>{"Feedwright"}));
+        QCOMPARE(w.form->E_Dia->text(), QString("0"));
+        QVERIFY(w.form->isVisible());
+    }
+
+    void exitCodeIsZero() {
+        WorkingFolder folder;
+        {
+            TApplication app(',');
+            std::vector<std::string> shown;
+            app.SetExceptionDisplay([&](auto&, const std::string& text) { shown.push_back(text); });
+            TForm1* form = nullptr;
+            QTimer closer; // closes the window once the loop has shown it
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (form && form->isVisible()) form->close();
+            });
+            closer.start(10);
+            QCOMPARE(RunApplication(app, form), 0);
+            QVERIFY(shown.empty());
+        }
+        {
+            TApplication app(',');
+            std::vector<std::string> shown;
+            app.SetExceptionDisplay([&](auto&, const std::string& text) { shown.push_back(text); });
+            BrokenForm* form = nullptr;
+            QCOMPARE(RunApplication(app, form), 0);
+            QCOMPARE(form, nullptr);
+            QCOMPARE(shown, (std::vector<std::string>{""})); // a foreign exception: no text
+        }
+        Form1 = nullptr;
+    }
+
+    void fullStopRule_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ends in letter") << "'' is not a valid floating point value"
+                                        << "'' is not a valid floating point value.";
+        QTest::newRow("ends in digit") << "x9" << "x9.";
+        QTest::newRow("ends in full stop") << "Done." << "Done.";
+        QTest::newRow("ends in exclamation") << "Done!" << "Done!";
+        QTest::newRow("ends in parenthesis") << "List index out of bounds (3)"
+                                             << "List index out of bounds (3)";
+        QTest::newRow("empty") << "" << "";
+    }
+    void fullStopRule() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(TApplication::WithFullStop(message.toStdString())), shown);
+    }
+
+    void modeSwitches() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        QTest::mouseClick(f->RadioButton4, Qt::LeftButton); // already checked: nothing
+        QVERIFY(f->E_nRPM->Enabled() && f->E_VC->Enabled());
+        QTest::mouseClick(f->RadioButton5, Qt::LeftButton);
+        QVERIFY(f->E_nRPM->Enabled() && !f->E_VC->Enabled());
+        QVERIFY(!f->RadioButton4->Checked());
+        QTest::mouseClick(f->RadioButton4, Qt::LeftButton);
+        QVERIFY(!f->E_nRPM->Enabled() && f->E_VC->Enabled());
+        // A disabled field takes no keys: neither filter nor recalculation runs.
+        const Texts before = FieldTexts(f);
+        QTest::keyClicks(f->E_nRPM, "12");
+        QCOMPARE(FieldTexts(f), before);
+    }
+
+    void stayOnTopKeepsEverything() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        QTest::keyClicks(f->E_VC, "5");
+        const Texts before = FieldTexts(f);
+        const QRect frame = f->geometry();
+        QTest::mouseClick(f->CheckBox1, Qt::LeftButton);
+        QCOMPARE(f->FormStyle(), fsStayOnTop);
+        QVERIFY(f->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(f->isVisible());
+        QTest::mouseClick(f->CheckBox1, Qt::LeftButton);
+        QCOMPARE(f->FormStyle(), fsNormal);
+        QVERIFY(!(f->windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(f->geometry(), frame);
+        QCOMPARE(FieldTexts(f), before);
+        QVERIFY(f->E_VC->Enabled() && f->E_nRPM->Enabled());
+    }
+
+    void decimalFilter_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("comma user types point") << ',' << "E_VC" << "" << "1.5" << "1,5";
+        QTest::newRow("second separator dropped") << ',' << "E_VC" << "" << "1.5.,2" << "1,52";
+        QTest::newRow("point user types comma") << '.' << "E_Dia" << "" << "2,5" << "2.5";
+        QTest::newRow("signs letters space dropped") << ',' << "E_FZ" << "" << "-+E e x 7" << "7";
+        QTest::newRow("other mark accepts one") << ',' << "E_VF" << "1.5" << "." << "1.5,";
+        QTest::newRow("teeth whole numbers only") << ',' << "E_Z" << "" << "1.2,3" << "123";
+        QTest::newRow("teeth drops letters") << ',' << "E_Z" << "" << "a-3 " << "3";
+        QTest::newRow("spindle speed digits") << ',' << "E_nRPM" << "" << "12,5" << "12,5";
+        QTest::newRow("non ascii dropped") << ',' << "E_VC" << "" << QString::fromUtf8("4\u00B35") << "45";
+    }
+    void decimalFilter() {
+        QFETCH(char, separator);
+        QFETCH(QString, field);
+        QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        WorkingFolder folder;
+        WindowHarness w(separator);
+        TEdit* edit = FieldNamed(w.form, field);
+        WindowHarness::Put(edit, start.toStdString());
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), result);
+    }
+
+    void separatorOverSelectionIsDropped() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        WindowHarness::Put(w.form->E_VC, "1,5");
+        w.form->E_VC->selectAll();
+        QTest::keyClick(w.form->E_VC, Qt::Key_Period);
+        QCOMPARE(w.form->E_VC->text(), QString("1,5"));
+    }
+
+    void shortcutsHaveNoEffect_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V);
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X);
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z);
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C);
+    }
+    void shortcutsHaveNoEffect() {
+        QFETCH(int, key);
+        WorkingFolder folder;
+        WindowHarness w(',');
+        QApplication::clipboard()->setText("999");
+        TEdit* edit = w.form->E_VC;
+        WindowHarness::Put(edit, "");
+        QTest::keyClicks(edit, "25");
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("25"));
+        QTest::keyClick(w.form->E_Z, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(w.form->E_Z->text(), QString("4"));
+    }
+
+    void editingKeysWork() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TEdit* edit = w.form->E_VC;
+        WindowHarness::Put(edit, "123");
+        edit->setCursorPosition(3);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString("12"));
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QString("2"));
+        QTest::keyClick(edit, Qt::Key_Return); // nothing inserted
+        QCOMPARE(edit->text(), QString("2"));
+    }
+
+    void enterInTeethComputesTableFeed() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        PutAll(w.form, {"3000", "200", "1", "4", "10", "0,01"});
+        QTest::keyClick(w.form->E_Z, Qt::Key_Return);
+        QCOMPARE(w.form->E_VF->text(), QString("120,00"));
+        QCOMPARE(w.form->E_Z->text(), QString("4"));
+        QVERIFY(w.messages.empty());
+    }
+
+    void enterInEmptyTeethReportsError() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        PutAll(w.form, {"3000", "200", "1", "", "10", "0,01"});
+        QTest::keyClick(w.form->E_Z, Qt::Key_Return);
+        QCOMPARE(w.messages, (std::vector<std::string>{"'' is not a valid floating point value."}));
+        QCOMPARE(w.form->E_VF->text(), QString("1"));
+        QCOMPARE(w.Beeps(), 0ul); // the key release finds the field empty
+    }
+
+    void keyRelease_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Texts>("before");
+        QTest::addColumn<Texts>("after");
+        QTest::addColumn<int>("beeps");
+        const Texts start{"3000", "200", "1", "4", "10", "0,01"};
+        QTest::newRow("spindle speed") << "E_nRPM" << start
+                                       << Texts{"3000", "94,25", "120,00", "4", "10", "0,01"} << 0;
+        QTest::newRow("cutting speed") << "E_VC" << start
+                                       << Texts{"6366,20", "200", "254,65", "4", "10", "0,01"} << 0;
+        QTest::newRow("table feed") << "E_VF" << Texts{"3000", "200", "100", "4", "10", "0,01"}
+                                    << Texts{"3000", "200", "100", "4", "10", "0,0083"} << 0;
+        QTest::newRow("teeth") << "E_Z" << start
+                               << Texts{"3000", "200", "120,00", "4", "10", "0,01"} << 0;
+        QTest::newRow("feed per tooth") << "E_FZ" << start
+                                        << Texts{"3000", "200", "120,00", "4", "10", "0,01"} << 0;
+        QTest::newRow("diameter does nothing") << "E_Dia" << start << start << 0;
+        QTest::newRow("empty sender, no beep") << "E_VC" << Texts{"3000", "", "1", "", "", ""}
+                                               << Texts{"3000", "", "1", "", "", ""} << 0;
+        QTest::newRow("empty feed per tooth after cutting speed")
+            << "E_nRPM" << Texts{"3000", "200", "1", "4", "10", ""}
+            << Texts{"3000", "94,25", "1", "4", "10", ""} << 1;
+        QTest::newRow("zero diameter") << "E_VC" << Texts{"3000", "200", "1", "4", "0", "0,01"}
+                                       << Texts{"3000", "200", "1", "4", "0", "0,01"} << 1;
+        QTest::newRow("zero teeth") << "E_VF" << Texts{"3000", "200", "100", "0", "10", "0,01"}
+                                    << Texts{"3000", "200", "100", "0", "10", "0,01"} << 1;
+        QTest::newRow("lone separator diameter") << "E_VC" << Texts{"3000", "200", "1", "4", ",", "0,01"}
+                                                 << Texts{"3000", "200", "1", "4", ",", "0,01"} << 1;
+        QTest::newRow("overflowing value") << "E_VC" << Texts{"3000", "1e4932", "1", "4", "0,1", "0,01"}
+                                           << Texts{"3000", "1e4932", "1", "4", "0,1", "0,01"} << 1;
+        QTest::newRow("huge value is scientific") << "E_VC" << Texts{"3000", "1e4000", "1", "4", "10", "0,01"}
+            << Texts{"3,1830989E4001", "1e4000", "1,2732395E4000", "4", "10", "0,01"} << 0;
+        QTest::newRow("minus alone") << "E_VC" << Texts{"3000", "-", "1", "4", "10", "0,01"}
+                                     << Texts{"3000", "-", "1", "4", "10", "0,01"} << 1;
+    }
+    void keyRelease() {
+        QFETCH(QString, field);
+        QFETCH(Texts, before);
+        QFETCH(Texts, after);
+        QFETCH(int, beeps);
+        WorkingFolder folder;
+        WindowHarness w(',');
+        PutAll(w.form, before);
+        QTest::keyRelease(FieldNamed(w.form, field), Qt::Key_Shift);
+        QCOMPARE(FieldTexts(w.form), after);
+        QCOMPARE(w.Beeps(), static_cast<unsigned long>(beeps));
+        QVERIFY(w.messages.empty());
+    }
+
+    void pastedMegabyteBeeps() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        const Texts before = FieldTexts(w.form);
+        w.form->E_VC->selectAll();
+        w.form->E_VC->insert(QString(1 << 20, '7')); // as a paste from the context menu would
+        QTest::keyRelease(w.form->E_VC, Qt::Key_Control);
+        QCOMPARE(w.Beeps(), 1ul);
+        QCOMPARE(w.form->E_nRPM->text(), before[0]);
+        QCOMPARE(w.form->E_VF->text(), before[2]);
+    }
+
+    void diameterChange_data() {
+        QTest::addColumn<bool>("fixedCuttingSpeed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Texts>("after");
+        QTest::newRow("fixed cutting speed")
+            << true << "10" << Texts{"6366,20", "200", "1", "4", "10", "0,01"};
+        QTest::newRow("fixed spindle speed")
+            << false << "10" << Texts{"3000", "94,25", "1", "4", "10", "0,01"};
+        QTest::newRow("zero changes nothing")
+            << true << "0,0" << Texts{"3000", "200", "1", "4", "0,0", "0,01"};
+        QTest::newRow("separator alone changes nothing")
+            << true << "," << Texts{"3000", "200", "1", "4", ",", "0,01"};
+    }
+    void diameterChange() {
+        QFETCH(bool, fixedCuttingSpeed);
+        QFETCH(QString, typed);
+        QFETCH(Texts, after);
+        WorkingFolder folder;
+        WindowHarness w(',');
+        PutAll(w.form, {"3000", "200", "1", "4", "", "0,01"});
+        if (!fixedCuttingSpeed) QTest::mouseClick(w.form->RadioButton5, Qt::LeftButton);
+        QTest::keyClicks(w.form->E_Dia, typed);
+        QCOMPARE(FieldTexts(w.form), after);
+        QVERIFY(w.messages.empty());
+        QCOMPARE(w.Beeps(), 0ul);
+    }
+
+    void diameterFollowsEachKeystroke() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        PutAll(w.form, {"3000", "200", "1", "4", "", "0,01"});
+        QTest::keyClick(w.form->E_Dia, Qt::Key_1);
+        QCOMPARE(w.form->E_nRPM->text(), QString("63661,98"));
+        QTest::keyClick(w.form->E_Dia, Qt::Key_2);
+        QCOMPARE(w.form->E_nRPM->text(), QString("5305,16"));
+        QTest::keyClick(w.form->E_Dia, Qt::Key_Backspace);
+        QTest::keyClick(w.form->E_Dia, Qt::Key_Backspace); // emptied: nothing, no message
+        QCOMPARE(w.form->E_nRPM->text(), QString("63661,98"));
+        QVERIFY(w.messages.empty());
+    }
+
+    void diameterChangeWithEmptyCuttingSpeedReports() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        PutAll(w.form, {"3000", "", "1", "4", "", "0,01"});
+        QTest::keyClick(w.form->E_Dia, Qt::Key_5);
+        QCOMPARE(w.messages, (std::vector<std::string>{"'' is not a valid floating point value."}));
+        QCOMPARE(w.form->E_nRPM->text(), QString("3000"));
+        QCOMPARE(w.form->E_Dia->text(), QString("5"));
+    }
+
+    void spindleSpeedLimits_data() {
+        QTest::addColumn<int>("maxRpm");
+        QTest::addColumn<int>("minRpm");
+        QTest::addColumn<bool>("limiting");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Texts>("before");
+        QTest::addColumn<Texts>("after");
+        QTest::newRow("cutting speed above the limit")
+            << 3000 << 0 << true << "E_VC" << Texts{"1", "200", "1", "4", "10", "0,01"}
+            << Texts{"3000", "94,25", "120,00", "4", "10", "0,01"};
+        QTest::newRow("limiting off leaves it")
+            << 3000 << 0 << false << "E_VC" << Texts{"1", "200", "1", "4", "10", "0,01"}
+            << Texts{"6366,20", "200", "254,65", "4", "10", "0,01"};
+        QTest::newRow("equal to the limit stays")
+            << 3000 << 0 << true << "E_nRPM" << Texts{"3000,00", "1", "1", "4", "10", "0,01"}
+            << Texts{"3000,00", "94,25", "120,00", "4", "10", "0,01"};
+        QTest::newRow("below the lower limit")
+            << 3000 << 100 << true << "E_nRPM" << Texts{"50", "1", "1", "4", "10", "0,01"}
+            << Texts{"100", "3,14", "4,00", "4", "10", "0,01"};
+        QTest::newRow("lower limit above upper ends")
+            << 3000 << 5000 << true << "E_nRPM" << Texts{"6000", "1", "1", "4", "10", "0,01"}
+            << Texts{"3000", "94,25", "120,00", "4", "10", "0,01"};
+    }
+    void spindleSpeedLimits() {
+        QFETCH(int, maxRpm);
+        QFETCH(int, minRpm);
+        QFETCH(bool, limiting);
+        QFETCH(QString, field);
+        QFETCH(Texts, before);
+        QFETCH(Texts, after);
+        WorkingFolder folder;
+        WindowHarness w(',');
+        w.form->MaxRPM = maxRpm;
+        w.form->MinRPM = minRpm;
+        w.form->CheckBox2->SetChecked(limiting);
+        PutAll(w.form, before);
+        TEdit* edit = FieldNamed(w.form, field);
+        if (field == "E_nRPM") {
+            // Typed: the change handler sees the text as the user leaves it.
+            WindowHarness::Put(edit, before[0].chopped(1).toStdString());
+            QTest::keyClicks(edit, before[0].right(1));
+        } else {
+            QTest::keyRelease(edit, Qt::Key_Shift);
+        }
+        QCOMPARE(FieldTexts(w.form), after);
+        QVERIFY(w.messages.empty());
+    }
+
+    void fractionAboveLimitBecomesLimit() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        w.form->MaxRPM = 3000;
+        w.form->CheckBox2->SetChecked(true);
+        WindowHarness::Put(w.form->E_nRPM, "3000,");
+        QTest::keyClick(w.form->E_nRPM, Qt::Key_5);
+        QCOMPARE(w.form->E_nRPM->text(), QString("3000"));
+    }
+
+    void emptyingSpindleSpeedIsQuiet_data() {
+        QTest::addColumn<bool>("limiting");
+        QTest::newRow("limiting on") << true;
+        QTest::newRow("limiting off") << false;
+    }
+    void emptyingSpindleSpeedIsQuiet() {
+        QFETCH(bool, limiting);
+        WorkingFolder folder;
+        WindowHarness w(',');
+        w.form->CheckBox2->SetChecked(limiting);
+        WindowHarness::Put(w.form->E_nRPM, "5");
+        QTest::keyClick(w.form->E_nRPM, Qt::Key_Backspace);
+        QCOMPARE(w.form->E_nRPM->text(), QString());
+        QVERIFY(w.messages.empty());
+        QCOMPARE(w.Beeps(), 0ul);
+    }
+
+    void unreadableSpindleSpeedIsReported() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        w.form->E_nRPM->selectAll();
+        w.form->E_nRPM->insert("1e5000"); // pasted: not filtered
+        QCOMPARE(w.messages, (std::vector<std::string>{"'1e5000' is not a valid floating point value."}));
+        QCOMPARE(w.form->E_nRPM->text(), QString("1e5000"));
+    }
+
+    void labelsArePlainText() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        for (const QLabel* label : w.form->findChildren<QLabel*>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void userDecimalSeparator_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("german") << "de_DE.UTF-8" << ',';
+        QTest::newRow("french with modifier") << "fr_FR.UTF-8@euro" << ',';
+        QTest::newRow("english") << "en_US.UTF-8" << '.';
+        QTest::newRow("swiss german") << "de_CH" << '.';
+        QTest::newRow("C") << "C" << '.';
+        QTest::newRow("C UTF-8") << "C.UTF-8" << '.';
+        QTest::newRow("POSIX") << "POSIX" << '.';
+        QTest::newRow("unset") << "" << '.';
+        QTest::newRow("unknown") << "xx_YY" << '.';
+    }
+    void userDecimalSeparator() {
+        QFETCH(QString, locale);
+        QFETCH(char, separator);
+        QCOMPARE(DecimalSeparatorOfLocale(locale.toStdString()), separator);
+    }
+
+    void numericLocaleNameOrder() {
+        const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")};
+        qputenv("LC_ALL", "");
+        qputenv("LC_NUMERIC", "de_DE.UTF-8");
+        qputenv("LANG", "en_US.UTF-8");
+        QCOMPARE(QString::fromStdString(NumericLocaleName()), QString("de_DE.UTF-8"));
+        QCOMPARE(ReadUserDecimalSeparator(), ',');
+        qputenv("LC_ALL", "en_GB.UTF-8");
+        QCOMPARE(QString::fromStdString(NumericLocaleName()), QString("en_GB.UTF-8"));
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_NUMERIC");
+        QCOMPARE(QString::fromStdString(NumericLocaleName()), QString("en_US.UTF-8"));
+        qputenv("LC_ALL", saved[0]);
+        qputenv("LC_NUMERIC", saved[1]);
+        qputenv("LANG", saved[2]);
+    }
+
+    void separatorChangeWhileRunning() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        w.app.SetDecimalSeparator('.');
+        PutAll(w.form, {"3000", "200", "1", "4", "10", "0,01"});
+        QTest::keyRelease(w.form->E_Z, Qt::Key_Shift);
+        QCOMPARE(w.Beeps(), 1ul); // the old comma text no longer reads
+        QTest::keyClicks(w.form->E_VC, ",5");
+        QCOMPARE(w.form->E_VC->text(), QString("200.5"));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"

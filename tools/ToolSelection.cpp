@@ -1,0 +1,70 @@
+// Picking a tool, a material or a size fills teeth, cutting speed, diameter and feed
+// per tooth from the current tool file; the recalculation handlers do the rest.
+#include "app/Unit1.h"
+
+#include "numeric/NumberText.h"
+#include "platform/TApplication.h"
+#include "tools/TIniFile.h"
+#include "tools/TStringList.h"
+
+std::string TForm1::CurrentToolFile() const {
+    const int index = CB_Tool_Name->ItemIndex();
+    return index >= 0 && index < kMaxTools ? ToolFiles[static_cast<size_t>(index)] : std::string();
+}
+
+void TForm1::Recalculate(TEdit* field) {
+    App().ProcessMessages();
+    SendKeyUp(field, VK_RETURN);
+}
+
+// Refills the material, size and cut-type lists, shows the teeth, selects the first
+// entry of each list, then applies material and size twice over: the second pass
+// starts from the new diameter.
+void TForm1::CB_Tool_NameSelect(TObject*) {
+    CB_Material->Clear();
+    {
+        const TIniFile tool(CurrentToolFile());
+        TStringList keys;
+        tool.ReadSection("Materials", keys);
+        CB_Material->SetItems(keys);
+        CB_Size->Clear();
+        tool.ReadSection("Feed Table", keys);
+        CB_Size->SetItems(keys);
+        CB_CutType->Clear();
+        tool.ReadSection("Cut Type_AE_AP", keys);
+        CB_CutType->SetItems(keys);
+        L_Teeth->SetCaption("Teeth: " + tool.ReadString("Data", "cutting_edges", "NA"));
+        E_Z->SetText(FixDecimalSeparator(tool.ReadString("Data", "cutting_edges", "2")));
+    }
+    for (TComboBox* list : {CB_Material, CB_Size, CB_CutType})
+        if (list->ItemCount() > 0) list->SetItemIndex(0);
+    CB_MaterialSelect(nullptr);
+    CB_SizeSelect(nullptr);
+}
+
+void TForm1::CB_MaterialSelect(TObject*) { ApplyMaterialAndSize(); }
+
+void TForm1::CB_SizeSelect(TObject*) { ApplyMaterialAndSize(); }
+
+// The material's cutting speed first (with the old diameter), then the size as
+// diameter (the diameter handler moves the speeds), then the feed per tooth from the
+// material's column of the size's feed list.
+void TForm1::ApplyMaterialAndSize() {
+    const TIniFile tool(CurrentToolFile());
+    TStringList items;
+
+    items.SetDelimitedText(tool.ReadString("Materials", CB_Material->CurrentItem(), "1.0,1"));
+    E_VC->SetText(FixDecimalSeparator(items[0]));
+    Recalculate(E_VC);
+    const std::string column = items[1];
+
+    const std::string size = CB_Size->CurrentItem();
+    items.SetDelimitedText(tool.ReadString("Feed Table", size, "0.001"));
+    E_Dia->SetText(FixDecimalSeparator(size));
+    Recalculate(E_Dia);
+
+    // Columns count from 1; the index wraps like 32-bit arithmetic for the error text.
+    const auto index = static_cast<int32_t>(static_cast<uint32_t>(StrToInt(column)) - 1u);
+    E_FZ->SetText(FixDecimalSeparator(items[index]));
+    Recalculate(E_FZ);
+}
