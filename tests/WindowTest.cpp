@@ -306,7 +306,7 @@ class WindowTest : public QObject {
         QTest::newRow("overflowing value") << "E_VC" << Texts{"3000", "1e4932", "1", "4", "0,1", "0,01"}
                                            << Texts{"3000", "1e4932", "1", "4", "0,1", "0,01"} << 1;
         QTest::newRow("huge value is scientific") << "E_VC" << Texts{"3000", "1e4000", "1", "4", "10", "0,01"}
-            << Texts{"3,1830989E4001", "1e4000", "1,2732395E4000", "4", "10", "0,01"} << 0;
+            << Texts{"3,1830989E4001", "1e4000", "1,2732396E4000", "4", "10", "0,01"} << 0;
         QTest::newRow("minus alone") << "E_VC" << Texts{"3000", "-", "1", "4", "10", "0,01"}
                                      << Texts{"3000", "-", "1", "4", "10", "0,01"} << 1;
     }

@@ -1,0 +1,314 @@
+// Tool discovery and the selection cascade, on real tool files in a fresh working
+// folder, through the real start-up and handlers.
+#include "WindowHarness.h"
+
+#include "numeric/Exceptions.h"
+
+#include <QAbstractItemView>
+#include <QTest>
+
+namespace {
+
+const char* const kExample = "[DATA]\n"
+                             "Name=Example end mill\n"
+                             "cutting_edges=3\n"
+                             "[Materials]\n"
+                             "Steel=90,2\n"
+                             "Aluminium=250,1\n"
+                             "[Feed Table]\n"
+                             "8=0.03,0.05\n"
+                             "12=0.05,0.08\n"
+                             "[Cut Type_AE_AP]\n"
+                             "Slot=12,6\n"
+                             "Side=2 ,8\n";
+
+QStringList Items(const TComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->ItemCount(); ++i) items << QString::fromStdString(box->Item(i));
+    return items;
+}
+
+// Picks item `index` of `box` the way a user does: open the list, choose, confirm.
+void Pick(TComboBox* box, int index) {
+    box->setFocus();
+    box->showPopup();
+    box->view()->setCurrentIndex(box->model()->index(index, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+}
+
+} // namespace
+
+class ToolLibraryTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void workedExample_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("fz");
+        QTest::newRow("comma user") << ',' << "0,05";
+        QTest::newRow("point user") << '.' << "0.05";
+    }
+    void workedExample() {
+        QFETCH(char, separator);
+        QFETCH(QString, fz);
+        WorkingFolder folder;
+        folder.Write("example.ini", kExample);
+        WindowHarness w(separator);
+        TForm1* f = w.form;
+        QVERIFY(w.messages.empty());
+        QCOMPARE(Items(f->CB_Tool_Name), QStringList{"Example end mill"});
+        QCOMPARE(f->CB_Tool_Name->currentText(), QString("Example end mill"));
+        QCOMPARE(f->ToolFiles[0], folder.Path("example.ini"));
+        QCOMPARE(Items(f->CB_Material), (QStringList{"Steel", "Aluminium"}));
+        QCOMPARE(Items(f->CB_Size), (QStringList{"8", "12"}));
+        QCOMPARE(Items(f->CB_CutType), (QStringList{"Slot", "Side"}));
+        QCOMPARE(f->L_Teeth->text(), QString("Teeth: 3"));
+        QCOMPARE(f->E_Z->text(), QString("3"));
+        QCOMPARE(f->E_VC->text(), QString("90"));
+        QCOMPARE(f->E_Dia->text(), QString("8"));
+        QCOMPARE(f->E_FZ->text(), fz);
+        // n = 90000 / (8 pi) = 3580.99; vf = 3580.99 x 3 x 0.05 = 537.15
+        const QChar sep = QLatin1Char(separator);
+        QCOMPARE(f->E_nRPM->text(), QString("3580") + sep + "99");
+        QCOMPARE(f->E_VF->text(), QString("537") + sep + "15");
+    }
+
+    void pickingMaterialAndSize() {
+        WorkingFolder folder;
+        folder.Write("example.ini", kExample);
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        Pick(f->CB_Material, 1); // Aluminium
+        QCOMPARE(f->E_VC->text(), QString("250"));
+        QCOMPARE(f->E_FZ->text(), QString("0,03"));
+        Pick(f->CB_Size, 1); // 12
+        QCOMPARE(f->E_Dia->text(), QString("12"));
+        QCOMPARE(f->E_FZ->text(), QString("0,05"));
+        QCOMPARE(f->E_nRPM->text(), QString("6631,46"));
+        QVERIFY(w.messages.empty());
+        // Picking a size applies the material's cutting speed again over a typed one.
+        WindowHarness::Put(f->E_VC, "");
+        QTest::keyClicks(f->E_VC, "77");
+        Pick(f->CB_Size, 1);
+        QCOMPARE(f->E_VC->text(), QString("250"));
+    }
+
+    void noToolFile() {
+        WorkingFolder folder;
+        folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=8000\nMIN_RPM=500\n");
+        WindowHarness w(',');
+        QCOMPARE(w.form->CB_Tool_Name->ItemCount(), 0);
+        QCOMPARE(w.form->L_Teeth->text(), QString("L_Teeth"));
+        QCOMPARE(w.form->MaxRPM, 8000);
+        QCOMPARE(w.form->MinRPM, 500);
+        QCOMPARE(w.form->MaxFeed, 10000);
+    }
+
+    void machineFileAnyCase() {
+        WorkingFolder folder;
+        folder.Write("cnc_para.INI", "[parameters]\nMAX_RPM=$1F40\n");
+        WindowHarness w(',');
+        QCOMPARE(w.form->MaxRPM, 8000);
+    }
+
+    void nameOnlyTool() {
+        WorkingFolder folder;
+        folder.Write("bare.ini", "[data]\nName=Bare\n");
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        QCOMPARE(Items(f->CB_Tool_Name), QStringList{"Bare"});
+        QCOMPARE(f->L_Teeth->text(), QString("Teeth: NA"));
+        QCOMPARE(f->E_Z->text(), QString("2"));
+        QCOMPARE(f->E_VC->text(), QString("1,0"));
+        QCOMPARE(f->E_Dia->text(), QString());
+        QCOMPARE(f->E_FZ->text(), QString("0,001"));
+        QCOMPARE(f->CB_Material->currentText(), QString());
+        QCOMPARE(f->CB_Material->ItemCount(), 0);
+        // Start-up then divides by the empty diameter: reported, window opens.
+        QCOMPARE(w.messages, (std::vector<std::string>{"'' is not a valid floating point value."}));
+    }
+
+    void discoveryOrderAndDuplicates() {
+        WorkingFolder folder;
+        folder.Write("b.INI", "[DATA]\nName=Same\ncutting_edges=2\n");
+        folder.Write("A.ini", "[DATA]\nName=Same\ncutting_edges=4\n");
+        folder.Write("c.ini", "[DATA]\nName=same\n");
+        folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=9000\n");
+        folder.Write("notes.txt", "[DATA]\nName=Not a tool file\n");
+        folder.Write("noname.ini", "[DATA]\nName=   \n");
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        QCOMPARE(Items(f->CB_Tool_Name), (QStringList{"Same", "Same", "same"}));
+        QCOMPARE(f->ToolFiles[0], folder.Path("A.ini"));
+        QCOMPARE(f->ToolFiles[1], folder.Path("b.INI"));
+        QCOMPARE(f->ToolFiles[2], folder.Path("c.ini"));
+        QCOMPARE(f->ToolFiles[3], std::string());
+        QCOMPARE(f->E_Z->text(), QString("4"));
+        Pick(f->CB_Tool_Name, 1);
+        QCOMPARE(f->E_Z->text(), QString("2"));
+        QCOMPARE(f->MaxRPM, 9000);
+    }
+
+    void fiveHundredTools_data() {
+        QTest::addColumn<int>("files");
+        QTest::newRow("exactly 500") << 500;
+        QTest::newRow("501 files, 500 listed") << 501;
+    }
+    void fiveHundredTools() {
+        QFETCH(int, files);
+        WorkingFolder folder;
+        for (int i = 0; i < files; ++i)
+            folder.Write(QString("t%1.ini").arg(i, 3, 10, QChar('0')).toStdString(),
+                         "[DATA]\nName=Tool " + std::to_string(i) + "\n");
+        WindowHarness w(',');
+        QCOMPARE(w.form->CB_Tool_Name->ItemCount(), 500);
+        QCOMPARE(w.form->CB_Tool_Name->Item(499), std::string("Tool 499"));
+        QCOMPARE(w.form->ToolFiles[499], folder.Path("t499.ini"));
+    }
+
+    // Each failure of the material step, with the fields already written kept.
+    void cascadeFailures_data() {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("feeds");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("vc");
+        QTest::addColumn<QString>("dia");
+        QTest::newRow("material without element") << "Steel=" << "8=0.03"
+            << "List index out of bounds (0)" << "200" << "10";
+        QTest::newRow("material with one element") << "Steel=90" << "8=0.03"
+            << "List index out of bounds (1)" << "90" << "10";
+        QTest::newRow("feed column not a number") << "Steel=90,x" << "8=0.03"
+            << "'x' is not a valid integer value." << "90" << "8";
+        QTest::newRow("feed column beyond the list") << "Steel=90,3" << "8=0.03,0.05"
+            << "List index out of bounds (2)" << "90" << "8";
+        QTest::newRow("feed column zero") << "Steel=90,0" << "8=0.03"
+            << "List index out of bounds (-1)" << "90" << "8";
+        QTest::newRow("feed column lowest integer") << "Steel=90,-2147483648" << "8=0.03"
+            << "List index out of bounds (2147483647)" << "90" << "8";
+        QTest::newRow("comma inside a number") << "Steel=90,5,2" << "8=0.03"
+            << "List index out of bounds (4)" << "90" << "8";
+    }
+    void cascadeFailures() {
+        QFETCH(QString, material);
+        QFETCH(QString, feeds);
+        QFETCH(QString, message);
+        QFETCH(QString, vc);
+        QFETCH(QString, dia);
+        WorkingFolder folder;
+        folder.Write("tool.ini", "[DATA]\nName=T\ncutting_edges=4\n[Materials]\n" +
+                                     material.toStdString() + "\n[Feed Table]\n" +
+                                     feeds.toStdString() + "\n");
+        folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=8000\n");
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        // At start-up the error ends discovery: the limits stay unread.
+        QCOMPARE(w.messages, (std::vector<std::string>{message.toStdString()}));
+        QCOMPARE(f->MaxRPM, 0);
+        QCOMPARE(f->E_VC->text(), vc);
+        QCOMPARE(f->E_Dia->text(), dia);
+        QCOMPARE(f->E_FZ->text(), QString("0,01"));
+        QCOMPARE(f->E_Z->text(), QString("4"));
+        // Picked from the list later, the same error is reported and the window goes on.
+        w.ClearRecords();
+        Pick(f->CB_Material, 0);
+        QCOMPARE(w.messages, (std::vector<std::string>{message.toStdString()}));
+    }
+
+    void sizeThatIsNotANumberAtStartUp() {
+        WorkingFolder folder;
+        folder.Write("tool.ini", "[DATA]\nName=T\n[Materials]\nSteel=90,1\n"
+                                 "[Feed Table]\nabc=0.03\n");
+        WindowHarness w(',');
+        // The first write of the diameter passes its error on to start-up.
+        QCOMPARE(w.messages, (std::vector<std::string>{"'abc' is not a valid floating point value."}));
+        QCOMPARE(w.form->E_Dia->text(), QString("abc"));
+        QCOMPARE(w.form->E_FZ->text(), QString("0,01"));
+        // Once the window is up, the error is reported and the step goes on.
+        w.ClearRecords();
+        WindowHarness::Put(w.form->E_Dia, "10");
+        Pick(w.form->CB_Size, 0);
+        QCOMPARE(w.messages.size(), 1u);
+        QCOMPARE(w.form->E_FZ->text(), QString("0,03"));
+    }
+
+    void windows1252AndCrLf() {
+        WorkingFolder folder;
+        folder.Write("fraeser.ini", "[DATA]\r\nName=Fr\xE4ser \xD8" "6\r\ncutting_edges=2\r\n"
+                                    "[Materials]\r\nStahl 1.0037=80,1\r\n[Feed Table]\r\n6=0.04\r\n");
+        WindowHarness w(',');
+        QCOMPARE(w.form->CB_Tool_Name->currentText(), QString::fromUtf8("Fr\u00E4ser \u00D86"));
+        QCOMPARE(w.form->CB_Material->currentText(), QString("Stahl 1.0037"));
+        QCOMPARE(w.form->E_FZ->text(), QString("0,04"));
+        QVERIFY(w.messages.empty());
+    }
+
+    void markupInFilesIsPlainText() {
+        WorkingFolder folder;
+        folder.Write("tool.ini", "[DATA]\nName=<b>bold</b>\ncutting_edges=<i>3</i>\n");
+        WindowHarness w(',');
+        QCOMPARE(w.form->L_Teeth->text(), QString("Teeth: <i>3</i>"));
+        QCOMPARE(w.form->L_Teeth->textFormat(), Qt::PlainText);
+        QCOMPARE(w.form->CB_Tool_Name->currentText(), QString("<b>bold</b>"));
+    }
+
+    void cutTypeDisplay_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("ae");
+        QTest::addColumn<QString>("ap");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two elements") << 0 << "12,6" << "AE: 12" << "AP: 6" << "";
+        QTest::newRow("blank instead of comma") << 0 << "2 8" << "AE: 2" << "AP: 8" << "";
+        QTest::newRow("three elements") << 0 << "1,2,3" << "AE: 1" << "AP: 2" << "";
+        QTest::newRow("no current cut type") << -1 << "1,2" << "AE: NA" << "AP: NA" << "";
+        QTest::newRow("empty entry") << 0 << "" << "L_AE" << "L_AP"
+                                     << "List index out of bounds (0)";
+        QTest::newRow("one element") << 0 << "5" << "AE: 5" << "L_AP"
+                                     << "List index out of bounds (1)";
+    }
+    void cutTypeDisplay() {
+        QFETCH(int, item);
+        QFETCH(QString, entry);
+        QFETCH(QString, ae);
+        QFETCH(QString, ap);
+        QFETCH(QString, message);
+        WorkingFolder folder;
+        folder.Write("tool.ini", "[DATA]\nName=T\n[Feed Table]\n8=0.03\n[Cut Type_AE_AP]\nSlot=" +
+                                     entry.toStdString() + "\n");
+        WindowHarness w(',');
+        // Bound to no event: picking the tool leaves the labels alone.
+        QCOMPARE(w.form->L_AE->text(), QString("L_AE"));
+        w.form->CB_CutType->SetItemIndex(item);
+        try {
+            w.form->CB_CutTypeChange(nullptr);
+            QVERIFY(message.isEmpty());
+        } catch (const Exception& e) {
+            QCOMPARE(QString::fromStdString(e.Message()), message);
+        }
+        QCOMPARE(w.form->L_AE->text(), ae);
+        QCOMPARE(w.form->L_AP->text(), ap);
+    }
+
+    void troubledFolderStartsUp() {
+        WorkingFolder folder;
+        folder.Write("a-good.ini", kExample);
+        std::string garbage;
+        for (int i = 0; i < 1 << 16; ++i) garbage += static_cast<char>((i * 131) & 0xFF);
+        folder.Write("binary.ini", garbage);
+        folder.Write("big.ini", "[DATA]\nName=Big\n" + std::string(50 << 20, 'x'));
+        folder.Write("with space.ini", "[DATA]\nName=Spaced\n");
+        folder.Write("bad\xFF\xFEname.ini", "[DATA]\nName=Odd bytes\n");
+        QDir().mkdir(QString::fromStdString(folder.Path("folder.ini")));
+        QFile::link(QString::fromStdString(folder.Path("nowhere")),
+                    QString::fromStdString(folder.Path("dangling.ini")));
+        WindowHarness w(',');
+        QCOMPARE(Items(w.form->CB_Tool_Name),
+                 (QStringList{"Example end mill", "Odd bytes", "Big", "Spaced"}));
+        QCOMPARE(w.form->ToolFiles[1], folder.Path("bad\xFF\xFEname.ini"));
+        QVERIFY(w.messages.empty());
+        std::remove(folder.Path("bad\xFF\xFEname.ini").c_str()); // Qt cannot name it to remove it
+    }
+};
+
+QTEST_MAIN(ToolLibraryTest)
+#include "ToolLibraryTest.moc"
