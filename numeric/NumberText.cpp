@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -41,13 +42,81 @@ struct Decimal18 {
     std::array<char, 18> digits{};
 };
 
+// The exact 18-digit form of values whose binary point falls within 128 bits, which
+// covers every number a field shows: m x 2^-s with s in 0..124. Digits come out of the
+// exact fraction by repeated multiplication by 10; the 19th digit and whatever follows
+// decide the rounding (to nearest, ties to even, as the C library rounds).
+bool ExactDecimal18(long double value, Decimal18& d) {
+    static_assert(sizeof(long double) >= 10);
+    uint64_t mantissa;
+    uint16_t signAndExponent;
+    std::memcpy(&mantissa, &value, 8);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+    const int exponent2 = (signAndExponent & 0x7FFF) - 16383 - 63;
+    if (mantissa == 0 || exponent2 > 0 || exponent2 < -124) return false;
+
+    __extension__ typedef unsigned __int128 u128; // a GCC and Clang extension
+    const int shift = -exponent2;
+    const u128 mask = shift == 0 ? 0 : (u128{1} << shift) - 1;
+    const uint64_t integer = shift >= 64 ? 0 : static_cast<uint64_t>(u128{mantissa} >> shift);
+    u128 fraction = u128{mantissa} & mask;
+
+    char digits[24];
+    int count = 0;
+    bool sticky = false;
+    int exponent10;
+    if (integer != 0) {
+        char text[24];
+        int n = 0;
+        for (uint64_t i = integer; i != 0; i /= 10) text[n++] = static_cast<char>('0' + i % 10);
+        exponent10 = n - 1;
+        while (n > 0 && count < 19) digits[count++] = text[--n];
+        while (n > 0) sticky |= text[--n] != '0';
+    } else {
+        exponent10 = 0;
+        do { // skip the leading zeros of the fraction
+            fraction *= 10;
+            --exponent10;
+        } while ((fraction >> shift) == 0);
+    }
+    if (integer == 0) {
+        digits[count++] = static_cast<char>('0' + static_cast<int>(fraction >> shift));
+        fraction &= mask;
+    }
+    while (count < 19 && fraction != 0) {
+        fraction *= 10;
+        digits[count++] = static_cast<char>('0' + static_cast<int>(fraction >> shift));
+        fraction &= mask;
+    }
+    sticky |= fraction != 0;
+    while (count < 19) digits[count++] = '0';
+
+    const char round = digits[18];
+    const bool up = round > '5' || (round == '5' && (sticky || (digits[17] - '0') % 2 == 1));
+    if (up) {
+        int i = 17;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++exponent10;
+        }
+    }
+    d.negative = (signAndExponent & 0x8000) != 0;
+    d.exponent = exponent10;
+    std::copy(digits, digits + 18, d.digits.begin());
+    return true;
+}
+
 Decimal18 ToDecimal18(long double value) {
+    Decimal18 d;
+    if (ExactDecimal18(value, d)) return d;
     char buf[64];
     {
         CLocaleScope c;
         std::snprintf(buf, sizeof buf, "%.17Le", value);
     }
-    Decimal18 d;
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;
@@ -111,6 +180,59 @@ std::string Scientific(const Rounded& r, char sep) {
     return out;
 }
 
+// Numbers of at most 19 significant digits and a small decimal exponent: the digits
+// make an exact 64-bit integer and 10^k (k <= 27) is exact in extended precision, so one
+// correctly rounded multiplication or division gives the correctly rounded value, the
+// same as strtold. `mantissa` is the validated sign, digits and separator; `exponent`
+// the validated exponent digits with their sign (possibly empty). False: take the long way.
+bool FastDecimal(std::string_view mantissa, std::string_view exponent, char sep, long double& value) {
+    static constexpr long double kPowers[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    bool negative = false;
+    if (!mantissa.empty() && (mantissa[0] == '+' || mantissa[0] == '-')) {
+        negative = mantissa[0] == '-';
+        mantissa.remove_prefix(1);
+    }
+    uint64_t n = 0;
+    int significant = 0;
+    int fractionDigits = 0;
+    bool fraction = false;
+    for (char c : mantissa) {
+        if (c == sep) {
+            fraction = true;
+            continue;
+        }
+        if (significant == 0 && c == '0') { // leading zeros
+            fractionDigits += fraction;
+            continue;
+        }
+        if (significant == 19) return false;
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+        ++significant;
+        fractionDigits += fraction;
+    }
+    long exponentValue = 0;
+    bool exponentNegative = false;
+    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
+        exponentNegative = exponent[0] == '-';
+        exponent.remove_prefix(1);
+    }
+    for (char c : exponent) {
+        exponentValue = exponentValue * 10 + (c - '0');
+        if (exponentValue > 100000) return false;
+    }
+    const long e10 = (exponentNegative ? -exponentValue : exponentValue) - fractionDigits;
+    long double v;
+    if (n == 0) v = 0;
+    else if (e10 >= 0 && e10 <= 27) v = static_cast<long double>(n) * kPowers[e10];
+    else if (e10 < 0 && e10 >= -27) v = static_cast<long double>(n) / kPowers[-e10];
+    else return false;
+    value = negative ? -v : v;
+    return true;
+}
+
 [[noreturn]] void ThrowNotFloat(std::string_view text) {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
@@ -150,6 +272,9 @@ bool TryStrToFloat(std::string_view s, char sep, long double& value) {
         value = negative ? -0.0L : 0.0L;
         return true;
     }
+    if (FastDecimal(s.substr(start, mantissaEnd - start), s.substr(exponentStart, exponentEnd - exponentStart),
+                    sep, value))
+        return true;
     // Rewrite as C notation: the separator becomes ".", the exponent is dropped when it
     // has no digits. Short numbers stay on the stack.
     std::string heap;
