@@ -10,7 +10,8 @@ namespace {
 
 void ShowMessageBox(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
-                    QString::fromStdString(text), QMessageBox::Ok);
+                    QString::fromStdString(TApplication::ShortenForDisplay(text)),
+                    QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText); // file contents must never be read as markup
     box.exec();
 }
@@ -45,6 +46,13 @@ void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 std::string TApplication::WithFullStop(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
     return message;
+}
+
+std::string TApplication::ShortenForDisplay(const std::string& text) {
+    const QString whole = QString::fromStdString(text);
+    if (whole.size() <= static_cast<qsizetype>(kLongestShown)) return text;
+    const qsizetype half = static_cast<qsizetype>(kLongestShown) / 2;
+    return (whole.left(half) + " ... " + whole.right(half)).toStdString();
 }
 
 void TApplication::ShowException(const Exception& e) {

@@ -70,6 +70,11 @@ class TApplication {
 
     // "Invalid input." from "Invalid input"; "Done!" stays.
     static std::string WithFullStop(std::string message);
+    // A text as the message box shows it: beyond kLongestShown characters the middle
+    // gives way to " ... ", so that a pasted megabyte in a field cannot freeze the
+    // window while the box lays it out. Both ends stay readable.
+    static constexpr size_t kLongestShown = 1000;
+    static std::string ShortenForDisplay(const std::string& text);
 
   private:
     void AdoptForm(std::unique_ptr<TForm> form);

@@ -2,10 +2,12 @@
 #include "WindowHarness.h"
 
 #include "app/EntryPoint.h"
+#include "numeric/Exceptions.h"
 #include "platform/UserLocale.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -141,6 +143,41 @@ class WindowTest : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(QString::fromStdString(TApplication::WithFullStop(message.toStdString())), shown);
+    }
+
+    void exceptionDisplayIsAPlainTextErrorBox() {
+        TApplication app(',');
+        app.SetTitle("Feedwright");
+        QString text, title;
+        int format = -1;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            title = box->windowTitle();
+            format = box->textFormat();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            box->accept();
+        });
+        app.ShowException(Exception("<b>Tool</b> 3"));
+        QCOMPARE(text, QString("<b>Tool</b> 3."));
+        QCOMPARE(title, QString("Feedwright"));
+        QCOMPARE(format, int(Qt::PlainText));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void longMessagesAreShortenedForTheBox() {
+        const std::string message = "'" + std::string(1 << 20, '7') + "' is not a valid floating point value.";
+        const std::string shown = TApplication::ShortenForDisplay(message);
+        QCOMPARE(shown.size(), TApplication::kLongestShown + 5);
+        QVERIFY(shown.rfind("'777", 0) == 0);
+        QVERIFY(shown.find("7 ... 7") != std::string::npos);
+        QVERIFY(shown.ends_with("' is not a valid floating point value."));
+        QCOMPARE(TApplication::ShortenForDisplay("short"), std::string("short"));
     }
 
     void modeSwitches() {
