@@ -4,8 +4,7 @@
 
 #include "platform/TApplication.h"
 
-template <class Form>
-int RunApplication(TApplication& application, Form*& form) {
+template <class Form> int RunApplication(TApplication& application, Form*& form) {
     try {
         application.Initialize();
         application.SetTitle("Feedwright");

@@ -48,11 +48,15 @@ TComboBox* List(QWidget* parent, const char* name, int left, int top, int width,
 
 } // namespace
 
-TForm1::TForm1(TApplication& owner) : TForm(owner, "Form1") { LoadLayout(); }
+TForm1::TForm1(TApplication& owner) : TForm(owner, "Form1") {
+    LoadLayout();
+}
 
 TForm1::~TForm1() = default;
 
-char TForm1::DecimalSeparator() const { return App().DecimalSeparator(); }
+char TForm1::DecimalSeparator() const {
+    return App().DecimalSeparator();
+}
 
 std::string TForm1::FixDecimalSeparator(std::string text) const {
     return ::FixDecimalSeparator(std::move(text), DecimalSeparator());
@@ -106,10 +110,11 @@ void TForm1::LoadLayout() {
     CheckBox2->hide();
 
     // Tab order; the checked radio button is its group's stop.
-    QWidget* order[] = {RadioButton4, E_nRPM,   E_VC,         E_VF,        E_Dia,
-                        E_Z,          E_FZ,     RadioButton5, Button1,     CB_Tool_Name,
-                        CB_Material,  CB_Size,  CB_CutType,   CheckBox2};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    QWidget* order[] = {RadioButton4, E_nRPM,  E_VC,         E_VF,     E_Dia,
+                        E_Z,          E_FZ,    RadioButton5, Button1,  CB_Tool_Name,
+                        CB_Material,  CB_Size, CB_CutType,   CheckBox2};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     OnCreate = Bind(this, &TForm1::FormCreate);
     for (TEdit* field : {E_nRPM, E_VC, E_VF, E_Dia, E_FZ})

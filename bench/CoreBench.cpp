@@ -14,8 +14,8 @@
 namespace {
 
 const std::vector<std::string>& FieldTexts() {
-    static const std::vector<std::string> texts = {"6366,20", "200", "0,0125", "254,65",
-                                                   "3000",    "12,5", "94,25", "0,01"};
+    static const std::vector<std::string> texts = {"6366,20", "200",  "0,0125", "254,65",
+                                                   "3000",    "12,5", "94,25",  "0,01"};
     return texts;
 }
 
@@ -42,8 +42,8 @@ void BM_strtold(benchmark::State& state) {
 }
 BENCHMARK(BM_strtold);
 
-const long double kValues[8] = {6366.1977236758134L, 200, 0.0125L, 254.648L,
-                                3000,                 12.5L, 94.2477796L, 0.0083333L};
+const long double kValues[8] = {6366.1977236758134L, 200,       0.0125L, 254.648L, 3000, 12.5L,
+                                94.2477796L,         0.0083333L};
 
 void BM_FloatToStrF(benchmark::State& state) {
     size_t i = 0;
@@ -75,12 +75,14 @@ std::string ToolFileText() {
         text += std::to_string(d) + "=0.0" + std::to_string(10 + d) + ",0.0" +
                 std::to_string(20 + d) + ",0.0" + std::to_string(30 + d) + "\n";
     text += "\n[Cut Type_AE_AP]\n";
-    for (int i = 0; i < 40; ++i) text += "Cut type " + std::to_string(i) + "=0.5xD,1.0xD\n";
+    for (int i = 0; i < 40; ++i)
+        text += "Cut type " + std::to_string(i) + "=0.5xD,1.0xD\n";
     return text;
 }
 
 void BM_ReadToolFile(benchmark::State& state) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "feedwright-bench-tool.ini";
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "feedwright-bench-tool.ini";
     const std::string text = ToolFileText();
     std::ofstream(path, std::ios::binary) << text;
     TStringList keys;

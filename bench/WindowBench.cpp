@@ -44,7 +44,8 @@ BENCHMARK(BM_TypeDigitInCuttingSpeed)->Unit(benchmark::kMicrosecond);
 void BM_PickTool(benchmark::State& state) {
     const QString examples = QString::fromUtf8(FEEDWRIGHT_EXAMPLES);
     Window w(examples);
-    for (auto _ : state) Form1->CB_Tool_NameSelect(nullptr);
+    for (auto _ : state)
+        Form1->CB_Tool_NameSelect(nullptr);
     if (Form1->CB_Material->ItemCount() == 0) state.SkipWithError("no tool was picked");
 }
 BENCHMARK(BM_PickTool)->Unit(benchmark::kMicrosecond);

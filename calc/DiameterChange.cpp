@@ -6,6 +6,8 @@
 void TForm1::E_DiaChange(TObject*) {
     if (E_Dia->text().isEmpty()) return;
     if (ReadNumber(E_Dia) == 0) return;
-    if (RadioButton4->Checked()) ComputeSpindleSpeed();
-    else ComputeCuttingSpeed();
+    if (RadioButton4->Checked())
+        ComputeSpindleSpeed();
+    else
+        ComputeCuttingSpeed();
 }

@@ -4,7 +4,9 @@
 #include "numeric/NumberText.h"
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
 } // namespace

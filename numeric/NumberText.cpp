@@ -13,7 +13,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The "C" locale object, for strtold_l and for snprintf under uselocale: the
 // process locale may have any decimal mark once Qt has called setlocale.
@@ -68,10 +70,13 @@ bool ExactDecimal18(long double value, Decimal18& d) {
     if (integer != 0) {
         char text[24];
         int n = 0;
-        for (uint64_t i = integer; i != 0; i /= 10) text[n++] = static_cast<char>('0' + i % 10);
+        for (uint64_t i = integer; i != 0; i /= 10)
+            text[n++] = static_cast<char>('0' + i % 10);
         exponent10 = n - 1;
-        while (n > 0 && count < 19) digits[count++] = text[--n];
-        while (n > 0) sticky |= text[--n] != '0';
+        while (n > 0 && count < 19)
+            digits[count++] = text[--n];
+        while (n > 0)
+            sticky |= text[--n] != '0';
     } else {
         exponent10 = 0;
         do { // skip the leading zeros of the fraction
@@ -89,13 +94,15 @@ bool ExactDecimal18(long double value, Decimal18& d) {
         fraction &= mask;
     }
     sticky |= fraction != 0;
-    while (count < 19) digits[count++] = '0';
+    while (count < 19)
+        digits[count++] = '0';
 
     const char round = digits[18];
     const bool up = round > '5' || (round == '5' && (sticky || (digits[17] - '0') % 2 == 1));
     if (up) {
         int i = 17;
-        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
         if (i >= 0) {
             ++digits[i];
         } else {
@@ -124,7 +131,8 @@ Decimal18 ToDecimal18(long double value) {
     }
     d.digits[0] = *p++;
     ++p; // '.'
-    for (int i = 1; i < 18; ++i) d.digits[i] = *p++;
+    for (int i = 1; i < 18; ++i)
+        d.digits[i] = *p++;
     ++p; // 'e'
     d.exponent = std::atoi(p);
     return d;
@@ -149,7 +157,8 @@ Rounded RoundAt(const Decimal18& d, int lowestPlace) {
     const bool up = keep < 18 && d.digits[keep] >= '5';
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && r.digits[i] == '9') r.digits[i--] = '0';
+        while (i >= 0 && r.digits[i] == '9')
+            r.digits[i--] = '0';
         if (i >= 0) {
             ++r.digits[i];
         } else {
@@ -185,11 +194,12 @@ std::string Scientific(const Rounded& r, char sep) {
 // correctly rounded multiplication or division gives the correctly rounded value, the
 // same as strtold. `mantissa` is the validated sign, digits and separator; `exponent`
 // the validated exponent digits with their sign (possibly empty). False: take the long way.
-bool FastDecimal(std::string_view mantissa, std::string_view exponent, char sep, long double& value) {
-    static constexpr long double kPowers[] = {
-        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+bool FastDecimal(std::string_view mantissa, std::string_view exponent, char sep,
+                 long double& value) {
+    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                              1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
     bool negative = false;
     if (!mantissa.empty() && (mantissa[0] == '+' || mantissa[0] == '-')) {
         negative = mantissa[0] == '-';
@@ -225,10 +235,14 @@ bool FastDecimal(std::string_view mantissa, std::string_view exponent, char sep,
     }
     const long e10 = (exponentNegative ? -exponentValue : exponentValue) - fractionDigits;
     long double v;
-    if (n == 0) v = 0;
-    else if (e10 >= 0 && e10 <= 27) v = static_cast<long double>(n) * kPowers[e10];
-    else if (e10 < 0 && e10 >= -27) v = static_cast<long double>(n) / kPowers[-e10];
-    else return false;
+    if (n == 0)
+        v = 0;
+    else if (e10 >= 0 && e10 <= 27)
+        v = static_cast<long double>(n) * kPowers[e10];
+    else if (e10 < 0 && e10 >= -27)
+        v = static_cast<long double>(n) / kPowers[-e10];
+    else
+        return false;
     value = negative ? -v : v;
     return true;
 }
@@ -242,16 +256,19 @@ bool FastDecimal(std::string_view mantissa, std::string_view exponent, char sep,
 bool TryStrToFloat(std::string_view s, char sep, long double& value) {
     const size_t n = s.size();
     size_t i = 0;
-    while (i < n && s[i] == ' ') ++i;
+    while (i < n && s[i] == ' ')
+        ++i;
     const size_t start = i;
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < n && IsDigit(s[i])) ++i, ++digits;
+    while (i < n && IsDigit(s[i]))
+        ++i, ++digits;
     bool separator = false;
     if (i < n && s[i] == sep) {
         separator = true;
         ++i;
-        while (i < n && IsDigit(s[i])) ++i, ++digits;
+        while (i < n && IsDigit(s[i]))
+            ++i, ++digits;
     }
     if (digits == 0 && !separator) return false;
     const size_t mantissaEnd = i;
@@ -261,10 +278,12 @@ bool TryStrToFloat(std::string_view s, char sep, long double& value) {
         ++i;
         exponentStart = i;
         if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        while (i < n && IsDigit(s[i])) ++i, ++exponentDigits;
+        while (i < n && IsDigit(s[i]))
+            ++i, ++exponentDigits;
     }
     const size_t exponentEnd = i;
-    while (i < n && s[i] == ' ') ++i;
+    while (i < n && s[i] == ' ')
+        ++i;
     if (i != n) return false;
 
     const bool negative = s[start] == '-';
@@ -272,8 +291,8 @@ bool TryStrToFloat(std::string_view s, char sep, long double& value) {
         value = negative ? -0.0L : 0.0L;
         return true;
     }
-    if (FastDecimal(s.substr(start, mantissaEnd - start), s.substr(exponentStart, exponentEnd - exponentStart),
-                    sep, value))
+    if (FastDecimal(s.substr(start, mantissaEnd - start),
+                    s.substr(exponentStart, exponentEnd - exponentStart), sep, value))
         return true;
     // Rewrite as C notation: the separator becomes ".", the exponent is dropped when it
     // has no digits. Short numbers stay on the stack.
@@ -286,10 +305,12 @@ bool TryStrToFloat(std::string_view s, char sep, long double& value) {
         buf = heap.data();
     }
     char* out = buf;
-    for (size_t k = start; k < mantissaEnd; ++k) *out++ = s[k] == sep ? '.' : s[k];
+    for (size_t k = start; k < mantissaEnd; ++k)
+        *out++ = s[k] == sep ? '.' : s[k];
     if (exponentDigits > 0) {
         *out++ = 'e';
-        for (size_t k = exponentStart; k < exponentEnd; ++k) *out++ = s[k];
+        for (size_t k = exponentStart; k < exponentEnd; ++k)
+            *out++ = s[k];
     }
     *out = '\0';
 
@@ -308,7 +329,8 @@ long double StrToFloat(std::string_view text, char sep) {
 
 bool TryStrToInt(std::string_view s, int32_t& value) {
     size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
     std::string_view rest = s.substr(i);
     if (rest.empty()) return false;
 
@@ -330,16 +352,22 @@ bool TryStrToInt(std::string_view s, int32_t& value) {
     uint64_t magnitude = 0;
     for (char c : rest) {
         int digit;
-        if (IsDigit(c)) digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        if (IsDigit(c))
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
         magnitude = magnitude * base + digit;
         if (magnitude > limit) return false;
     }
-    if (base == 16) value = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
-    else value = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
-                          : static_cast<int32_t>(magnitude);
+    if (base == 16)
+        value = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+    else
+        value = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
+                         : static_cast<int32_t>(magnitude);
     return true;
 }
 
@@ -363,12 +391,15 @@ std::string FloatToStrF(long double value, int precision, int decimals, char sep
     std::string out;
     out.reserve(24);
     if (r.negative && !r.digits.empty()) out += '-';
-    if (r.digits.empty() || r.exponent < 0) out += '0';
+    if (r.digits.empty() || r.exponent < 0)
+        out += '0';
     else
-        for (int place = r.exponent; place >= 0; --place) out += digitAt(place);
+        for (int place = r.exponent; place >= 0; --place)
+            out += digitAt(place);
     if (decimals > 0) {
         out += sep;
-        for (int place = -1; place >= -decimals; --place) out += digitAt(place);
+        for (int place = -1; place >= -decimals; --place)
+            out += digitAt(place);
     }
     return out;
 }
@@ -401,9 +432,13 @@ std::string FloatToStr(long double value, char sep) {
     return out;
 }
 
-std::string IntToStr(int32_t value) { return std::to_string(value); }
+std::string IntToStr(int32_t value) {
+    return std::to_string(value);
+}
 
-char DetectDecimalSeparator(char sep) { return FloatToStr(0.5L, sep)[1]; }
+char DetectDecimalSeparator(char sep) {
+    return FloatToStr(0.5L, sep)[1];
+}
 
 std::string FixDecimalSeparator(std::string text, char sep) {
     const char user = DetectDecimalSeparator(sep);

@@ -12,13 +12,13 @@
 namespace {
 
 void Report(QWidget* control, const TNotifyEvent& handler, TObject* sender) {
-    if (handler)
-        static_cast<TForm*>(control->window())->App().Dispatch([&] { handler(sender); });
+    if (handler) static_cast<TForm*>(control->window())->App().Dispatch([&] { handler(sender); });
 }
 
 } // namespace
 
-TButton::TButton(QWidget* parent, std::string name) : QPushButton(parent), TComponent(std::move(name)) {
+TButton::TButton(QWidget* parent, std::string name)
+    : QPushButton(parent), TComponent(std::move(name)) {
     setObjectName(QString::fromStdString(Name()));
     connect(this, &QPushButton::clicked, this, [this] { Report(this, OnClick, this); });
 }
@@ -48,7 +48,8 @@ TComboBox::TComboBox(QWidget* parent, std::string name)
 void TComboBox::SetItems(const TStringList& items) {
     QStringList list;
     list.reserve(items.Count());
-    for (int i = 0; i < items.Count(); ++i) list << QString::fromStdString(items[i]);
+    for (int i = 0; i < items.Count(); ++i)
+        list << QString::fromStdString(items[i]);
     clear();
     addItems(list);
 }

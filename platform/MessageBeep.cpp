@@ -11,4 +11,6 @@ void MessageBeep(unsigned) {
     QApplication::beep();
 }
 
-unsigned long BeepCount() { return beeps; }
+unsigned long BeepCount() {
+    return beeps;
+}

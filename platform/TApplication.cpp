@@ -10,8 +10,7 @@ namespace {
 
 void ShowMessageBox(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
-                    QString::fromStdString(TApplication::ShortenForDisplay(text)),
-                    QMessageBox::Ok);
+                    QString::fromStdString(TApplication::ShortenForDisplay(text)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText); // file contents must never be read as markup
     box.exec();
 }
@@ -41,7 +40,9 @@ void TApplication::Run() {
     }
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
 
 std::string TApplication::WithFullStop(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';

@@ -17,7 +17,8 @@ class TForm;
 class TApplication {
   public:
     // Shows a message box; takes the caption and the text.
-    using ExceptionDisplay = std::function<void(const std::string& caption, const std::string& text)>;
+    using ExceptionDisplay =
+        std::function<void(const std::string& caption, const std::string& text)>;
 
     explicit TApplication(char decimalSeparator = '.');
     ~TApplication();
@@ -35,8 +36,7 @@ class TApplication {
     // creation event runs once construction is complete. When construction throws,
     // `ref` is reset to null and the exception passes on. The first form created
     // becomes the main window.
-    template <class Form>
-    void CreateForm(Form*& ref) {
+    template <class Form> void CreateForm(Form*& ref) {
         void* memory = ::operator new(sizeof(Form));
         ref = static_cast<Form*>(memory);
         try {

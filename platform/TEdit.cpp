@@ -52,7 +52,9 @@ TEdit::TEdit(QWidget* parent, std::string name) : QLineEdit(parent), TComponent(
     connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
 }
 
-TApplication& TEdit::App() const { return static_cast<TForm*>(window())->App(); }
+TApplication& TEdit::App() const {
+    return static_cast<TForm*>(window())->App();
+}
 
 void TEdit::SetText(const std::string& value) {
     const QString text = QString::fromStdString(value);
@@ -61,8 +63,10 @@ void TEdit::SetText(const std::string& value) {
     setText(text);
     writingFromCode_ = false;
     if (!OnChange) return;
-    if (handle_) RunOnChange();
-    else OnChange(this);
+    if (handle_)
+        RunOnChange();
+    else
+        OnChange(this);
 }
 
 void TEdit::TextChanged() {

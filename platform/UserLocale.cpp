@@ -22,4 +22,6 @@ char DecimalSeparatorOfLocale(const std::string& name) {
     return static_cast<char>(point.at(0).unicode());
 }
 
-char ReadUserDecimalSeparator() { return DecimalSeparatorOfLocale(NumericLocaleName()); }
+char ReadUserDecimalSeparator() {
+    return DecimalSeparatorOfLocale(NumericLocaleName());
+}

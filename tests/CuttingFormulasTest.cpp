@@ -22,7 +22,8 @@ TEST(CuttingFormulas, WorkedFigures) {
 TEST(CuttingFormulas, PiIsTheDoubleValue) {
     const long double piDouble = 3.141592653589793115997963468544185161590576171875L;
     EXPECT_EQ(CuttingSpeed(1, 1000), (1000 * (1 * piDouble)) * 0.001L);
-    EXPECT_NE(CuttingSpeed(1, 1000), (1000 * (1 * 3.14159265358979323846264338327950288L)) * 0.001L);
+    EXPECT_NE(CuttingSpeed(1, 1000),
+              (1000 * (1 * 3.14159265358979323846264338327950288L)) * 0.001L);
 }
 
 // A tiny diameter gives a nine-digit spindle speed, written in the scientific form.

@@ -80,14 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LongValueCut", "[S]\nk=" + std::string(3000, 'v') + "\n", "S", "k",
                  std::string(2047, 'v')},
         ReadCase{"LongValueCutByCharacters",
-                 "[S]\nk=" + [] {
+                 "[S]\nk=" +
+                     [] {
+                         std::string s;
+                         for (int i = 0; i < 3000; ++i)
+                             s += "\xC3\xA4";
+                         return s;
+                     }() +
+                     "\n",
+                 "S", "k",
+                 [] {
                      std::string s;
-                     for (int i = 0; i < 3000; ++i) s += "\xC3\xA4";
-                     return s;
-                 }() + "\n",
-                 "S", "k", [] {
-                     std::string s;
-                     for (int i = 0; i < 2047; ++i) s += "\xC3\xA4";
+                     for (int i = 0; i < 2047; ++i)
+                         s += "\xC3\xA4";
                      return s;
                  }()}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -97,7 +102,8 @@ std::vector<std::string> Listing(const TIniFile& ini, const char* section) {
     list.Add("stale");
     ini.ReadSection(section, list);
     std::vector<std::string> keys;
-    for (int i = 0; i < list.Count(); ++i) keys.push_back(list[i]);
+    for (int i = 0; i < list.Count(); ++i)
+        keys.push_back(list[i]);
     return keys;
 }
 
@@ -118,7 +124,8 @@ TEST(ReadSection, MissingOrEmptySectionEmptiesTheList) {
 // is cut, and the names after it are dropped.
 TEST(ReadSection, ListingIsCutAt16384Characters) {
     std::string text = "[S]\n";
-    for (int i = 0; i < 20; ++i) text += std::string(999, static_cast<char>('a' + i)) + "=1\n";
+    for (int i = 0; i < 20; ++i)
+        text += std::string(999, static_cast<char>('a' + i)) + "=1\n";
     const std::vector<std::string> keys = Listing(TIniFile::FromText(text), "S");
     ASSERT_EQ(keys.size(), 17u); // 16 names of 1000, then 384 left: 383 of the 17th
     EXPECT_EQ(keys[15], std::string(999, 'p'));
@@ -209,13 +216,15 @@ TEST_F(IniFileOnDisk, TroubleGivesDefaults) {
 TEST_F(IniFileOnDisk, UnreadableFileGivesDefaults) {
     const std::string path = Write("locked.ini", kToolFile);
     fs::permissions(path, fs::perms::none);
-    if (::access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "running as root: every file is readable";
+    if (::access(path.c_str(), R_OK) == 0)
+        GTEST_SKIP() << "running as root: every file is readable";
     EXPECT_EQ(NameIn(path), "<default>");
 }
 
 TEST_F(IniFileOnDisk, BinaryGarbageGivesDefaultsOrText) {
     std::string garbage;
-    for (int i = 0; i < 1 << 16; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
+    for (int i = 0; i < 1 << 16; ++i)
+        garbage += static_cast<char>((i * 7919) & 0xFF);
     const TIniFile ini(Write("garbage.ini", garbage));
     EXPECT_EQ(ini.ReadString("DATA", "Name", "<default>"), "<default>");
     EXPECT_EQ(ini.ReadInteger("PARAMETERS", "MAX_RPM", 10000), 10000);

@@ -1,5 +1,5 @@
-#include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
+#include "numeric/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -26,26 +26,23 @@ TEST_P(StrToFloatAccepts, GivesTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StrToFloatAccepts,
-    testing::Values(ReadCase{"CommaDecimal", "1,5", ',', 1.5L},
-                    ReadCase{"PointDecimal", "1.5", '.', 1.5L},
-                    ReadCase{"LeadingAndTrailingSpaces", "  1,5  ", ',', 1.5L},
-                    ReadCase{"LoneSeparatorIsZero", ",", ',', 0.0L},
-                    ReadCase{"SeparatorFirst", ",5", ',', 0.5L},
-                    ReadCase{"SeparatorLast", "5,", ',', 5.0L},
-                    ReadCase{"SignedSeparatorOnly", "-,", ',', 0.0L},
-                    ReadCase{"PlusSign", "+3", '.', 3.0L},
-                    ReadCase{"MinusSign", "-0.25", '.', -0.25L},
-                    ReadCase{"Exponent", "1e3", '.', 1000.0L},
-                    ReadCase{"UpperExponentNegative", "25E-2", '.', 0.25L},
-                    ReadCase{"ExponentWithoutDigits", "7e", '.', 7.0L},
-                    ReadCase{"ExponentSignWithoutDigits", "7E+", '.', 7.0L},
-                    ReadCase{"LeadingZeros", "0007", '.', 7.0L},
-                    ReadCase{"ExtendedPrecisionKept", "0.1", '.', 0.1L},
-                    ReadCase{"UnderflowIsZero", "1e-99999", '.', 0.0L},
-                    ReadCase{"HugeExponentOfZero", "0e99999999999999999999", '.', 0.0L},
-                    ReadCase{"FiveThousandDigits", std::string(5000, '0') + "12", '.', 12.0L},
-                    ReadCase{"LargestExtended", "1.18973149535723176502e4932", '.',
-                             1.18973149535723176502e4932L}),
+    testing::Values(
+        ReadCase{"CommaDecimal", "1,5", ',', 1.5L}, ReadCase{"PointDecimal", "1.5", '.', 1.5L},
+        ReadCase{"LeadingAndTrailingSpaces", "  1,5  ", ',', 1.5L},
+        ReadCase{"LoneSeparatorIsZero", ",", ',', 0.0L},
+        ReadCase{"SeparatorFirst", ",5", ',', 0.5L}, ReadCase{"SeparatorLast", "5,", ',', 5.0L},
+        ReadCase{"SignedSeparatorOnly", "-,", ',', 0.0L}, ReadCase{"PlusSign", "+3", '.', 3.0L},
+        ReadCase{"MinusSign", "-0.25", '.', -0.25L}, ReadCase{"Exponent", "1e3", '.', 1000.0L},
+        ReadCase{"UpperExponentNegative", "25E-2", '.', 0.25L},
+        ReadCase{"ExponentWithoutDigits", "7e", '.', 7.0L},
+        ReadCase{"ExponentSignWithoutDigits", "7E+", '.', 7.0L},
+        ReadCase{"LeadingZeros", "0007", '.', 7.0L},
+        ReadCase{"ExtendedPrecisionKept", "0.1", '.', 0.1L},
+        ReadCase{"UnderflowIsZero", "1e-99999", '.', 0.0L},
+        ReadCase{"HugeExponentOfZero", "0e99999999999999999999", '.', 0.0L},
+        ReadCase{"FiveThousandDigits", std::string(5000, '0') + "12", '.', 12.0L},
+        ReadCase{"LargestExtended", "1.18973149535723176502e4932", '.',
+                 1.18973149535723176502e4932L}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RejectCase {
@@ -74,16 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectCase{"CommaUnderPointUser", "0,01", '.'},
                     RejectCase{"TwoSeparators", "1,2,3", ','},
                     RejectCase{"DigitGrouping", "1 000", '.'},
-                    RejectCase{"TabNotSkipped", "\t1", '.'},
-                    RejectCase{"TrailingTab", "1\t", '.'},
-                    RejectCase{"ExponentAlone", "e5", '.'},
-                    RejectCase{"DoubleSign", "--1", '.'},
+                    RejectCase{"TabNotSkipped", "\t1", '.'}, RejectCase{"TrailingTab", "1\t", '.'},
+                    RejectCase{"ExponentAlone", "e5", '.'}, RejectCase{"DoubleSign", "--1", '.'},
                     RejectCase{"Letters", "abc", '.'}, RejectCase{"Infinity", "inf", '.'},
                     RejectCase{"NotANumber", "nan", '.'}, RejectCase{"Hexadecimal", "0x10", '.'},
                     RejectCase{"OverflowingExponent", "1e5000", '.'},
                     RejectCase{"HugeExponent", "1e99999", '.'},
                     RejectCase{"OverflowingDigits", std::string(5000, '9'), '.'},
-                    RejectCase{"EmbeddedNul", std::string("1\0" "2", 3), '.'},
+                    RejectCase{"EmbeddedNul",
+                               std::string("1\0"
+                                           "2",
+                                           3),
+                               '.'},
                     RejectCase{"NonAsciiDigit", "\xEF\xBC\x91", '.'},
                     RejectCase{"BinaryGarbage", "\x01\xFF\x80,\x7F", ','}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -126,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"LastFixed", 99999999.4L, 2, "99999999.00", "99999999,00"},
                     WriteCase{"FirstScientific", 99999999.5L, 2, "1E8", "1E8"},
                     WriteCase{"ScientificEightDigits", 123456789, 2, "1.2345679E8", "1,2345679E8"},
-                    WriteCase{"NegativeScientific", -123456789, 2, "-1.2345679E8",
-                              "-1,2345679E8"},
+                    WriteCase{"NegativeScientific", -123456789, 2, "-1.2345679E8", "-1,2345679E8"},
                     WriteCase{"HugeScientific", 1e4000L, 2, "1E4000", "1E4000"},
                     WriteCase{"EighteenDigitReduction", 0.145L, 2, "0.15", "0,15"},
                     WriteCase{"CarryIntoNewDigit", 9.999L, 2, "10.00", "10,00"},
@@ -177,27 +175,21 @@ TEST_P(StrToIntTable, AcceptsOrRejects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StrToIntTable,
-    testing::Values(IntCase{"Zero", "0", true, 0}, IntCase{"Negative", "-5", true, -5},
-                    IntCase{"Plus", "+7", true, 7}, IntCase{"LeadingSpaces", "  12", true, 12},
-                    IntCase{"Max", "2147483647", true, 2147483647},
-                    IntCase{"Min", "-2147483648", true, INT32_MIN},
-                    IntCase{"DollarHex", "$1F40", true, 8000},
-                    IntCase{"ZeroXHex", "0x1F40", true, 8000},
-                    IntCase{"XHexLower", "x1f40", true, 8000},
-                    IntCase{"HexAllOnesIsMinusOne", "$FFFFFFFF", true, -1},
-                    IntCase{"HexHighBitNegative", "0X80000000", true, INT32_MIN},
-                    IntCase{"Empty", "", false, 0}, IntCase{"Spaces", "  ", false, 0},
-                    IntCase{"TrailingSpace", "5 ", false, 0},
-                    IntCase{"AboveMax", "2147483648", false, 0},
-                    IntCase{"BelowMin", "-2147483649", false, 0},
-                    IntCase{"Fraction", "8000.5", false, 0},
-                    IntCase{"Letters", "abc", false, 0}, IntCase{"SignAlone", "-", false, 0},
-                    IntCase{"PrefixAlone", "0x", false, 0},
-                    IntCase{"SignedHex", "-$5", false, 0},
-                    IntCase{"HexTooLong", "$100000000", false, 0},
-                    IntCase{"Exponent", "1e3", false, 0},
-                    IntCase{"ManyDigits",
-                            "99999999999999999999999999999999999999999999999999", false, 0}),
+    testing::Values(
+        IntCase{"Zero", "0", true, 0}, IntCase{"Negative", "-5", true, -5},
+        IntCase{"Plus", "+7", true, 7}, IntCase{"LeadingSpaces", "  12", true, 12},
+        IntCase{"Max", "2147483647", true, 2147483647},
+        IntCase{"Min", "-2147483648", true, INT32_MIN}, IntCase{"DollarHex", "$1F40", true, 8000},
+        IntCase{"ZeroXHex", "0x1F40", true, 8000}, IntCase{"XHexLower", "x1f40", true, 8000},
+        IntCase{"HexAllOnesIsMinusOne", "$FFFFFFFF", true, -1},
+        IntCase{"HexHighBitNegative", "0X80000000", true, INT32_MIN},
+        IntCase{"Empty", "", false, 0}, IntCase{"Spaces", "  ", false, 0},
+        IntCase{"TrailingSpace", "5 ", false, 0}, IntCase{"AboveMax", "2147483648", false, 0},
+        IntCase{"BelowMin", "-2147483649", false, 0}, IntCase{"Fraction", "8000.5", false, 0},
+        IntCase{"Letters", "abc", false, 0}, IntCase{"SignAlone", "-", false, 0},
+        IntCase{"PrefixAlone", "0x", false, 0}, IntCase{"SignedHex", "-$5", false, 0},
+        IntCase{"HexTooLong", "$100000000", false, 0}, IntCase{"Exponent", "1e3", false, 0},
+        IntCase{"ManyDigits", "99999999999999999999999999999999999999999999999999", false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IntToStr, PlainDecimal) {
@@ -225,17 +217,17 @@ TEST_P(FixDecimalSeparatorTable, Rewrites) {
     EXPECT_EQ(FixDecimalSeparator(c.text, c.sep), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, FixDecimalSeparatorTable,
-    testing::Values(FixCase{"PointBecomesComma", "1.0", ',', "1,0"},
-                    FixCase{"OnlyFirstPoint", "1.2.3", ',', "1,2.3"},
-                    FixCase{"HasCommaAlready", "1.000,5", ',', "1.000,5"},
-                    FixCase{"NoMarkComma", "12", ',', "12"}, FixCase{"EmptyComma", "", ',', ""},
-                    FixCase{"CommaBecomesPoint", "1,0", '.', "1.0"},
-                    FixCase{"HasPointAlready", "0.001", '.', "0.001"},
-                    FixCase{"OtherSeparatorTakesComma", "1,5", ';', "1;5"},
-                    FixCase{"OtherSeparatorLeavesPoint", "1.5", ';', "1.5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, FixDecimalSeparatorTable,
+                         testing::Values(FixCase{"PointBecomesComma", "1.0", ',', "1,0"},
+                                         FixCase{"OnlyFirstPoint", "1.2.3", ',', "1,2.3"},
+                                         FixCase{"HasCommaAlready", "1.000,5", ',', "1.000,5"},
+                                         FixCase{"NoMarkComma", "12", ',', "12"},
+                                         FixCase{"EmptyComma", "", ',', ""},
+                                         FixCase{"CommaBecomesPoint", "1,0", '.', "1.0"},
+                                         FixCase{"HasPointAlready", "0.001", '.', "0.001"},
+                                         FixCase{"OtherSeparatorTakesComma", "1,5", ';', "1;5"},
+                                         FixCase{"OtherSeparatorLeavesPoint", "1.5", ';', "1.5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Qt calls setlocale(LC_ALL, ""), after which the C library reads and writes numbers
 // with the user's mark. The conversions must not follow it.
@@ -245,8 +237,7 @@ TEST(NumberText, IgnoresTheProcessLocale) {
     fs::create_directories(dir);
     const std::string target = (dir / "de_DE.UTF-8").string();
     if (!fs::exists(target)) {
-        const std::string cmd =
-            "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
+        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0 && !fs::exists(target))
             GTEST_SKIP() << "no comma locale could be generated (localedef with de_DE missing)";
     }

@@ -21,7 +21,8 @@ TEST_P(CommaListSplit, GivesTheElements) {
     list.Add("stale");
     list.SetDelimitedText(GetParam().text);
     std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list[i]);
+    for (int i = 0; i < list.Count(); ++i)
+        items.push_back(list[i]);
     EXPECT_EQ(items, GetParam().items);
 
     TStringList viaCommaText;
@@ -31,23 +32,25 @@ TEST_P(CommaListSplit, GivesTheElements) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CommaListSplit,
-    testing::Values(
-        SplitCase{"MaterialDefault", "1.0,1", {"1.0", "1"}},
-        SplitCase{"BlankAfterComma", "120, 2", {"120", "2"}},
-        SplitCase{"BlankInsteadOfComma", "120 2", {"120", "2"}},
-        SplitCase{"BlanksAroundComma", "90 , 2", {"90", "2"}},
-        SplitCase{"EmptyInTheMiddle", "120,,2", {"120", "", "2"}},
-        SplitCase{"TrailingComma", "120,", {"120", ""}},
-        SplitCase{"TrailingCommaThenBlank", "120, ", {"120"}},
-        SplitCase{"LeadingComma", ",2", {"", "2"}}, SplitCase{"Empty", "", {}},
-        SplitCase{"OnlyBlanks", " \t ", {}}, SplitCase{"LoneComma", ",", {"", ""}},
-        SplitCase{"Quoted", "\"a, b\",c", {"a, b", "c"}},
-        SplitCase{"DoubledQuote", "\"say \"\"hi\"\"\"", {"say \"hi\""}},
-        SplitCase{"UnclosedQuote", "\"abc,d", {"abc,d"}},
-        SplitCase{"QuoteThenText", "\"a\"b", {"a", "b"}},
-        SplitCase{"ControlCharactersAreBlanks", "1\x01" "2", {"1", "2"}},
-        SplitCase{"NulEndsText", std::string("1,2\0,3", 6), {"1", "2"}},
-        SplitCase{"HighBytesKept", "\xC3\xA4,\xFF", {"\xC3\xA4", "\xFF"}}),
+    testing::Values(SplitCase{"MaterialDefault", "1.0,1", {"1.0", "1"}},
+                    SplitCase{"BlankAfterComma", "120, 2", {"120", "2"}},
+                    SplitCase{"BlankInsteadOfComma", "120 2", {"120", "2"}},
+                    SplitCase{"BlanksAroundComma", "90 , 2", {"90", "2"}},
+                    SplitCase{"EmptyInTheMiddle", "120,,2", {"120", "", "2"}},
+                    SplitCase{"TrailingComma", "120,", {"120", ""}},
+                    SplitCase{"TrailingCommaThenBlank", "120, ", {"120"}},
+                    SplitCase{"LeadingComma", ",2", {"", "2"}}, SplitCase{"Empty", "", {}},
+                    SplitCase{"OnlyBlanks", " \t ", {}}, SplitCase{"LoneComma", ",", {"", ""}},
+                    SplitCase{"Quoted", "\"a, b\",c", {"a, b", "c"}},
+                    SplitCase{"DoubledQuote", "\"say \"\"hi\"\"\"", {"say \"hi\""}},
+                    SplitCase{"UnclosedQuote", "\"abc,d", {"abc,d"}},
+                    SplitCase{"QuoteThenText", "\"a\"b", {"a", "b"}},
+                    SplitCase{"ControlCharactersAreBlanks",
+                              "1\x01"
+                              "2",
+                              {"1", "2"}},
+                    SplitCase{"NulEndsText", std::string("1,2\0,3", 6), {"1", "2"}},
+                    SplitCase{"HighBytesKept", "\xC3\xA4,\xFF", {"\xC3\xA4", "\xFF"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StringList, IndexOutOfBoundsNamesTheIndex) {

@@ -24,7 +24,8 @@ const char* const kExample = "[DATA]\n"
 
 QStringList Items(const TComboBox* box) {
     QStringList items;
-    for (int i = 0; i < box->ItemCount(); ++i) items << QString::fromStdString(box->Item(i));
+    for (int i = 0; i < box->ItemCount(); ++i)
+        items << QString::fromStdString(box->Item(i));
     return items;
 }
 
@@ -173,20 +174,41 @@ class ToolLibraryTest : public QObject {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("vc");
         QTest::addColumn<QString>("dia");
-        QTest::newRow("material without element") << "Steel=" << "8=0.03"
-            << "List index out of bounds (0)" << "200" << "10";
-        QTest::newRow("material with one element") << "Steel=90" << "8=0.03"
-            << "List index out of bounds (1)" << "90" << "10";
-        QTest::newRow("feed column not a number") << "Steel=90,x" << "8=0.03"
-            << "'x' is not a valid integer value." << "90" << "8";
-        QTest::newRow("feed column beyond the list") << "Steel=90,3" << "8=0.03,0.05"
-            << "List index out of bounds (2)" << "90" << "8";
-        QTest::newRow("feed column zero") << "Steel=90,0" << "8=0.03"
-            << "List index out of bounds (-1)" << "90" << "8";
-        QTest::newRow("feed column lowest integer") << "Steel=90,-2147483648" << "8=0.03"
-            << "List index out of bounds (2147483647)" << "90" << "8";
-        QTest::newRow("comma inside a number") << "Steel=90,5,2" << "8=0.03"
-            << "List index out of bounds (4)" << "90" << "8";
+        QTest::newRow("material without element") << "Steel="
+                                                  << "8=0.03"
+                                                  << "List index out of bounds (0)"
+                                                  << "200"
+                                                  << "10";
+        QTest::newRow("material with one element") << "Steel=90"
+                                                   << "8=0.03"
+                                                   << "List index out of bounds (1)"
+                                                   << "90"
+                                                   << "10";
+        QTest::newRow("feed column not a number") << "Steel=90,x"
+                                                  << "8=0.03"
+                                                  << "'x' is not a valid integer value."
+                                                  << "90"
+                                                  << "8";
+        QTest::newRow("feed column beyond the list") << "Steel=90,3"
+                                                     << "8=0.03,0.05"
+                                                     << "List index out of bounds (2)"
+                                                     << "90"
+                                                     << "8";
+        QTest::newRow("feed column zero") << "Steel=90,0"
+                                          << "8=0.03"
+                                          << "List index out of bounds (-1)"
+                                          << "90"
+                                          << "8";
+        QTest::newRow("feed column lowest integer") << "Steel=90,-2147483648"
+                                                    << "8=0.03"
+                                                    << "List index out of bounds (2147483647)"
+                                                    << "90"
+                                                    << "8";
+        QTest::newRow("comma inside a number") << "Steel=90,5,2"
+                                               << "8=0.03"
+                                               << "List index out of bounds (4)"
+                                               << "90"
+                                               << "8";
     }
     void cascadeFailures() {
         QFETCH(QString, material);
@@ -220,7 +242,8 @@ class ToolLibraryTest : public QObject {
                                  "[Feed Table]\nabc=0.03\n");
         WindowHarness w(',');
         // The first write of the diameter passes its error on to start-up.
-        QCOMPARE(w.messages, (std::vector<std::string>{"'abc' is not a valid floating point value."}));
+        QCOMPARE(w.messages,
+                 (std::vector<std::string>{"'abc' is not a valid floating point value."}));
         QCOMPARE(w.form->E_Dia->text(), QString("abc"));
         QCOMPARE(w.form->E_FZ->text(), QString("0,01"));
         // Once the window is up, the error is reported and the step goes on.
@@ -233,8 +256,10 @@ class ToolLibraryTest : public QObject {
 
     void windows1252AndCrLf() {
         WorkingFolder folder;
-        folder.Write("fraeser.ini", "[DATA]\r\nName=Fr\xE4ser \xD8" "6\r\ncutting_edges=2\r\n"
-                                    "[Materials]\r\nStahl 1.0037=80,1\r\n[Feed Table]\r\n6=0.04\r\n");
+        folder.Write("fraeser.ini",
+                     "[DATA]\r\nName=Fr\xE4ser \xD8"
+                     "6\r\ncutting_edges=2\r\n"
+                     "[Materials]\r\nStahl 1.0037=80,1\r\n[Feed Table]\r\n6=0.04\r\n");
         WindowHarness w(',');
         QCOMPARE(w.form->CB_Tool_Name->currentText(), QString::fromUtf8("Fr\u00E4ser \u00D86"));
         QCOMPARE(w.form->CB_Material->currentText(), QString("Stahl 1.0037"));
@@ -257,13 +282,29 @@ class ToolLibraryTest : public QObject {
         QTest::addColumn<QString>("ae");
         QTest::addColumn<QString>("ap");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two elements") << 0 << "12,6" << "AE: 12" << "AP: 6" << "";
-        QTest::newRow("blank instead of comma") << 0 << "2 8" << "AE: 2" << "AP: 8" << "";
-        QTest::newRow("three elements") << 0 << "1,2,3" << "AE: 1" << "AP: 2" << "";
-        QTest::newRow("no current cut type") << -1 << "1,2" << "AE: NA" << "AP: NA" << "";
-        QTest::newRow("empty entry") << 0 << "" << "L_AE" << "L_AP"
+        QTest::newRow("two elements") << 0 << "12,6"
+                                      << "AE: 12"
+                                      << "AP: 6"
+                                      << "";
+        QTest::newRow("blank instead of comma") << 0 << "2 8"
+                                                << "AE: 2"
+                                                << "AP: 8"
+                                                << "";
+        QTest::newRow("three elements") << 0 << "1,2,3"
+                                        << "AE: 1"
+                                        << "AP: 2"
+                                        << "";
+        QTest::newRow("no current cut type") << -1 << "1,2"
+                                             << "AE: NA"
+                                             << "AP: NA"
+                                             << "";
+        QTest::newRow("empty entry") << 0 << ""
+                                     << "L_AE"
+                                     << "L_AP"
                                      << "List index out of bounds (0)";
-        QTest::newRow("one element") << 0 << "5" << "AE: 5" << "L_AP"
+        QTest::newRow("one element") << 0 << "5"
+                                     << "AE: 5"
+                                     << "L_AP"
                                      << "List index out of bounds (1)";
     }
     void cutTypeDisplay() {
@@ -293,7 +334,8 @@ class ToolLibraryTest : public QObject {
         WorkingFolder folder;
         folder.Write("a-good.ini", kExample);
         std::string garbage;
-        for (int i = 0; i < 1 << 16; ++i) garbage += static_cast<char>((i * 131) & 0xFF);
+        for (int i = 0; i < 1 << 16; ++i)
+            garbage += static_cast<char>((i * 131) & 0xFF);
         folder.Write("binary.ini", garbage);
         folder.Write("big.ini", "[DATA]\nName=Big\n" + std::string(50 << 20, 'x'));
         folder.Write("with space.ini", "[DATA]\nName=Spaced\n");
@@ -301,6 +343,10 @@ class ToolLibraryTest : public QObject {
         QDir().mkdir(QString::fromStdString(folder.Path("folder.ini")));
         QFile::link(QString::fromStdString(folder.Path("nowhere")),
                     QString::fromStdString(folder.Path("dangling.ini")));
+        QFile::link("/dev/zero", QString::fromStdString(folder.Path("device.ini")));
+        for (int i = 0; i < 10000; ++i)
+            folder.Write(QString("n%1.ini").arg(10000 + i).toStdString(),
+                         "[Materials]\nSteel=90,1\n");
         WindowHarness w(',');
         QCOMPARE(Items(w.form->CB_Tool_Name),
                  (QStringList{"Example end mill", "Odd bytes", "Big", "Spaced"}));

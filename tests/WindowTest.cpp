@@ -16,13 +16,14 @@ namespace {
 using Texts = QList<QString>; // E_nRPM, E_VC, E_VF, E_Z, E_Dia, E_FZ
 
 Texts FieldTexts(const TForm1* f) {
-    return {f->E_nRPM->text(), f->E_VC->text(), f->E_VF->text(),
+    return {f->E_nRPM->text(), f->E_VC->text(),  f->E_VF->text(),
             f->E_Z->text(),    f->E_Dia->text(), f->E_FZ->text()};
 }
 
 void PutAll(TForm1* f, const Texts& texts) {
     TEdit* fields[] = {f->E_nRPM, f->E_VC, f->E_VF, f->E_Z, f->E_Dia, f->E_FZ};
-    for (int i = 0; i < 6; ++i) WindowHarness::Put(fields[i], texts[i].toStdString());
+    for (int i = 0; i < 6; ++i)
+        WindowHarness::Put(fields[i], texts[i].toStdString());
 }
 
 TEdit* FieldNamed(TForm1* f, const QString& name) {
@@ -32,7 +33,9 @@ TEdit* FieldNamed(TForm1* f, const QString& name) {
 // A window that cannot be built.
 class BrokenForm : public TForm {
   public:
-    explicit BrokenForm(TApplication& owner) : TForm(owner, "Broken") { throw std::runtime_error("no"); }
+    explicit BrokenForm(TApplication& owner) : TForm(owner, "Broken") {
+        throw std::runtime_error("no");
+    }
 };
 
 } // namespace
@@ -72,14 +75,14 @@ class WindowTest : public QObject {
     void layoutNamesAndAccessibleNames() {
         WorkingFolder folder;
         WindowHarness w(',');
-        const char* names[] = {"Label1",    "E_nRPM",      "E_VC",         "Label2",   "Label3",
-                               "E_VF",      "Label5",      "E_Z",          "E_Dia",    "Label6",
-                               "E_FZ",      "Label4",      "RadioButton4", "RadioButton5",
-                               "CheckBox1", "Button1",     "GB_Tool",      "L_Material",
-                               "CB_Material", "CB_Tool_Name", "L_Tool",    "L_Size",   "CB_Size",
-                               "GroupBox1", "CB_CutType",  "L_Teeth",      "L_AP",     "L_AE",
-                               "CheckBox2"};
-        for (const char* name : names) QVERIFY2(w.form->findChild<QWidget*>(name), name);
+        const char* names[] = {"Label1",  "E_nRPM",  "E_VC",         "Label2",       "Label3",
+                               "E_VF",    "Label5",  "E_Z",          "E_Dia",        "Label6",
+                               "E_FZ",    "Label4",  "RadioButton4", "RadioButton5", "CheckBox1",
+                               "Button1", "GB_Tool", "L_Material",   "CB_Material",  "CB_Tool_Name",
+                               "L_Tool",  "L_Size",  "CB_Size",      "GroupBox1",    "CB_CutType",
+                               "L_Teeth", "L_AP",    "L_AE",         "CheckBox2"};
+        for (const char* name : names)
+            QVERIFY2(w.form->findChild<QWidget*>(name), name);
         QCOMPARE(w.form->E_VC->accessibleName(), QString("VC Cutting speed (M/min)"));
         QCOMPARE(w.form->E_nRPM->accessibleName(), QString("RPM"));
         QCOMPARE(w.form->E_FZ->accessibleName(), QString("Feed per tooth (mm)"));
@@ -132,12 +135,16 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("shown");
         QTest::newRow("ends in letter") << "'' is not a valid floating point value"
                                         << "'' is not a valid floating point value.";
-        QTest::newRow("ends in digit") << "x9" << "x9.";
-        QTest::newRow("ends in full stop") << "Done." << "Done.";
-        QTest::newRow("ends in exclamation") << "Done!" << "Done!";
+        QTest::newRow("ends in digit") << "x9"
+                                       << "x9.";
+        QTest::newRow("ends in full stop") << "Done."
+                                           << "Done.";
+        QTest::newRow("ends in exclamation") << "Done!"
+                                             << "Done!";
         QTest::newRow("ends in parenthesis") << "List index out of bounds (3)"
                                              << "List index out of bounds (3)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fullStopRule() {
         QFETCH(QString, message);
@@ -171,7 +178,8 @@ class WindowTest : public QObject {
     }
 
     void longMessagesAreShortenedForTheBox() {
-        const std::string message = "'" + std::string(1 << 20, '7') + "' is not a valid floating point value.";
+        const std::string message =
+            "'" + std::string(1 << 20, '7') + "' is not a valid floating point value.";
         const std::string shown = TApplication::ShortenForDisplay(message);
         QCOMPARE(shown.size(), TApplication::kLongestShown + 5);
         QVERIFY(shown.rfind("'777", 0) == 0);
@@ -222,15 +230,40 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("comma user types point") << ',' << "E_VC" << "" << "1.5" << "1,5";
-        QTest::newRow("second separator dropped") << ',' << "E_VC" << "" << "1.5.,2" << "1,52";
-        QTest::newRow("point user types comma") << '.' << "E_Dia" << "" << "2,5" << "2.5";
-        QTest::newRow("signs letters space dropped") << ',' << "E_FZ" << "" << "-+E e x 7" << "7";
-        QTest::newRow("other mark accepts one") << ',' << "E_VF" << "1.5" << "." << "1.5,";
-        QTest::newRow("teeth whole numbers only") << ',' << "E_Z" << "" << "1.2,3" << "123";
-        QTest::newRow("teeth drops letters") << ',' << "E_Z" << "" << "a-3 " << "3";
-        QTest::newRow("spindle speed digits") << ',' << "E_nRPM" << "" << "12,5" << "12,5";
-        QTest::newRow("non ascii dropped") << ',' << "E_VC" << "" << QString::fromUtf8("4\u00B35") << "45";
+        QTest::newRow("comma user types point") << ',' << "E_VC"
+                                                << ""
+                                                << "1.5"
+                                                << "1,5";
+        QTest::newRow("second separator dropped") << ',' << "E_VC"
+                                                  << ""
+                                                  << "1.5.,2"
+                                                  << "1,52";
+        QTest::newRow("point user types comma") << '.' << "E_Dia"
+                                                << ""
+                                                << "2,5"
+                                                << "2.5";
+        QTest::newRow("signs letters space dropped") << ',' << "E_FZ"
+                                                     << ""
+                                                     << "-+E e x 7"
+                                                     << "7";
+        QTest::newRow("other mark accepts one") << ',' << "E_VF"
+                                                << "1.5"
+                                                << "."
+                                                << "1.5,";
+        QTest::newRow("teeth whole numbers only") << ',' << "E_Z"
+                                                  << ""
+                                                  << "1.2,3"
+                                                  << "123";
+        QTest::newRow("teeth drops letters") << ',' << "E_Z"
+                                             << ""
+                                             << "a-3 "
+                                             << "3";
+        QTest::newRow("spindle speed digits") << ',' << "E_nRPM"
+                                              << ""
+                                              << "12,5"
+                                              << "12,5";
+        QTest::newRow("non ascii dropped") << ',' << "E_VC"
+                                           << "" << QString::fromUtf8("4\u00B35") << "45";
     }
     void decimalFilter() {
         QFETCH(char, separator);
@@ -318,16 +351,16 @@ class WindowTest : public QObject {
         QTest::addColumn<Texts>("after");
         QTest::addColumn<int>("beeps");
         const Texts start{"3000", "200", "1", "4", "10", "0,01"};
-        QTest::newRow("spindle speed") << "E_nRPM" << start
-                                       << Texts{"3000", "94,25", "120,00", "4", "10", "0,01"} << 0;
-        QTest::newRow("cutting speed") << "E_VC" << start
-                                       << Texts{"6366,20", "200", "254,65", "4", "10", "0,01"} << 0;
+        QTest::newRow("spindle speed")
+            << "E_nRPM" << start << Texts{"3000", "94,25", "120,00", "4", "10", "0,01"} << 0;
+        QTest::newRow("cutting speed")
+            << "E_VC" << start << Texts{"6366,20", "200", "254,65", "4", "10", "0,01"} << 0;
         QTest::newRow("table feed") << "E_VF" << Texts{"3000", "200", "100", "4", "10", "0,01"}
                                     << Texts{"3000", "200", "100", "4", "10", "0,0083"} << 0;
         QTest::newRow("teeth") << "E_Z" << start
                                << Texts{"3000", "200", "120,00", "4", "10", "0,01"} << 0;
-        QTest::newRow("feed per tooth") << "E_FZ" << start
-                                        << Texts{"3000", "200", "120,00", "4", "10", "0,01"} << 0;
+        QTest::newRow("feed per tooth")
+            << "E_FZ" << start << Texts{"3000", "200", "120,00", "4", "10", "0,01"} << 0;
         QTest::newRow("diameter does nothing") << "E_Dia" << start << start << 0;
         QTest::newRow("empty sender, no beep") << "E_VC" << Texts{"3000", "", "1", "", "", ""}
                                                << Texts{"3000", "", "1", "", "", ""} << 0;
@@ -338,11 +371,14 @@ class WindowTest : public QObject {
                                        << Texts{"3000", "200", "1", "4", "0", "0,01"} << 1;
         QTest::newRow("zero teeth") << "E_VF" << Texts{"3000", "200", "100", "0", "10", "0,01"}
                                     << Texts{"3000", "200", "100", "0", "10", "0,01"} << 1;
-        QTest::newRow("lone separator diameter") << "E_VC" << Texts{"3000", "200", "1", "4", ",", "0,01"}
-                                                 << Texts{"3000", "200", "1", "4", ",", "0,01"} << 1;
-        QTest::newRow("overflowing value") << "E_VC" << Texts{"3000", "1e4932", "1", "4", "0,1", "0,01"}
-                                           << Texts{"3000", "1e4932", "1", "4", "0,1", "0,01"} << 1;
-        QTest::newRow("huge value is scientific") << "E_VC" << Texts{"3000", "1e4000", "1", "4", "10", "0,01"}
+        QTest::newRow("lone separator diameter")
+            << "E_VC" << Texts{"3000", "200", "1", "4", ",", "0,01"}
+            << Texts{"3000", "200", "1", "4", ",", "0,01"} << 1;
+        QTest::newRow("overflowing value")
+            << "E_VC" << Texts{"3000", "1e4932", "1", "4", "0,1", "0,01"}
+            << Texts{"3000", "1e4932", "1", "4", "0,1", "0,01"} << 1;
+        QTest::newRow("huge value is scientific")
+            << "E_VC" << Texts{"3000", "1e4000", "1", "4", "10", "0,01"}
             << Texts{"3,1830989E4001", "1e4000", "1,2732396E4000", "4", "10", "0,01"} << 0;
         QTest::newRow("minus alone") << "E_VC" << Texts{"3000", "-", "1", "4", "10", "0,01"}
                                      << Texts{"3000", "-", "1", "4", "10", "0,01"} << 1;
@@ -504,7 +540,8 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         w.form->E_nRPM->selectAll();
         w.form->E_nRPM->insert("1e5000"); // pasted: not filtered
-        QCOMPARE(w.messages, (std::vector<std::string>{"'1e5000' is not a valid floating point value."}));
+        QCOMPARE(w.messages,
+                 (std::vector<std::string>{"'1e5000' is not a valid floating point value."}));
         QCOMPARE(w.form->E_nRPM->text(), QString("1e5000"));
     }
 

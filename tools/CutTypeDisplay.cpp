@@ -7,8 +7,8 @@
 // of the window runs it; the cut-type frame is hidden.
 void TForm1::CB_CutTypeChange(TObject*) {
     TStringList items;
-    items.SetCommaText(
-        TIniFile(CurrentToolFile()).ReadString("Cut Type_AE_AP", CB_CutType->CurrentItem(), "NA,NA"));
+    items.SetCommaText(TIniFile(CurrentToolFile())
+                           .ReadString("Cut Type_AE_AP", CB_CutType->CurrentItem(), "NA,NA"));
     L_AE->SetCaption("AE: " + items[0]);
     L_AP->SetCaption("AP: " + items[1]);
 }

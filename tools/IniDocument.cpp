@@ -4,15 +4,21 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char FoldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -21,7 +27,9 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r' || c == '\0';
+}
 
 } // namespace
 
@@ -30,14 +38,16 @@ IniDocument::IniDocument(std::string_view bytes) : text_(DecodeToolFileText(byte
     if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3); // UTF-8 byte order mark
     while (!rest.empty()) {
         size_t end = 0;
-        while (end < rest.size() && !IsLineEnd(rest[end])) ++end;
+        while (end < rest.size() && !IsLineEnd(rest[end]))
+            ++end;
         const std::string_view line = Trim(rest.substr(0, end));
         rest.remove_prefix(end < rest.size() ? end + 1 : end);
 
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             const size_t close = line.find(']');
-            sections_.push_back({Trim(line.substr(1, close == line.npos ? line.npos : close - 1)), {}});
+            sections_.push_back(
+                {Trim(line.substr(1, close == line.npos ? line.npos : close - 1)), {}});
             continue;
         }
         const size_t eq = line.find('=');

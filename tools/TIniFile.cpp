@@ -10,8 +10,11 @@
 namespace {
 
 // Reads a regular file whole; anything else, or any failure, gives the empty text.
-// O_NONBLOCK keeps a FIFO named like a tool file from hanging the open.
+// A device or FIFO named like a tool file is never opened (opening some devices acts on
+// them); O_NONBLOCK keeps one swapped in after the check from hanging the open.
 std::string ReadRegularFile(const std::string& path) {
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return {};
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {};
     std::string bytes;
@@ -51,7 +54,8 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 
 void TIniFile::ReadSection(std::string_view section, TStringList& target) const {
     target.Clear();
-    for (std::string& key : Document().Keys(section)) target.Add(std::move(key));
+    for (std::string& key : Document().Keys(section))
+        target.Add(std::move(key));
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,

@@ -3,7 +3,9 @@
 #include "numeric/Exceptions.h"
 
 namespace {
-bool IsBlank(char c) { return c >= 1 && c <= ' '; }
+bool IsBlank(char c) {
+    return c >= 1 && c <= ' ';
+}
 } // namespace
 
 const std::string& TStringList::Strings(int index) const {
@@ -17,7 +19,8 @@ void TStringList::SetDelimitedText(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     size_t i = 0;
     const size_t n = text.size();
-    while (i < n && IsBlank(text[i])) ++i;
+    while (i < n && IsBlank(text[i]))
+        ++i;
     while (i < n) {
         std::string item;
         if (text[i] == QuoteChar) {
@@ -36,15 +39,18 @@ void TStringList::SetDelimitedText(std::string_view text) {
             }
         } else {
             const size_t start = i;
-            while (i < n && !IsBlank(text[i]) && text[i] != Delimiter) ++i;
+            while (i < n && !IsBlank(text[i]) && text[i] != Delimiter)
+                ++i;
             item.assign(text.substr(start, i - start));
         }
         Add(std::move(item));
-        while (i < n && IsBlank(text[i])) ++i;
+        while (i < n && IsBlank(text[i]))
+            ++i;
         if (i < n && text[i] == Delimiter) {
             if (i + 1 == n) Add("");
             ++i;
-            while (i < n && IsBlank(text[i])) ++i;
+            while (i < n && IsBlank(text[i]))
+                ++i;
         }
     }
 }

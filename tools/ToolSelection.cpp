@@ -42,9 +42,13 @@ void TForm1::CB_Tool_NameSelect(TObject*) {
     CB_SizeSelect(nullptr);
 }
 
-void TForm1::CB_MaterialSelect(TObject*) { ApplyMaterialAndSize(); }
+void TForm1::CB_MaterialSelect(TObject*) {
+    ApplyMaterialAndSize();
+}
 
-void TForm1::CB_SizeSelect(TObject*) { ApplyMaterialAndSize(); }
+void TForm1::CB_SizeSelect(TObject*) {
+    ApplyMaterialAndSize();
+}
 
 // The material's cutting speed first (with the old diameter), then the size as
 // diameter (the diameter handler moves the speeds), then the feed per tooth from the
