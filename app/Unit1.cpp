@@ -6,6 +6,7 @@
 #include "platform/TApplication.h"
 
 #include <QFont>
+#include <algorithm>
 
 TForm1* Form1 = nullptr;
 
@@ -37,6 +38,8 @@ template <class Button>
 Button* Option(QWidget* parent, const char* name, int left, int top, int width, const char* text) {
     auto* button = Place<Button>(parent, name, left, top, width, 17);
     button->setText(text);
+    // The layout's widths were measured for another font: never clip the caption.
+    button->resize(std::max(width, button->sizeHint().width()), 17);
     return button;
 }
 
