@@ -1,3 +1,4 @@
+#include "ExampleToolFile.h"
 #include "tools/TIniFile.h"
 #include "tools/TStringList.h"
 
@@ -14,18 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kToolFile = "[DATA]\n"
-                              "Name=Example end mill\n"
-                              "cutting_edges=3\n"
-                              "[Materials]\n"
-                              "Steel=90,2\n"
-                              "Aluminium=250,1\n"
-                              "[Feed Table]\n"
-                              "8=0.03,0.05\n"
-                              "12=0.05,0.08\n"
-                              "[Cut Type_AE_AP]\n"
-                              "Slot=12,6\n";
 
 struct ReadCase {
     const char* name;
@@ -46,10 +35,10 @@ TEST_P(ReadStringTable, ValueOrDefault) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, ReadStringTable,
     testing::Values(
-        ReadCase{"ToolName", kToolFile, "DATA", "Name", "Example end mill"},
-        ReadCase{"SectionCaseIgnored", kToolFile, "Data", "cutting_edges", "3"},
+        ReadCase{"ToolName", kExampleToolFile, "DATA", "Name", "Example end mill"},
+        ReadCase{"SectionCaseIgnored", kExampleToolFile, "Data", "cutting_edges", "3"},
         ReadCase{"HeaderInLowerCase", "[data]\nName=X\n", "DATA", "Name", "X"},
-        ReadCase{"KeyCaseIgnored", kToolFile, "materials", "STEEL", "90,2"},
+        ReadCase{"KeyCaseIgnored", kExampleToolFile, "materials", "STEEL", "90,2"},
         ReadCase{"BlanksTrimmed", "[Materials]\n  Steel \t=  90 , 2  \n", "Materials", "Steel",
                  "90 , 2"},
         ReadCase{"DoubleQuotesStripped", "[S]\nk=\"a b\"\n", "S", "k", "a b"},
@@ -60,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyValueIsNotDefault", "[DATA]\nName=\n", "DATA", "Name", ""},
         ReadCase{"BlankValueIsEmpty", "[DATA]\nName=   \n", "DATA", "Name", ""},
         ReadCase{"EqualsInValue", "[S]\nk=a=b\n", "S", "k", "a=b"},
-        ReadCase{"MissingSection", kToolFile, "Nope", "Name", std::nullopt},
-        ReadCase{"MissingKey", kToolFile, "DATA", "Nope", std::nullopt},
+        ReadCase{"MissingSection", kExampleToolFile, "Nope", "Name", std::nullopt},
+        ReadCase{"MissingKey", kExampleToolFile, "DATA", "Nope", std::nullopt},
         ReadCase{"EmptyKeyGivesDefault", "[S]\n=x\n", "S", "", std::nullopt},
         ReadCase{"EmptyText", "", "DATA", "Name", std::nullopt},
         ReadCase{"KeyBeforeAnySection", "Name=X\n[DATA]\n", "DATA", "Name", std::nullopt},
@@ -108,7 +97,7 @@ std::vector<std::string> Listing(const TIniFile& ini, const char* section) {
 }
 
 TEST(ReadSection, KeysInFileOrderNotSorted) {
-    const TIniFile ini = TIniFile::FromText(kToolFile);
+    const TIniFile ini = TIniFile::FromText(kExampleToolFile);
     EXPECT_EQ(Listing(ini, "Materials"), (std::vector<std::string>{"Steel", "Aluminium"}));
     EXPECT_EQ(Listing(ini, "feed table"), (std::vector<std::string>{"8", "12"}));
     EXPECT_EQ(Listing(ini, "Cut Type_AE_AP"), (std::vector<std::string>{"Slot"}));
@@ -192,7 +181,7 @@ class IniFileOnDisk : public testing::Test {
 };
 
 TEST_F(IniFileOnDisk, ReadsARealFile) {
-    EXPECT_EQ(NameIn(Write("tool.ini", kToolFile)), "Example end mill");
+    EXPECT_EQ(NameIn(Write("tool.ini", kExampleToolFile)), "Example end mill");
 }
 
 TEST_F(IniFileOnDisk, CrLfFile) {
@@ -208,13 +197,13 @@ TEST_F(IniFileOnDisk, TroubleGivesDefaults) {
     EXPECT_EQ(NameIn((dir_ / "dangling.ini").string()), "<default>");
     ASSERT_EQ(::mkfifo((dir_ / "pipe.ini").c_str(), 0600), 0);
     EXPECT_EQ(NameIn((dir_ / "pipe.ini").string()), "<default>"); // no hang on a FIFO
-    const std::string file = Write("plain.ini", kToolFile);
+    const std::string file = Write("plain.ini", kExampleToolFile);
     EXPECT_EQ(NameIn(file + "/below.ini"), "<default>");
     EXPECT_EQ(NameIn(std::string("bad\0name", 8)), "<default>");
 }
 
 TEST_F(IniFileOnDisk, UnreadableFileGivesDefaults) {
-    const std::string path = Write("locked.ini", kToolFile);
+    const std::string path = Write("locked.ini", kExampleToolFile);
     fs::permissions(path, fs::perms::none);
     if (::access(path.c_str(), R_OK) == 0)
         GTEST_SKIP() << "running as root: every file is readable";

@@ -1,5 +1,6 @@
 // Tool discovery and the selection cascade, on real tool files in a fresh working
 // folder, through the real start-up and handlers.
+#include "ExampleToolFile.h"
 #include "WindowHarness.h"
 
 #include "numeric/Exceptions.h"
@@ -9,18 +10,8 @@
 
 namespace {
 
-const char* const kExample = "[DATA]\n"
-                             "Name=Example end mill\n"
-                             "cutting_edges=3\n"
-                             "[Materials]\n"
-                             "Steel=90,2\n"
-                             "Aluminium=250,1\n"
-                             "[Feed Table]\n"
-                             "8=0.03,0.05\n"
-                             "12=0.05,0.08\n"
-                             "[Cut Type_AE_AP]\n"
-                             "Slot=12,6\n"
-                             "Side=2 ,8\n";
+// The worked example with a second cut type written with a blank.
+const std::string kExample = std::string(kExampleToolFile) + "Side=2 ,8\n";
 
 QStringList Items(const TComboBox* box) {
     QStringList items;
