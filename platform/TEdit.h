@@ -41,7 +41,6 @@ class TEdit : public QLineEdit, public TComponent {
     void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
-    friend void SendKeyUp(TEdit* target, uint16_t key);
     TApplication& App() const;
     void TextChanged();
     void RunOnChange();
