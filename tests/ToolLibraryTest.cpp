@@ -83,6 +83,13 @@ class ToolLibraryTest : public QObject {
         QTest::keyClicks(f->E_VC, "77");
         Pick(f->CB_Size, 1);
         QCOMPARE(f->E_VC->text(), QString("250"));
+        // Picking the only tool again refills the lists and starts from their first items.
+        Pick(f->CB_Tool_Name, 0);
+        QCOMPARE(f->CB_Material->ItemIndex(), 0);
+        QCOMPARE(f->CB_Size->ItemIndex(), 0);
+        QCOMPARE(f->E_VC->text(), QString("90"));
+        QCOMPARE(f->E_Dia->text(), QString("8"));
+        QCOMPARE(f->E_FZ->text(), QString("0,05"));
     }
 
     void noToolFile() {
