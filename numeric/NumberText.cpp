@@ -117,6 +117,8 @@ bool ExactDecimal18(long double value, Decimal18& d) {
 }
 
 Decimal18 ToDecimal18(long double value) {
+    if (std::isnan(value)) throw EInvalidOp();
+    if (std::isinf(value)) throw EOverflow();
     Decimal18 d;
     if (ExactDecimal18(value, d)) return d;
     char buf[64];

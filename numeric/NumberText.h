@@ -39,7 +39,8 @@ bool TryStrToInt(std::string_view text, int32_t& value);
 // reduced to 18 significant digits) at the `decimals`-th decimal or the
 // `precision`-th significant digit, whichever comes first. More than `precision`
 // integer digits switch to the scientific form. No digit grouping; zero has no sign.
-// precision is 1 to 18.
+// precision is 1 to 18. No field ever shows "inf" or "nan": a NaN raises EInvalidOp,
+// an infinity EOverflow (both here and in FloatToStr).
 //   FloatToStrF(3000, 8, 2, ',') == "3000,00"     FloatToStrF(0.125, 8, 2, '.') == "0.13"
 //   FloatToStrF(123456789, 8, 2, ',') == "1,2345679E8"
 std::string FloatToStrF(long double value, int precision, int decimals, char sep);

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace {
@@ -133,6 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"TinyPositive", 1e-4000L, 2, "0.00", "0,00"},
                     WriteCase{"NoDecimals", 2.5L, 0, "3", "3"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FloatToStrF, NonFiniteValuesAreNeverWritten) {
+    EXPECT_THROW(FloatToStrF(std::numeric_limits<long double>::infinity(), 8, 2, ','), EOverflow);
+    EXPECT_THROW(FloatToStrF(-std::numeric_limits<long double>::infinity(), 8, 2, ','), EOverflow);
+    EXPECT_THROW(FloatToStrF(std::numeric_limits<long double>::quiet_NaN(), 8, 2, ','), EInvalidOp);
+    EXPECT_THROW(FloatToStr(std::numeric_limits<long double>::quiet_NaN(), ','), EInvalidOp);
+}
 
 TEST(FloatToStrF, ScientificFormReadsBack) {
     EXPECT_EQ(StrToFloat(FloatToStrF(123456789, 8, 2, ','), ','), 123456790.0L);
