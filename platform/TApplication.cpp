@@ -24,12 +24,8 @@ TApplication::~TApplication() = default;
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
     TForm* created = form.get();
-    if (!mainForm_) {
-        mainForm_ = created;
-        ownedForm_ = std::move(form);
-    } else {
-        form.release()->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    if (!mainForm_) mainForm_ = created;
+    forms_.push_back(std::move(form));
     created->AfterConstruction();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 class Exception;
 class TForm;
@@ -82,6 +83,6 @@ class TApplication {
     std::string title_;
     char decimalSeparator_;
     ExceptionDisplay display_;
-    std::unique_ptr<TForm> ownedForm_;
+    std::vector<std::unique_ptr<TForm>> forms_; // destroyed with the application object
     TForm* mainForm_ = nullptr;
 };
