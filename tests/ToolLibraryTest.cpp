@@ -6,6 +6,7 @@
 #include "numeric/Exceptions.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -78,6 +79,11 @@ class ToolLibraryTest : public QObject {
         QCOMPARE(f->E_FZ->text(), QString("0,05"));
         QCOMPARE(f->E_nRPM->text(), QString("6631,46"));
         QVERIFY(w.messages.empty());
+        // What is typed into a list's text part is not a pick: the current item counts.
+        f->CB_Material->lineEdit()->setText("Steel");
+        Pick(f->CB_Size, 0);
+        QCOMPARE(f->E_VC->text(), QString("250"));
+        QCOMPARE(f->E_FZ->text(), QString("0,03"));
         // Picking a size applies the material's cutting speed again over a typed one.
         WindowHarness::Put(f->E_VC, "");
         QTest::keyClicks(f->E_VC, "77");

@@ -508,6 +508,36 @@ class WindowTest : public QObject {
         QVERIFY(w.messages.empty());
     }
 
+    // In "Fixed Cutting Speed" the spindle-speed field is disabled; the limit's
+    // recalculation still runs there.
+    void limitRecalculatesThroughDisabledSpindleSpeed() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        QTest::mouseClick(f->RadioButton5, Qt::LeftButton);
+        QTest::mouseClick(f->RadioButton4, Qt::LeftButton);
+        QVERIFY(!f->E_nRPM->Enabled());
+        f->MaxRPM = 3000;
+        f->CheckBox2->SetChecked(true);
+        PutAll(f, {"1", "", "1", "4", "10", "0,01"});
+        QTest::keyClicks(f->E_VC, "200");
+        QCOMPARE(FieldTexts(f), (Texts{"3000", "94,25", "120,00", "4", "10", "0,01"}));
+    }
+
+    void tabOrder() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        QApplication::setActiveWindow(f);
+        f->RadioButton4->setFocus();
+        QWidget* expected[] = {f->E_nRPM, f->E_VC,         f->E_VF,        f->E_Dia,  f->E_Z,
+                               f->E_FZ,   f->CB_Tool_Name, f->CB_Material, f->CB_Size};
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
+        }
+    }
+
     void fractionAboveLimitBecomesLimit() {
         WorkingFolder folder;
         WindowHarness w(',');
