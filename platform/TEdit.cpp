@@ -14,10 +14,11 @@ namespace {
 int CharacterOf(const QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
-    if (key == Qt::Key_Backspace) return 8;
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return ctrl ? 10 : 13; // Ctrl+Enter: LF
+    if (key == Qt::Key_Backspace) return ctrl ? 127 : 8;                      // Ctrl+Backspace: DEL
     if (key == Qt::Key_Escape) return 27;
-    if (mods & Qt::ControlModifier) {
+    if (ctrl) {
         if (!(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
             return key - Qt::Key_A + 1;
         return -1;
@@ -49,6 +50,9 @@ TShiftState ShiftOf(const QKeyEvent* event) {
 TEdit::TEdit(QWidget* parent, std::string name) : QLineEdit(parent), TComponent(std::move(name)) {
     setObjectName(QString::fromStdString(Name()));
     setMaxLength(std::numeric_limits<int>::max()); // no length limit
+    // Every character arrives as a key press, so the filter sees it; an input method
+    // would commit text around it.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
 }
 

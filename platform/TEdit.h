@@ -6,7 +6,8 @@
 //     the key is released, also for keys that make no character (arrows, Delete);
 //   - SendKeyUp(): the synthetic key release other handlers use to recalculate.
 // Only keys that make a character are filtered: printable characters, Enter (13),
-// Backspace (8), Escape (27) and the Ctrl+letter controls (1 to 26; Ctrl+V is 22).
+// Backspace (8), Escape (27) and the Ctrl+letter controls (1 to 26; Ctrl+V is 22), with
+// Ctrl+Enter as 10 and Ctrl+Backspace as 127. Input methods are off in these fields.
 #pragma once
 
 #include "platform/Events.h"

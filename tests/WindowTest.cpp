@@ -323,6 +323,14 @@ class WindowTest : public QObject {
         QCOMPARE(edit->text(), QString("2"));
         QTest::keyClick(edit, Qt::Key_Return); // nothing inserted
         QCOMPARE(edit->text(), QString("2"));
+        WindowHarness::Put(edit, "12");
+        QTest::keyClick(edit, Qt::Key_Backspace, Qt::ControlModifier); // DEL: discarded
+        QCOMPARE(edit->text(), QString("12"));
+        // Ctrl+Enter makes a line feed, not Enter: no table feed, so no error for the
+        // empty teeth field either.
+        WindowHarness::Put(w.form->E_Z, "");
+        QTest::keyClick(w.form->E_Z, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(w.messages.empty());
     }
 
     void enterInTeethComputesTableFeed() {
