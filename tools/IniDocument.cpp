@@ -1,5 +1,6 @@
 #include "tools/IniDocument.h"
 
+#include "tools/AsciiCase.h"
 #include "tools/TextEncoding.h"
 
 namespace {
@@ -14,17 +15,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    return true;
 }
 
 bool IsLineEnd(char c) {
@@ -58,7 +48,7 @@ IniDocument::IniDocument(std::string_view bytes) : text_(DecodeToolFileText(byte
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
     for (const Section& s : sections_)
-        if (SameName(s.name, name)) return &s;
+        if (EqualIgnoringCase(s.name, name)) return &s;
     return nullptr;
 }
 
@@ -67,7 +57,7 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
     const Section* s = FindSection(section);
     if (!s) return std::nullopt;
     for (const Entry& e : s->entries) {
-        if (!SameName(e.key, key)) continue;
+        if (!EqualIgnoringCase(e.key, key)) continue;
         std::string_view v = e.value;
         if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
             v = v.substr(1, v.size() - 2);

@@ -1,5 +1,7 @@
 #include "tools/ToolDirectory.h"
 
+#include "tools/AsciiCase.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -7,16 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldCase(x) == FoldCase(y);
-           });
-}
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     const size_t n = std::min(a.size(), b.size());
