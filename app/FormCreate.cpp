@@ -1,3 +1,4 @@
+// Start-up of the window: the tool library, then the first spindle speed and feed.
 #include "app/Unit1.h"
 
 #include "platform/TApplication.h"

@@ -7,51 +7,66 @@
 
 #include <QFont>
 #include <algorithm>
+#include <type_traits>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-template <class Control>
-Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* control = new Control(parent, name);
-    control->setGeometry(left, top, width, height);
-    return control;
-}
+// Builds controls onto a parent the way the layout gives them; controls with events
+// report the errors of their handlers through `events`.
+struct Builder {
+    EventDispatcher& events;
 
-TLabel* Caption(QWidget* parent, const char* name, int left, int top, const char* caption) {
-    auto* label = new TLabel(parent, name);
-    label->move(left, top);
-    label->SetCaption(caption);
-    return label;
-}
+    template <class Control>
+    Control* Place(QWidget* parent, const char* name, int left, int top, int width,
+                   int height) const {
+        Control* control;
+        if constexpr (std::is_base_of_v<TControl, Control>)
+            control = new Control(parent, name, events);
+        else
+            control = new Control(parent, name);
+        control->setGeometry(left, top, width, height);
+        return control;
+    }
 
-TEdit* NumberField(QWidget* parent, const char* name, int left, int top, int width,
-                   const std::string& text, const TLabel* caption) {
-    auto* field = Place<TEdit>(parent, name, left, top, width, 21);
-    field->SetText(text); // no handler is bound yet
-    field->setAccessibleName(caption->text());
-    return field;
-}
+    TLabel* Caption(QWidget* parent, const char* name, int left, int top,
+                    const char* caption) const {
+        auto* label = new TLabel(parent, name);
+        label->move(left, top);
+        label->SetCaption(caption);
+        return label;
+    }
 
-template <class Button>
-Button* Option(QWidget* parent, const char* name, int left, int top, int width, const char* text) {
-    auto* button = Place<Button>(parent, name, left, top, width, 17);
-    button->setText(text);
-    // The layout's widths were measured for another font: never clip the caption.
-    button->resize(std::max(width, button->sizeHint().width()), 17);
-    return button;
-}
+    TEdit* NumberField(QWidget* parent, const char* name, int left, int top, int width,
+                       const std::string& text, const TLabel* caption) const {
+        auto* field = Place<TEdit>(parent, name, left, top, width, 21);
+        field->SetText(text); // no handler is bound yet
+        field->setAccessibleName(caption->text());
+        return field;
+    }
 
-TComboBox* List(QWidget* parent, const char* name, int left, int top, int width, const char* text) {
-    auto* box = Place<TComboBox>(parent, name, left, top, width, 21);
-    box->SetText(text);
-    return box;
-}
+    template <class Button>
+    Button* Option(QWidget* parent, const char* name, int left, int top, int width,
+                   const char* text) const {
+        auto* button = Place<Button>(parent, name, left, top, width, 17);
+        button->setText(text);
+        // The layout's widths were measured for another font: never clip the caption.
+        button->resize(std::max(width, button->sizeHint().width()), 17);
+        return button;
+    }
+
+    TComboBox* List(QWidget* parent, const char* name, int left, int top, int width,
+                    const char* text) const {
+        auto* box = Place<TComboBox>(parent, name, left, top, width, 21);
+        box->SetText(text);
+        return box;
+    }
+};
 
 } // namespace
 
-TForm1::TForm1(TApplication& owner) : TForm(owner, "Form1") {
+TForm1::TForm1(TApplication& owner) : TForm(owner, "Form1"), app_(owner) {
     LoadLayout();
 }
 
@@ -71,45 +86,47 @@ void TForm1::LoadLayout() {
     font.setPixelSize(11);
     setFont(font);
     SetBounds(1084, 126, 356, 336);
+    const Builder layout{App()};
 
-    Label1 = Caption(this, "Label1", 8, 16, "RPM");
-    Label2 = Caption(this, "Label2", 8, 56, "VC Cutting speed (M/min)");
-    Label3 = Caption(this, "Label3", 8, 96, "VF Feed speed (mm/min)");
-    Label5 = Caption(this, "Label5", 208, 56, "Number of teeth");
-    Label6 = Caption(this, "Label6", 208, 16, "Diameter (mm)");
-    Label4 = Caption(this, "Label4", 208, 96, "Feed per tooth (mm)");
-    E_nRPM = NumberField(this, "E_nRPM", 8, 32, 57, "3000", Label1);
-    E_VC = NumberField(this, "E_VC", 8, 72, 57, "200", Label2);
-    E_VF = NumberField(this, "E_VF", 8, 112, 57, "100", Label3);
-    E_Z = NumberField(this, "E_Z", 208, 72, 49, "4", Label5);
-    E_Dia = NumberField(this, "E_Dia", 208, 32, 49, "10", Label6);
+    Label1 = layout.Caption(this, "Label1", 8, 16, "RPM");
+    Label2 = layout.Caption(this, "Label2", 8, 56, "VC Cutting speed (M/min)");
+    Label3 = layout.Caption(this, "Label3", 8, 96, "VF Feed speed (mm/min)");
+    Label5 = layout.Caption(this, "Label5", 208, 56, "Number of teeth");
+    Label6 = layout.Caption(this, "Label6", 208, 16, "Diameter (mm)");
+    Label4 = layout.Caption(this, "Label4", 208, 96, "Feed per tooth (mm)");
+    E_nRPM = layout.NumberField(this, "E_nRPM", 8, 32, 57, "3000", Label1);
+    E_VC = layout.NumberField(this, "E_VC", 8, 72, 57, "200", Label2);
+    E_VF = layout.NumberField(this, "E_VF", 8, 112, 57, "100", Label3);
+    E_Z = layout.NumberField(this, "E_Z", 208, 72, 49, "4", Label5);
+    E_Dia = layout.NumberField(this, "E_Dia", 208, 32, 49, "10", Label6);
     // Written in the user's notation, so that a user whose separator is "." does not
     // start with a field that fails to read.
-    E_FZ = NumberField(this, "E_FZ", 208, 112, 49, FixDecimalSeparator("0,01"), Label4);
-    RadioButton4 = Option<TRadioButton>(this, "RadioButton4", 72, 72, 113, "Fixed Cutting Speed");
+    E_FZ = layout.NumberField(this, "E_FZ", 208, 112, 49, FixDecimalSeparator("0,01"), Label4);
+    RadioButton4 =
+        layout.Option<TRadioButton>(this, "RadioButton4", 72, 72, 113, "Fixed Cutting Speed");
     RadioButton4->SetChecked(true);
-    RadioButton5 = Option<TRadioButton>(this, "RadioButton5", 72, 32, 73, "Fixed RPM");
-    CheckBox1 = Option<TCheckBox>(this, "CheckBox1", 8, 0, 73, "Stay on top");
+    RadioButton5 = layout.Option<TRadioButton>(this, "RadioButton5", 72, 32, 73, "Fixed RPM");
+    CheckBox1 = layout.Option<TCheckBox>(this, "CheckBox1", 8, 0, 73, "Stay on top");
     CheckBox1->setFocusPolicy(Qt::ClickFocus);
-    Button1 = Place<TButton>(this, "Button1", 112, 32, 75, 25);
+    Button1 = layout.Place<TButton>(this, "Button1", 112, 32, 75, 25);
     Button1->setText("Button1");
     Button1->hide();
-    GB_Tool = Place<TGroupBox>(this, "GB_Tool", 8, 144, 321, 145);
+    GB_Tool = layout.Place<TGroupBox>(this, "GB_Tool", 8, 144, 321, 145);
     GB_Tool->setTitle("Tool Select");
-    L_Material = Caption(GB_Tool, "L_Material", 8, 56, "Material");
-    L_Tool = Caption(GB_Tool, "L_Tool", 8, 16, "Tool Name");
-    L_Size = Caption(GB_Tool, "L_Size", 8, 96, "Size");
-    L_Teeth = Caption(GB_Tool, "L_Teeth", 80, 16, "L_Teeth");
-    CB_Material = List(GB_Tool, "CB_Material", 8, 72, 305, "Select Tool");
-    CB_Tool_Name = List(GB_Tool, "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name");
-    CB_Size = List(GB_Tool, "CB_Size", 8, 112, 81, "Select Tool");
-    GroupBox1 = Place<TGroupBox>(this, "GroupBox1", 144, 144, 185, 105);
+    L_Material = layout.Caption(GB_Tool, "L_Material", 8, 56, "Material");
+    L_Tool = layout.Caption(GB_Tool, "L_Tool", 8, 16, "Tool Name");
+    L_Size = layout.Caption(GB_Tool, "L_Size", 8, 96, "Size");
+    L_Teeth = layout.Caption(GB_Tool, "L_Teeth", 80, 16, "L_Teeth");
+    CB_Material = layout.List(GB_Tool, "CB_Material", 8, 72, 305, "Select Tool");
+    CB_Tool_Name = layout.List(GB_Tool, "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name");
+    CB_Size = layout.List(GB_Tool, "CB_Size", 8, 112, 81, "Select Tool");
+    GroupBox1 = layout.Place<TGroupBox>(this, "GroupBox1", 144, 144, 185, 105);
     GroupBox1->setTitle("Cut Type");
     GroupBox1->hide();
-    L_AP = Caption(GroupBox1, "L_AP", 7, 56, "L_AP");
-    L_AE = Caption(GroupBox1, "L_AE", 7, 72, "L_AE");
-    CB_CutType = List(GroupBox1, "CB_CutType", 8, 20, 145, "CB_CutType");
-    CheckBox2 = Option<TCheckBox>(this, "CheckBox2", 104, 0, 97, "Limit Values");
+    L_AP = layout.Caption(GroupBox1, "L_AP", 7, 56, "L_AP");
+    L_AE = layout.Caption(GroupBox1, "L_AE", 7, 72, "L_AE");
+    CB_CutType = layout.List(GroupBox1, "CB_CutType", 8, 20, 145, "CB_CutType");
+    CheckBox2 = layout.Option<TCheckBox>(this, "CheckBox2", 104, 0, 97, "Limit Values");
     CheckBox2->hide();
 
     // Tab order; the checked radio button is its group's stop.

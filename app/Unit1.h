@@ -4,14 +4,12 @@
 // The field texts are the calculator's only state. Handlers read the fields they need,
 // compute, and write texts back; writing E_Dia or E_nRPM runs its change handler before
 // the write returns, and SendKeyUp() re-runs the key-release recalculation for a field.
-// The handlers live with their subsystem:
-//   app/       layout, start-up (FormCreate) and the window options
-//   numeric/   keystroke filters
-//   calc/      the formulas on the fields, key-release recalculation, diameter change,
-//              spindle-speed limits
-//   tools/     tool discovery, the selection cascade, the cut-type display
+// Each handler lives in a file of this folder named by what it does (see the README's
+// layout table); the number text, the formulas and the tool files below them are the
+// Qt-free core.
 #pragma once
 
+#include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TCheckBox.h"
 #include "platform/TComboBox.h"
@@ -20,6 +18,7 @@
 #include "platform/TGroupBox.h"
 #include "platform/TLabel.h"
 #include "platform/TRadioButton.h"
+#include "tools/ToolFolder.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +28,10 @@ class TForm1 : public TForm {
   public:
     explicit TForm1(TApplication& owner);
     ~TForm1() override;
+
+    // The application that created the window: the decimal separator, the event loop,
+    // the beep.
+    TApplication& App() const { return app_; }
 
     // Controls, in the order the layout creates them. The window owns them.
     TLabel* Label1;
@@ -62,26 +65,26 @@ class TForm1 : public TForm {
     TCheckBox* CheckBox2;
 
     // Room for this many tools; entry i is the file behind item i of CB_Tool_Name.
-    static constexpr int kMaxTools = 500;
+    static constexpr int kMaxTools = static_cast<int>(ToolLibrary::kMaxTools);
     std::array<std::string, kMaxTools> ToolFiles;
     int32_t MaxRPM = 0;
     int32_t MinRPM = 0;
     int32_t MaxFeed = 0; // stored for the machine file's sake; nothing reads it
 
-    // Start-up (app/FormCreate.cpp).
+    // Start-up (FormCreate.cpp).
     void FormCreate(TObject* Sender);
-    // Window options (app/WindowOptions.cpp).
+    // Window options (WindowOptions.cpp).
     void CheckBox1Click(TObject* Sender);
     void RadioButton4Click(TObject* Sender);
     void RadioButton5Click(TObject* Sender);
-    // Keystroke filters (numeric/KeyFilters.cpp).
+    // Keystroke filters (KeyFilters.cpp).
     void EditKeyPress_float(TObject* Sender, char& Key);
     void EditKeyPress(TObject* Sender, char& Key);
-    // Recalculation (calc/).
+    // Recalculation (KeyUpRecalculation.cpp, DiameterChange.cpp, SpindleSpeedLimits.cpp).
     void Edit_KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void E_DiaChange(TObject* Sender);
     void E_nRPMChange(TObject* Sender);
-    // Tool library (tools/).
+    // Tool library (ToolDiscovery.cpp, ToolSelection.cpp, CutTypeDisplay.cpp).
     void Button1Click(TObject* Sender);
     void CB_Tool_NameSelect(TObject* Sender);
     void CB_MaterialSelect(TObject* Sender);
@@ -93,9 +96,11 @@ class TForm1 : public TForm {
 
   private:
     void LoadLayout();
+
+    TApplication& app_;
     char DecimalSeparator() const;
 
-    // The four formulas on the fields (calc/FieldFormulas.cpp): each reads its inputs
+    // The four formulas on the fields (FieldFormulas.cpp): each reads its inputs
     // in order, then writes its one result; a failure writes nothing.
     long double ReadNumber(const TEdit* field) const;
     void WriteNumber(TEdit* field, long double value, int decimals);

@@ -1,3 +1,4 @@
+// Window options: "Stay on top" and the "Fixed Cutting Speed" / "Fixed RPM" pair.
 #include "app/Unit1.h"
 
 void TForm1::CheckBox1Click(TObject*) {

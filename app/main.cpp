@@ -1,3 +1,4 @@
+// Feedwright: the milling cutting-data calculator.
 #include "app/EntryPoint.h"
 #include "app/Unit1.h"
 #include "platform/UserLocale.h"

@@ -1,6 +1,7 @@
-// Feedwright's start-up, ending as soon as the message loop has shown the window.
+// Feedwright's start-up as users run it, ending as soon as the message loop has shown
+// the window.
+#include "app/EntryPoint.h"
 #include "app/Unit1.h"
-#include "platform/TApplication.h"
 #include "platform/UserLocale.h"
 
 #include <QApplication>
@@ -10,11 +11,8 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     TApplication application(ReadUserDecimalSeparator());
     application.SetExceptionDisplay([](const std::string&, const std::string&) {});
-    application.Initialize();
-    application.SetTitle("Feedwright");
-    application.CreateForm(Form1);
-    QTimer::singleShot(0, &qt, &QCoreApplication::quit);
-    application.Run();
+    QTimer::singleShot(0, &qt, &QCoreApplication::quit); // runs once the loop has started
+    const int code = RunApplication(application, Form1);
     Form1 = nullptr;
-    return 0;
+    return code;
 }

@@ -1,5 +1,6 @@
 // In-process costs on the real window (offscreen): one digit typed into the cutting
 // speed, and one tool pick with the whole selection cascade.
+#include "app/EntryPoint.h"
 #include "app/Unit1.h"
 #include "platform/TApplication.h"
 
@@ -18,9 +19,8 @@ namespace {
 struct Window {
     explicit Window(const QString& folder) : app(',') {
         QDir::setCurrent(folder);
-        app.SetTitle("Feedwright");
         app.SetExceptionDisplay([](const std::string&, const std::string&) {});
-        app.CreateForm(Form1);
+        CreateMainWindow(app, Form1);
         Form1->Show();
     }
     TApplication app;

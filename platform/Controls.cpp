@@ -1,48 +1,34 @@
-// Constructors of the small controls: each takes its layout name as Qt object name and
-// turns the user's actions into its events, reporting any error of a handler.
+// Constructors of the small controls: each turns the user's actions into its events and
+// has its application report any error of a handler.
 #include "platform/TButton.h"
 #include "platform/TCheckBox.h"
 #include "platform/TComboBox.h"
-#include "platform/TForm.h"
 #include "platform/TRadioButton.h"
 
-#include "platform/TApplication.h"
 #include "tools/TStringList.h"
 
-namespace {
-
-void Report(QWidget* control, const TNotifyEvent& handler, TObject* sender) {
-    if (handler) static_cast<TForm*>(control->window())->App().Dispatch([&] { handler(sender); });
+TButton::TButton(QWidget* parent, std::string name, EventDispatcher& events)
+    : QPushButton(parent), TControl(*this, std::move(name), events) {
+    connect(this, &QPushButton::clicked, this, [this] { Raise(OnClick, this); });
 }
 
-} // namespace
-
-TButton::TButton(QWidget* parent, std::string name)
-    : QPushButton(parent), TComponent(std::move(name)) {
-    setObjectName(QString::fromStdString(Name()));
-    connect(this, &QPushButton::clicked, this, [this] { Report(this, OnClick, this); });
+TCheckBox::TCheckBox(QWidget* parent, std::string name, EventDispatcher& events)
+    : QCheckBox(parent), TControl(*this, std::move(name), events) {
+    connect(this, &QCheckBox::toggled, this, [this] { Raise(OnClick, this); });
 }
 
-TCheckBox::TCheckBox(QWidget* parent, std::string name)
-    : QCheckBox(parent), TComponent(std::move(name)) {
-    setObjectName(QString::fromStdString(Name()));
-    connect(this, &QCheckBox::toggled, this, [this] { Report(this, OnClick, this); });
-}
-
-TRadioButton::TRadioButton(QWidget* parent, std::string name)
-    : QRadioButton(parent), TComponent(std::move(name)) {
-    setObjectName(QString::fromStdString(Name()));
+TRadioButton::TRadioButton(QWidget* parent, std::string name, EventDispatcher& events)
+    : QRadioButton(parent), TControl(*this, std::move(name), events) {
     connect(this, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked) Report(this, OnClick, this);
+        if (checked) Raise(OnClick, this);
     });
 }
 
-TComboBox::TComboBox(QWidget* parent, std::string name)
-    : QComboBox(parent), TComponent(std::move(name)) {
-    setObjectName(QString::fromStdString(Name()));
+TComboBox::TComboBox(QWidget* parent, std::string name, EventDispatcher& events)
+    : QComboBox(parent), TControl(*this, std::move(name), events) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::activated, this, [this] { Report(this, OnSelect, this); });
+    connect(this, &QComboBox::activated, this, [this] { Raise(OnSelect, this); });
 }
 
 void TComboBox::SetItems(const TStringList& items) {

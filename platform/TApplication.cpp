@@ -15,10 +15,14 @@ void ShowMessageBox(const std::string& caption, const std::string& text) {
     box.exec();
 }
 
+void SoundBeep(unsigned) {
+    QApplication::beep();
+}
+
 } // namespace
 
 TApplication::TApplication(char decimalSeparator)
-    : decimalSeparator_(decimalSeparator), display_(ShowMessageBox) {}
+    : decimalSeparator_(decimalSeparator), display_(ShowMessageBox), beep_(SoundBeep) {}
 
 TApplication::~TApplication() = default;
 

@@ -1,9 +1,12 @@
 // The application object: title, the one decimal-separator setting, form creation,
-// the message loop, and the exception display.
+// the message loop, the exception display and the beep.
 //
-// There are no hidden globals: the window reaches its application through TForm::App().
-// Tests make their own TApplication and replace the display with a recorder.
+// There are no hidden globals: the main window is given its application when it is
+// created. Tests make their own TApplication and replace the display and the beep with
+// recorders.
 #pragma once
+
+#include "platform/TObject.h"
 
 #include <exception>
 #include <functional>
@@ -15,11 +18,13 @@
 class Exception;
 class TForm;
 
-class TApplication {
+class TApplication final : public EventDispatcher {
   public:
     // Shows a message box; takes the caption and the text.
     using ExceptionDisplay =
         std::function<void(const std::string& caption, const std::string& text)>;
+    // Sounds a beep; takes the kind of beep (0: the system's default).
+    using Beeper = std::function<void(unsigned type)>;
 
     explicit TApplication(char decimalSeparator = '.');
     ~TApplication();
@@ -65,9 +70,13 @@ class TApplication {
     // else with an empty message.
     void HandleException(std::exception_ptr e);
     // Runs `handler`, reporting whatever it throws; for handlers started by events.
-    void Dispatch(const std::function<void()>& handler);
+    void Dispatch(const std::function<void()>& handler) override;
 
     void SetExceptionDisplay(ExceptionDisplay display) { display_ = std::move(display); }
+
+    // The system's beep (0: the default sound).
+    void MessageBeep(unsigned type) { beep_(type); }
+    void SetBeeper(Beeper beep) { beep_ = std::move(beep); }
 
     // "Invalid input." from "Invalid input"; "Done!" stays.
     static std::string WithFullStop(std::string message);
@@ -83,6 +92,7 @@ class TApplication {
     std::string title_;
     char decimalSeparator_;
     ExceptionDisplay display_;
+    Beeper beep_;
     std::vector<std::unique_ptr<TForm>> forms_; // destroyed with the application object
     TForm* mainForm_ = nullptr;
 };

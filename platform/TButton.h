@@ -7,9 +7,9 @@
 
 #include <QPushButton>
 
-class TButton : public QPushButton, public TComponent {
+class TButton : public QPushButton, public TControl {
   public:
-    TButton(QWidget* parent, std::string name);
+    TButton(QWidget* parent, std::string name, EventDispatcher& events);
     TNotifyEvent OnClick;
     void Click() {
         if (OnClick) OnClick(this);

@@ -7,9 +7,9 @@
 
 #include <QCheckBox>
 
-class TCheckBox : public QCheckBox, public TComponent {
+class TCheckBox : public QCheckBox, public TControl {
   public:
-    TCheckBox(QWidget* parent, std::string name);
+    TCheckBox(QWidget* parent, std::string name, EventDispatcher& events);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }
     TNotifyEvent OnClick;

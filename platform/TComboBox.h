@@ -11,9 +11,9 @@
 
 class TStringList;
 
-class TComboBox : public QComboBox, public TComponent {
+class TComboBox : public QComboBox, public TControl {
   public:
-    TComboBox(QWidget* parent, std::string name);
+    TComboBox(QWidget* parent, std::string name, EventDispatcher& events);
 
     int ItemCount() const { return count(); }
     std::string Item(int index) const { return itemText(index).toStdString(); }

@@ -1,8 +1,5 @@
 #include "platform/TEdit.h"
 
-#include "platform/TApplication.h"
-#include "platform/TForm.h"
-
 #include <QKeyEvent>
 #include <limits>
 
@@ -47,17 +44,13 @@ TShiftState ShiftOf(const QKeyEvent* event) {
 
 } // namespace
 
-TEdit::TEdit(QWidget* parent, std::string name) : QLineEdit(parent), TComponent(std::move(name)) {
-    setObjectName(QString::fromStdString(Name()));
+TEdit::TEdit(QWidget* parent, std::string name, EventDispatcher& events)
+    : QLineEdit(parent), TControl(*this, std::move(name), events) {
     setMaxLength(std::numeric_limits<int>::max()); // no length limit
     // Every character arrives as a key press, so the filter sees it; an input method
     // would commit text around it.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
-}
-
-TApplication& TEdit::App() const {
-    return static_cast<TForm*>(window())->App();
 }
 
 void TEdit::SetText(const std::string& value) {
@@ -83,7 +76,7 @@ void TEdit::TextChanged() {
 }
 
 void TEdit::RunOnChange() {
-    if (OnChange) App().Dispatch([this] { OnChange(this); });
+    Raise(OnChange, this);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
@@ -92,7 +85,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     char key = static_cast<char>(character);
     if (character >= 0 && OnKeyPress) {
         bool failed = true;
-        App().Dispatch([&] {
+        Dispatch([&] {
             OnKeyPress(this, key);
             failed = false;
         });
@@ -118,7 +111,7 @@ void TEdit::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat() || !OnKeyUp) return; // one release per key, as it is let go
     uint16_t key = VirtualKeyOf(event);
     const TShiftState shift = ShiftOf(event);
-    App().Dispatch([&] { OnKeyUp(this, key, shift); });
+    Dispatch([&] { OnKeyUp(this, key, shift); });
 }
 
 void SendKeyUp(TEdit* target, uint16_t key) {

@@ -15,11 +15,9 @@
 
 #include <QLineEdit>
 
-class TApplication;
-
-class TEdit : public QLineEdit, public TComponent {
+class TEdit : public QLineEdit, public TControl {
   public:
-    TEdit(QWidget* parent, std::string name);
+    TEdit(QWidget* parent, std::string name, EventDispatcher& events);
 
     std::string Text() const { return text().toStdString(); }
     void SetText(const std::string& text);
@@ -42,7 +40,6 @@ class TEdit : public QLineEdit, public TComponent {
     void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
-    TApplication& App() const;
     void TextChanged();
     void RunOnChange();
 

@@ -1,6 +1,5 @@
 #include "platform/TForm.h"
 
-#include "platform/TApplication.h"
 #include "platform/TEdit.h"
 
 #include <QGuiApplication>
@@ -13,13 +12,11 @@ constexpr int kBorder = 4;
 constexpr int kTitle = 30;
 } // namespace
 
-TForm::TForm(TApplication& owner, std::string name)
-    : QWidget(nullptr, Qt::Window), TComponent(std::move(name)), app_(owner) {
-    setObjectName(QString::fromStdString(Name()));
-}
+TForm::TForm(EventDispatcher& events, std::string name)
+    : QWidget(nullptr, Qt::Window), TControl(*this, std::move(name), events) {}
 
 void TForm::AfterConstruction() {
-    if (OnCreate) app_.Dispatch([this] { OnCreate(this); });
+    Raise(OnCreate, this);
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {

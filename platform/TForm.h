@@ -1,5 +1,6 @@
 // A top-level window. Its controls are children in the Qt sense: the window owns them
-// and destroys them with itself.
+// and destroys them with itself. The window and its controls report the errors of
+// their handlers through the dispatcher given at construction (the application).
 #pragma once
 
 #include "platform/Events.h"
@@ -7,15 +8,11 @@
 
 #include <QWidget>
 
-class TApplication;
-
 enum TFormStyle { fsNormal, fsStayOnTop };
 
-class TForm : public QWidget, public TComponent {
+class TForm : public QWidget, public TControl {
   public:
-    TForm(TApplication& owner, std::string name);
-
-    TApplication& App() const { return app_; }
+    TForm(EventDispatcher& events, std::string name);
 
     // Runs after the whole object is constructed; any exception of OnCreate is
     // reported and construction goes on.
@@ -34,6 +31,5 @@ class TForm : public QWidget, public TComponent {
     void Show();
 
   private:
-    TApplication& app_;
     TFormStyle style_ = fsNormal;
 };

@@ -7,7 +7,6 @@
 
 class TGroupBox : public QGroupBox, public TComponent {
   public:
-    TGroupBox(QWidget* parent, std::string name) : QGroupBox(parent), TComponent(std::move(name)) {
-        setObjectName(QString::fromStdString(Name()));
-    }
+    TGroupBox(QWidget* parent, std::string name)
+        : QGroupBox(parent), TComponent(*this, std::move(name)) {}
 };

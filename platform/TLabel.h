@@ -7,8 +7,7 @@
 
 class TLabel : public QLabel, public TComponent {
   public:
-    TLabel(QWidget* parent, std::string name) : QLabel(parent), TComponent(std::move(name)) {
-        setObjectName(QString::fromStdString(Name()));
+    TLabel(QWidget* parent, std::string name) : QLabel(parent), TComponent(*this, std::move(name)) {
         setTextFormat(Qt::PlainText);
     }
     std::string Caption() const { return text().toStdString(); }

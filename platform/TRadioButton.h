@@ -8,9 +8,9 @@
 
 #include <QRadioButton>
 
-class TRadioButton : public QRadioButton, public TComponent {
+class TRadioButton : public QRadioButton, public TControl {
   public:
-    TRadioButton(QWidget* parent, std::string name);
+    TRadioButton(QWidget* parent, std::string name, EventDispatcher& events);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }
     TNotifyEvent OnClick;

@@ -1,4 +1,5 @@
 #include "ExampleToolFile.h"
+#include "TempFolder.h"
 #include "tools/TIniFile.h"
 #include "tools/TStringList.h"
 
@@ -157,27 +158,14 @@ TEST(ReadInteger, MachineFileWithoutFeedLimit) {
 // Real files in a fresh folder per test.
 class IniFileOnDisk : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("feedwright-ini-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_ / "locked.ini", fs::perms::owner_all, ec);
-        fs::remove_all(dir_, ec);
-    }
     std::string Write(const char* name, const std::string& bytes) {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
+        return folder_.Write(name, bytes);
     }
     std::string NameIn(const std::string& path) {
         return TIniFile(path).ReadString("DATA", "Name", "<default>");
     }
-    fs::path dir_;
+    TempFolder folder_;
+    const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(IniFileOnDisk, ReadsARealFile) {

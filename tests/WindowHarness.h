@@ -1,10 +1,10 @@
 // A fresh main window for one test: its own application object with a chosen decimal
-// separator, a recorder in place of the message box, and a working directory of its
-// own (empty unless the test writes tool files into it first).
+// separator, recorders in place of the message box and the beep, and a working
+// directory of its own (empty unless the test writes tool files into it first).
 #pragma once
 
+#include "app/EntryPoint.h"
 #include "app/Unit1.h"
-#include "platform/MessageBeep.h"
 #include "platform/TApplication.h"
 
 #include <QDir>
@@ -34,23 +34,23 @@ class WindowHarness {
   public:
     // Creates the window (FormCreate runs) and shows it unless told not to.
     explicit WindowHarness(char separator, bool show = true) : app(separator) {
-        app.SetTitle("Feedwright");
         app.SetExceptionDisplay([this](const std::string& caption, const std::string& text) {
             captions.push_back(caption);
             messages.push_back(text);
         });
-        app.CreateForm(Form1);
+        app.SetBeeper([this](unsigned) { ++beeps; });
+        CreateMainWindow(app, Form1);
         form = Form1;
         if (show) form->Show();
-        beepsAtStart = BeepCount();
+        beeps = 0;
     }
     ~WindowHarness() { Form1 = nullptr; }
 
-    unsigned long Beeps() const { return BeepCount() - beepsAtStart; }
+    unsigned long Beeps() const { return beeps; }
     void ClearRecords() {
         messages.clear();
         captions.clear();
-        beepsAtStart = BeepCount();
+        beeps = 0;
     }
 
     // Puts text into a field without running any handler, as if it had always been there.
@@ -63,5 +63,5 @@ class WindowHarness {
     TForm1* form = nullptr;
     std::vector<std::string> messages;
     std::vector<std::string> captions;
-    unsigned long beepsAtStart = 0;
+    unsigned long beeps = 0;
 };

@@ -1,3 +1,4 @@
+// Spindle-speed limits of the machine, applied while "Limit Values" is checked.
 #include "app/Unit1.h"
 
 #include "numeric/NumberText.h"

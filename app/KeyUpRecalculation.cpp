@@ -1,6 +1,5 @@
+// Live recalculation: what depends on the field where a key was released.
 #include "app/Unit1.h"
-
-#include "platform/MessageBeep.h"
 
 // Recomputes what depends on the field where a key was released. The key itself does
 // not matter, so other handlers re-run it with SendKeyUp(field, VK_RETURN). Errors
@@ -24,6 +23,6 @@ void TForm1::Edit_KeyUp(TObject* Sender, uint16_t&, TShiftState) {
         }
         // E_Dia: a new diameter is handled by E_DiaChange as the text changes.
     } catch (...) {
-        MessageBeep(0);
+        App().MessageBeep(0);
     }
 }

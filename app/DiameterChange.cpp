@@ -1,3 +1,4 @@
+// Diameter change: the speed that is not held fixed follows a new diameter.
 #include "app/Unit1.h"
 
 // A new diameter moves the speed that is not held fixed: the spindle speed under

@@ -1,3 +1,4 @@
+// Cut-type display: the engagement values of the current cut type.
 #include "app/Unit1.h"
 
 #include "tools/TIniFile.h"

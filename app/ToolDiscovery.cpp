@@ -1,0 +1,27 @@
+// Tool discovery at start-up: the tool list, the first tool, the machine's limits.
+#include "app/Unit1.h"
+
+#include "tools/TIniFile.h"
+#include "tools/ToolFolder.h"
+
+// Lists the tool files of the working directory, applies the first tool, then reads
+// the machine's limits. Runs once, from FormCreate.
+void TForm1::Button1Click(TObject*) {
+    CB_Tool_Name->Clear();
+    const ToolLibrary library = ListToolLibrary(WorkingDirectory());
+    for (size_t i = 0; i < library.tools.size(); ++i) {
+        ToolFiles[i] = library.tools[i].path; // parallel to the items of the list
+        CB_Tool_Name->AddItem(library.tools[i].toolName);
+    }
+
+    // The first tool is applied before the limits are known, so it is never limited.
+    if (CB_Tool_Name->ItemCount() > 0) {
+        CB_Tool_Name->SetItemIndex(0);
+        CB_Tool_NameSelect(nullptr);
+    }
+
+    const TIniFile machine(library.machineFile);
+    MaxRPM = machine.ReadInteger("PARAMETERS", "MAX_RPM", 10000);
+    MinRPM = machine.ReadInteger("PARAMETERS", "MIN_RPM", 0);
+    MaxFeed = machine.ReadInteger("PARAMETERS", "MAX_FEED", 10000);
+}

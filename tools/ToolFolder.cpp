@@ -1,0 +1,76 @@
+// The tool-folder listing: candidates, their order, the cap, the machine file.
+#include "tools/ToolFolder.h"
+
+#include "tools/AsciiCase.h"
+#include "tools/TIniFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(FoldCase(a[i]));
+        const auto y = static_cast<unsigned char>(FoldCase(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+// The entry among `names` that is `wanted` exactly, else the first that matches it
+// without regard to letter case, else `wanted` itself.
+std::string FindNameIgnoringCase(const std::vector<std::string>& names, const std::string& wanted) {
+    if (std::find(names.begin(), names.end(), wanted) != names.end()) return wanted;
+    for (const std::string& name : names)
+        if (EqualIgnoringCase(name, wanted)) return name;
+    return wanted;
+}
+
+} // namespace
+
+std::vector<std::string> ListIniFiles(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() >= 4 && EqualIgnoringCase(name.substr(name.size() - 4), ".ini"))
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), LessIgnoringCase);
+    return names;
+}
+
+std::string WorkingDirectory() {
+    std::string buffer(4096, '\0');
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(buffer.find('\0'));
+    return buffer;
+}
+
+ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond) {
+    ToolLibrary library;
+    const std::vector<std::string> names = ListIniFiles(directory);
+    for (const std::string& name : names) {
+        const bool full = library.tools.size() == ToolLibrary::kMaxTools;
+        if (full && beyond == BeyondCap::Skip) break; // nothing further can be listed
+        ToolFile file{name, directory + '/' + name, {}};
+        file.toolName = TIniFile(file.path).ReadString("DATA", "Name", "");
+        if (file.toolName.empty())
+            library.nonTools.push_back(std::move(file));
+        else
+            (full ? library.leftOut : library.tools).push_back(std::move(file));
+    }
+    library.machineFile = directory + '/' + FindNameIgnoringCase(names, "CNC_Para.ini");
+    return library;
+}
