@@ -11,7 +11,13 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     TApplication application(ReadUserDecimalSeparator());
     application.SetExceptionDisplay([](const std::string&, const std::string&) {});
-    QTimer::singleShot(0, &qt, &QCoreApplication::quit); // runs once the loop has started
+    // Start-up itself dispatches waiting events (FormCreate): quit only once the loop has
+    // shown the window.
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, [] {
+        if (Form1 && Form1->isVisible()) QCoreApplication::quit();
+    });
+    shown.start(0);
     const int code = RunApplication(application, Form1);
     Form1 = nullptr;
     return code;

@@ -10,12 +10,24 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A file as Windows editors save "Unicode" text: UTF-16 with its byte-order mark.
+std::string Utf16File(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
 
 struct ReadCase {
     const char* name;
@@ -59,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CrLineEnds", "[DATA]\rName=X\r", "DATA", "Name", "X"},
         ReadCase{"NoFinalLineEnd", "[DATA]\nName=X", "DATA", "Name", "X"},
         ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[DATA]\nName=X\n", "DATA", "Name", "X"},
+        ReadCase{"ByteOrderMarkThenWindows1252", "\xEF\xBB\xBF[DATA]\nName=Fr\xE4ser\n", "DATA",
+                 "Name", "Fr\xC3\xA4ser"},
+        ReadCase{"Utf16LittleEndian", Utf16File(u"[DATA]\r\nName=\u00E4", false), "DATA", "Name",
+                 "\xC3\xA4"},
+        ReadCase{"Utf16BigEndian", Utf16File(u"[DATA]\nName=\u20AC \U0001F527", true), "DATA",
+                 "Name", "\xE2\x82\xAC \xF0\x9F\x94\xA7"},
         ReadCase{"CommentSkipped", "[DATA]\n; Name=Y\nName=X\n", "DATA", "Name", "X"},
         ReadCase{"FirstKeyWins", "[DATA]\nName=X\nName=Y\n", "DATA", "Name", "X"},
         ReadCase{"FirstSectionWins", "[DATA]\nName=X\n[DATA]\nName=Y\n", "DATA", "Name", "X"},
@@ -112,15 +130,52 @@ TEST(ReadSection, MissingOrEmptySectionEmptiesTheList) {
 
 // 16384 characters, each name counted with one separator: the name that does not fit
 // is cut, and the names after it are dropped.
-TEST(ReadSection, ListingIsCutAt16384Characters) {
+struct ListingCase {
+    const char* name;
+    std::vector<std::string> keys;     // the section's key names, in file order
+    std::vector<std::string> expected; // the listing
+};
+
+class ListingLimit : public testing::TestWithParam<ListingCase> {};
+
+TEST_P(ListingLimit, CutAt16384Characters) {
     std::string text = "[S]\n";
-    for (int i = 0; i < 20; ++i)
-        text += std::string(999, static_cast<char>('a' + i)) + "=1\n";
-    const std::vector<std::string> keys = Listing(TIniFile::FromText(text), "S");
-    ASSERT_EQ(keys.size(), 17u); // 16 names of 1000, then 384 left: 383 of the 17th
-    EXPECT_EQ(keys[15], std::string(999, 'p'));
-    EXPECT_EQ(keys[16], std::string(383, 'q'));
+    for (const std::string& key : GetParam().keys)
+        text += key + "=1\n";
+    EXPECT_EQ(Listing(TIniFile::FromText(text), "S"), GetParam().expected);
 }
+
+std::vector<std::string> Names(int count, size_t length) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(std::string(length, static_cast<char>('a' + i)));
+    return names;
+}
+
+std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ListingLimit,
+    testing::Values(
+        // 16 names of 1000, then 384 left: 383 of the 17th.
+        ListingCase{"NameCutToTheRoomLeft", Names(20, 999),
+                    Plus(Names(16, 999), {std::string(383, 'q')})},
+        // The room is used up exactly: nothing more, however short or long.
+        ListingCase{"FullThenShortName", {std::string(16383, 'a'), "c"}, {std::string(16383, 'a')}},
+        ListingCase{"FullThenHugeName", Plus(Names(16, 1023), {std::string(100000, 'z')}),
+                    Names(16, 1023)},
+        // One place left is the separator's: the next name is dropped, not listed empty.
+        ListingCase{"RoomForTheSeparatorOnly", {std::string(16382, 'a'), "bc"},
+                    {std::string(16382, 'a')}},
+        ListingCase{"RoomForOneCharacter", {std::string(16381, 'a'), "bc"},
+                    {std::string(16381, 'a'), "b"}},
+        // A character of two bytes is never split.
+        ListingCase{"NeverSplitsACharacter", {std::string(16381, 'a'), "\xC3\xA4x"},
+                    {std::string(16381, 'a')}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct IntegerCase {
     const char* name;
@@ -190,12 +245,28 @@ TEST_F(IniFileOnDisk, TroubleGivesDefaults) {
     EXPECT_EQ(NameIn(std::string("bad\0name", 8)), "<default>");
 }
 
+// Root reads every file, so as root the read runs in a child process that has dropped
+// to an unprivileged user first.
 TEST_F(IniFileOnDisk, UnreadableFileGivesDefaults) {
     const std::string path = Write("locked.ini", kExampleToolFile);
     fs::permissions(path, fs::perms::none);
-    if (::access(path.c_str(), R_OK) == 0)
-        GTEST_SKIP() << "running as root: every file is readable";
-    EXPECT_EQ(NameIn(path), "<default>");
+    if (::geteuid() != 0) {
+        EXPECT_EQ(NameIn(path), "<default>");
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+        if (::access(path.c_str(), R_OK) == 0) ::_exit(3);
+        ::_exit(NameIn(path) == "<default>" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot drop root privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the locked file was read; 3: still readable";
 }
 
 TEST_F(IniFileOnDisk, BinaryGarbageGivesDefaultsOrText) {
@@ -207,9 +278,14 @@ TEST_F(IniFileOnDisk, BinaryGarbageGivesDefaultsOrText) {
     EXPECT_EQ(ini.ReadInteger("PARAMETERS", "MAX_RPM", 10000), 10000);
 }
 
-TEST_F(IniFileOnDisk, TenMegabyteLine) {
-    const TIniFile ini(Write("long.ini", "[DATA]\nName=" + std::string(10 << 20, 'n') + "\n"));
-    EXPECT_EQ(ini.ReadString("DATA", "Name", ""), std::string(2047, 'n'));
+// A line of almost the largest file read, and a file one byte beyond it.
+TEST_F(IniFileOnDisk, LargestFileAndBeyond) {
+    const std::string head = "[DATA]\nName=";
+    std::string bytes = head + std::string(TIniFile::kMaxFileSize - head.size() - 1, 'n') + "\n";
+    ASSERT_EQ(static_cast<int64_t>(bytes.size()), TIniFile::kMaxFileSize);
+    EXPECT_EQ(NameIn(Write("largest.ini", bytes)), std::string(2047, 'n'));
+    bytes += 'n'; // the last line grows by one character
+    EXPECT_EQ(NameIn(Write("beyond.ini", bytes)), "<default>");
 }
 
 } // namespace

@@ -341,6 +341,7 @@ class ToolLibraryTest : public QObject {
         for (int i = 0; i < 1 << 16; ++i)
             garbage += static_cast<char>((i * 131) & 0xFF);
         folder.Write("binary.ini", garbage);
+        // Beyond the 4 MiB that a tool file may have: no tool, and start-up is not held up.
         folder.Write("big.ini", "[DATA]\nName=Big\n" + std::string(50 << 20, 'x'));
         folder.Write("with space.ini", "[DATA]\nName=Spaced\n");
         folder.Write("bad\xFF\xFEname.ini", "[DATA]\nName=Odd bytes\n");
@@ -353,7 +354,7 @@ class ToolLibraryTest : public QObject {
                          "[Materials]\nSteel=90,1\n");
         WindowHarness w(',');
         QCOMPARE(Items(w.form->CB_Tool_Name),
-                 (QStringList{"Example end mill", "Odd bytes", "Big", "Spaced"}));
+                 (QStringList{"Example end mill", "Odd bytes", "Spaced"}));
         QCOMPARE(w.form->ToolFiles[1], folder.Path("bad\xFF\xFEname.ini"));
         QVERIFY(w.messages.empty());
         std::remove(folder.Path("bad\xFF\xFEname.ini").c_str()); // Qt cannot name it to remove it

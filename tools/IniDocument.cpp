@@ -25,7 +25,6 @@ bool IsLineEnd(char c) {
 
 IniDocument::IniDocument(std::string_view bytes) : text_(DecodeToolFileText(bytes)) {
     std::string_view rest = text_;
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3); // UTF-8 byte order mark
     while (!rest.empty()) {
         size_t end = 0;
         while (end < rest.size() && !IsLineEnd(rest[end]))
@@ -78,11 +77,15 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
             room -= e.key.size() + 1;
             continue;
         }
-        // The name that does not fit is cut to what is left, less its separator.
-        std::string_view cut = e.key.substr(0, room - 1);
-        while (!cut.empty() && (static_cast<unsigned char>(e.key[cut.size()]) & 0xC0) == 0x80)
-            cut.remove_suffix(1); // never split a character
-        if (!cut.empty()) keys.emplace_back(cut);
+        // The name that does not fit is cut to what is left, less its separator; with
+        // no room for one character and its separator, it is dropped.
+        if (room >= 2) {
+            std::string_view cut = e.key.substr(0, room - 1); // shorter than the key
+            while (!cut.empty() &&
+                   (static_cast<unsigned char>(e.key[cut.size()]) & 0xC0) == 0x80)
+                cut.remove_suffix(1); // never split a character
+            if (!cut.empty()) keys.emplace_back(cut);
+        }
         break;
     }
     return keys;

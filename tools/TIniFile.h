@@ -20,7 +20,9 @@ class TStringList;
 
 class TIniFile {
   public:
-    static constexpr int64_t kMaxFileSize = int64_t{256} << 20;
+    // Real tool files are a few kilobytes; a larger file is no tool file, and reading it
+    // (several times while a tool is picked) must not hold up the window.
+    static constexpr int64_t kMaxFileSize = int64_t{4} << 20;
 
     explicit TIniFile(std::string path) : path_(std::move(path)) {}
     // A reader over text in memory instead of a file.
