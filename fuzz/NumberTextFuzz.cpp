@@ -59,8 +59,10 @@ bool Grammar(std::string_view s, char sep, std::string& c) {
     while (i < s.size() && s[i] == ' ')
         ++i;
     if (i != s.size()) return false;
-    if (!digits) c.clear();
-    else if (!exponent.empty()) c += "e" + exponent;
+    if (!digits)
+        c.clear();
+    else if (!exponent.empty())
+        c += "e" + exponent;
     return true;
 }
 

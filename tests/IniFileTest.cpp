@@ -1,5 +1,6 @@
 #include "ExampleToolFile.h"
 #include "TempFolder.h"
+#include "tools/IniDocument.h"
 #include "tools/TIniFile.h"
 #include "tools/TStringList.h"
 
@@ -168,12 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"FullThenHugeName", Plus(Names(16, 1023), {std::string(100000, 'z')}),
                     Names(16, 1023)},
         // One place left is the separator's: the next name is dropped, not listed empty.
-        ListingCase{"RoomForTheSeparatorOnly", {std::string(16382, 'a'), "bc"},
-                    {std::string(16382, 'a')}},
-        ListingCase{"RoomForOneCharacter", {std::string(16381, 'a'), "bc"},
-                    {std::string(16381, 'a'), "b"}},
+        ListingCase{
+            "RoomForTheSeparatorOnly", {std::string(16382, 'a'), "bc"}, {std::string(16382, 'a')}},
+        ListingCase{
+            "RoomForOneCharacter", {std::string(16381, 'a'), "bc"}, {std::string(16381, 'a'), "b"}},
         // A character of two bytes is never split.
-        ListingCase{"NeverSplitsACharacter", {std::string(16381, 'a'), "\xC3\xA4x"},
+        ListingCase{"NeverSplitsACharacter",
+                    {std::string(16381, 'a'), "\xC3\xA4x"},
                     {std::string(16381, 'a')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -287,5 +289,39 @@ TEST_F(IniFileOnDisk, LargestFileAndBeyond) {
     bytes += 'n'; // the last line grows by one character
     EXPECT_EQ(NameIn(Write("beyond.ini", bytes)), "<default>");
 }
+
+} // namespace
+
+namespace {
+
+// Line numbers, as the tool-file checker reports them: CRLF, LF and CR each end a line.
+struct LineCase {
+    const char* name;
+    std::string text;
+    std::vector<int> lines; // of every header and key line, in file order
+};
+
+class DocumentLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(DocumentLines, CountedAsEditorsCountThem) {
+    const IniDocument doc(GetParam().text);
+    std::vector<int> lines;
+    for (const IniDocument::Section& s : doc.Sections()) {
+        lines.push_back(s.line);
+        for (const IniDocument::Entry& e : s.entries)
+            lines.push_back(e.line);
+    }
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DocumentLines,
+    testing::Values(
+        LineCase{"Lf", "; c\n[A]\n\nk=1\nk=2\n", {2, 4, 5}},
+        LineCase{"CrLf", "[A]\r\n\r\nk=1\r\n[B]\r\nj=2", {1, 3, 4, 5}},
+        LineCase{"Cr", "[A]\r\rk=1\r", {1, 3}},
+        LineCase{"ByteOrderMark", "\xEF\xBB\xBF[A]\nk=1\n", {1, 2}},
+        LineCase{"NulDoesNotEndALine", std::string("[A]\nk=1\0j=2\nl=3\n", 16), {1, 2, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

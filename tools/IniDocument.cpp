@@ -23,25 +23,34 @@ bool IsLineEnd(char c) {
 
 } // namespace
 
-IniDocument::IniDocument(std::string_view bytes) : text_(DecodeToolFileText(bytes)) {
-    std::string_view rest = text_;
+IniDocument::IniDocument(std::string_view bytes)
+    : text_(std::make_unique<const std::string>(DecodeToolFileText(bytes))) {
+    std::string_view rest = *text_;
+    int next = 1; // number of the next line: CRLF, LF and CR each end one; a NUL does not
     while (!rest.empty()) {
         size_t end = 0;
         while (end < rest.size() && !IsLineEnd(rest[end]))
             ++end;
         const std::string_view line = Trim(rest.substr(0, end));
-        rest.remove_prefix(end < rest.size() ? end + 1 : end);
+        const int number = next;
+        if (end < rest.size()) {
+            const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+            if (rest[end] != '\0') ++next;
+            end += crlf ? 2 : 1;
+        }
+        rest.remove_prefix(end);
 
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             const size_t close = line.find(']');
             sections_.push_back(
-                {Trim(line.substr(1, close == line.npos ? line.npos : close - 1)), {}});
+                {Trim(line.substr(1, close == line.npos ? line.npos : close - 1)), number, {}});
             continue;
         }
         const size_t eq = line.find('=');
         if (sections_.empty() || eq == line.npos) continue;
-        sections_.back().entries.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))});
+        sections_.back().entries.push_back(
+            {Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), number});
     }
 }
 
@@ -51,18 +60,23 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view name) cons
     return nullptr;
 }
 
-std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
-    if (key.empty()) return std::nullopt;
+const IniDocument::Entry* IniDocument::FindEntry(std::string_view section,
+                                                 std::string_view key) const {
+    if (key.empty()) return nullptr;
     const Section* s = FindSection(section);
-    if (!s) return std::nullopt;
-    for (const Entry& e : s->entries) {
-        if (!EqualIgnoringCase(e.key, key)) continue;
-        std::string_view v = e.value;
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-            v = v.substr(1, v.size() - 2);
-        return std::string(Utf8Prefix(v, kMaxValue));
-    }
-    return std::nullopt;
+    if (!s) return nullptr;
+    for (const Entry& e : s->entries)
+        if (EqualIgnoringCase(e.key, key)) return &e;
+    return nullptr;
+}
+
+std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
+    const Entry* e = FindEntry(section, key);
+    if (!e) return std::nullopt;
+    std::string_view v = e->value;
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::string(Utf8Prefix(v, kMaxValue));
 }
 
 std::vector<std::string> IniDocument::Keys(std::string_view section) const {
@@ -81,8 +95,7 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
         // no room for one character and its separator, it is dropped.
         if (room >= 2) {
             std::string_view cut = e.key.substr(0, room - 1); // shorter than the key
-            while (!cut.empty() &&
-                   (static_cast<unsigned char>(e.key[cut.size()]) & 0xC0) == 0x80)
+            while (!cut.empty() && (static_cast<unsigned char>(e.key[cut.size()]) & 0xC0) == 0x80)
                 cut.remove_suffix(1); // never split a character
             if (!cut.empty()) keys.emplace_back(cut);
         }

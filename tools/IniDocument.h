@@ -13,6 +13,7 @@
 //   doc.Find("data", "NAME") == "End mill 6"
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ class IniDocument {
     // Longest key listing, in bytes, each name counted with one separator.
     static constexpr size_t kMaxListing = 16384;
 
-    IniDocument() = default;
+    IniDocument() : text_(std::make_unique<const std::string>()) {}
     explicit IniDocument(std::string_view bytes);
 
     // The value of `key` in `section` (quotes stripped, cut to kMaxValue characters),
@@ -36,18 +37,29 @@ class IniDocument {
     // that does not fit is cut and the ones after it are dropped. Empty when missing.
     std::vector<std::string> Keys(std::string_view section) const;
 
-  private:
+    // The file as it stands, for checking it: every section header and every key line
+    // inside a section, in file order, duplicates included, with their line numbers
+    // (from 1). Keys and values are trimmed; values keep their quotes.
     struct Entry {
         std::string_view key;
         std::string_view value;
+        int line;
     };
     struct Section {
         std::string_view name;
+        int line;
         std::vector<Entry> entries;
     };
+    const std::vector<Section>& Sections() const { return sections_; }
 
+    // The section the reads use for `name` (the first of that name), or null.
     const Section* FindSection(std::string_view name) const;
+    // The entry a read of `key` in `section` uses (the first of that name), or null.
+    const Entry* FindEntry(std::string_view section, std::string_view key) const;
 
-    std::string text_; // decoded file text; the views below point into it
+  private:
+    // The decoded file text. The views above point into it; it lives on the heap so
+    // that they stay valid when the document moves.
+    std::unique_ptr<const std::string> text_;
     std::vector<Section> sections_;
 };

@@ -3,37 +3,42 @@
 #include "numeric/NumberText.h"
 #include "tools/TStringList.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Reads a regular file whole; anything else, or any failure, gives the empty text.
 // A device or FIFO named like a tool file is never opened (opening some devices acts on
 // them); O_NONBLOCK keeps one swapped in after the check from hanging the open.
-std::string ReadRegularFile(const std::string& path) {
+FileRead ReadProfileFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
     struct stat before {};
-    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return {};
+    if (::stat(path.c_str(), &before) != 0)
+        return errno == EACCES ? FileRead::Unreadable : FileRead::Missing;
+    if (!S_ISREG(before.st_mode)) return FileRead::NotRegular;
+    if (before.st_size > TIniFile::kMaxFileSize) return FileRead::TooLarge;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string bytes;
+    if (fd < 0) return FileRead::Unreadable;
+    FileRead result = FileRead::Read;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= TIniFile::kMaxFileSize) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result = FileRead::NotRegular;
+    } else if (st.st_size > TIniFile::kMaxFileSize) {
+        result = FileRead::TooLarge;
+    } else {
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0) result = FileRead::Unreadable;
             if (got <= 0) break;
             done += static_cast<size_t>(got);
         }
-        bytes.resize(done);
+        bytes.resize(result == FileRead::Read ? done : 0);
     }
     ::close(fd);
-    return bytes;
+    return result;
 }
-
-} // namespace
 
 TIniFile TIniFile::FromText(std::string_view text) {
     TIniFile ini{std::string()};
@@ -42,7 +47,11 @@ TIniFile TIniFile::FromText(std::string_view text) {
 }
 
 const IniDocument& TIniFile::Document() const {
-    if (!document_) document_.emplace(ReadRegularFile(path_));
+    if (!document_) {
+        std::string bytes;
+        ReadProfileFile(path_, bytes); // whatever fails reads as empty
+        document_.emplace(bytes);
+    }
     return *document_;
 }
 

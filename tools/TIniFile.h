@@ -40,9 +40,23 @@ class TIniFile {
     // "x" hexadecimal), else `fallback`. "8000.5", "abc" and "" give `fallback`.
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
 
-  private:
+    // The parsed file, read at the first call.
     const IniDocument& Document() const;
 
+  private:
     std::string path_;
     mutable std::optional<IniDocument> document_;
 };
+
+// How reading a profile file went.
+enum class FileRead {
+    Read,       // `bytes` holds the whole file
+    Missing,    // no such file (or a dangling link, or a path through a file)
+    NotRegular, // a directory, FIFO, device or socket: never opened
+    Unreadable, // no permission, or a read error
+    TooLarge,   // larger than TIniFile::kMaxFileSize: not read
+};
+
+// Reads the regular file at `path` whole into `bytes`; on any failure `bytes` is empty.
+// This is how every profile reader reads its file.
+FileRead ReadProfileFile(const std::string& path, std::string& bytes);
