@@ -12,17 +12,6 @@
 
 namespace {
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(FoldCase(a[i]));
-        const auto y = static_cast<unsigned char>(FoldCase(b[i]));
-        if (x != y) return x < y;
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-}
-
 // The entry among `names` that is `wanted` exactly, else the first that matches it
 // without regard to letter case, else `wanted` itself.
 std::string FindNameIgnoringCase(const std::vector<std::string>& names, const std::string& wanted) {
@@ -44,7 +33,7 @@ std::vector<std::string> ListIniFiles(const std::string& directory) {
             names.emplace_back(name);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), LessIgnoringCase);
+    std::sort(names.begin(), names.end(), ListedBefore);
     return names;
 }
 
@@ -56,6 +45,17 @@ std::string WorkingDirectory() {
     }
     buffer.resize(buffer.find('\0'));
     return buffer;
+}
+
+bool ListedBefore(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(FoldCase(a[i]));
+        const auto y = static_cast<unsigned char>(FoldCase(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
 }
 
 ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond) {

@@ -44,5 +44,9 @@ ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond = Bey
 // window's order (see above). An unreadable folder gives no names.
 std::vector<std::string> ListIniFiles(const std::string& directory);
 
+// Whether the file name `a` comes before `b` in the window's order: compared without
+// regard to ASCII letter case, then byte by byte.   ListedBefore("a.ini", "B.ini") == true
+bool ListedBefore(const std::string& a, const std::string& b);
+
 // The process's working directory; "." when it cannot be read.
 std::string WorkingDirectory();
