@@ -266,10 +266,6 @@ class ToolChecker {
             Add(materials ? materials->line : 0, Severity::Warning,
                 "no materials in [Materials]: the cutting speed becomes 1.0 m/min and the feed "
                 "column 1");
-        if (!feeds || feeds->entries.empty())
-            Add(feeds ? feeds->line : 0, Severity::Warning,
-                "no sizes in [Feed Table]: the diameter field is left empty and the feed per "
-                "tooth becomes 0.001 mm");
 
         if (materials)
             for (const IniDocument::Entry& e : materials->entries) {
@@ -389,10 +385,14 @@ class ToolChecker {
         const int sizeLine = LineOf("Feed Table", size);
         long double diameter = 0;
         const std::string diameterText = FixDecimalSeparator(size, sep);
-        // No size at all leaves the diameter field empty: warned about above.
+        // No size at all leaves the diameter field empty.
         const bool diameterRead =
             diameterText.empty() || TryStrToFloat(diameterText, sep, diameter);
-        if (!diameterRead)
+        if (diameterText.empty())
+            add(LineOf("Feed Table"), Severity::Error,
+                "no sizes in [Feed Table]: the diameter field is left empty, so the spindle "
+                "speed cannot be computed (the window beeps)");
+        else if (!diameterRead)
             add(sizeLine, Severity::Error,
                 "[Feed Table] " + size + ": size " + Quoted(size) + " is not a diameter in mm");
         else if (!diameterText.empty() && diameter == 0)

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "t.ini: warning: no materials in [Materials]: the cutting speed becomes 1.0 "
                   "m/min and the feed column 1\n"
-                  "t.ini: warning: no sizes in [Feed Table]: the diameter field is left empty "
-                  "and the feed per tooth becomes 0.001 mm\n"
+                  "t.ini: error: no sizes in [Feed Table]: the diameter field is left empty, "
+                  "so the spindle speed cannot be computed (the window beeps)\n"
                   "t.ini:1: warning: [DATA] has no cutting_edges: the teeth label shows \"NA\" "
                   "and the teeth field 2 (is cuting_edges a typo?)\n"
                   "t.ini:4: warning: section [Material] is never read; did you mean "
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.ini:6: warning: section [Feed  Table] is never read; did you mean [Feed "
                   "Table]?\n"
                   "t.ini:8: warning: section [Tool] is never read\n"
-                  "1 tool, 0 errors, 6 warnings\n",
-                  0},
+                  "1 tool, 1 error, 5 warnings\n",
+                  1},
         CheckCase{"TeethAndDuplicates",
                   {{"a.ini", "[DATA]\nName=Same\ncutting_edges=three\n"
                              "[Materials]\nS=90,1\nS=80,1\n[Feed Table]\n8=0.03\n[DATA]\n"},
@@ -163,13 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "characters or bytes that Windows-1252 leaves unassigned\n"
                   "binary.ini: warning: no materials in [Materials]: the cutting speed becomes "
                   "1.0 m/min and the feed column 1\n"
-                  "binary.ini: warning: no sizes in [Feed Table]: the diameter field is left "
-                  "empty and the feed per tooth becomes 0.001 mm\n"
+                  "binary.ini: error: no sizes in [Feed Table]: the diameter field is left "
+                  "empty, so the spindle speed cannot be computed (the window beeps)\n"
                   "binary.ini:1: warning: [DATA] has no cutting_edges: the teeth label shows "
                   "\"NA\" and the teeth field 2\n"
                   "noname.ini: note: is not a tool: it has no Name in [DATA]\n"
-                  "1 tool, 0 errors, 4 warnings\n",
-                  0},
+                  "1 tool, 1 error, 3 warnings\n",
+                  1},
         CheckCase{"QuietPrintsErrorsOnly",
                   {{"t.ini", "[DATA]\nName=T\n[Materials]\nS=90\n[Feed Table]\n8=0.03\n"}},
                   {"-q"},
@@ -289,7 +289,7 @@ TEST(Checker, HostileFolder) {
     EXPECT_NE(text.find("pipe.ini: note: is not a tool: not a regular file"), std::string::npos);
     EXPECT_NE(text.find("n19999.ini: note: is not a tool: it has no Name in [DATA]"),
               std::string::npos);
-    EXPECT_TRUE(text.ends_with("\n2 tools, 0 errors, 3 warnings\n"))
+    EXPECT_TRUE(text.ends_with("\n2 tools, 1 error, 2 warnings\n"))
         << text.substr(text.size() - 200);
 }
 

@@ -3,6 +3,7 @@
 #include "ExampleToolFile.h"
 #include "WindowHarness.h"
 
+#include "check/ToolCheck.h"
 #include "numeric/Exceptions.h"
 
 #include <QAbstractItemView>
@@ -332,6 +333,84 @@ class ToolLibraryTest : public QObject {
         }
         QCOMPARE(w.form->L_AE->text(), ae);
         QCOMPARE(w.form->L_AP->text(), ap);
+    }
+
+    // The checker predicts an error for a pick exactly when the window, driven through
+    // the same pick, shows an error box or beeps. Each pick starts from the same field
+    // texts, with a diameter that no size has, so the diameter always changes; the size
+    // is picked twice, as picking a tool applies it twice; then Enter in the teeth field
+    // computes the table feed from whatever the pick left.
+    void checkerAgreesWithWindow_data() {
+        QTest::addColumn<char>("separator");
+        QTest::newRow("comma user") << ',';
+        QTest::newRow("point user") << '.';
+    }
+    void checkerAgreesWithWindow() {
+        QFETCH(char, separator);
+        WorkingFolder folder;
+        const std::string sizes = "[Feed Table]\n8=0.03,0.05\n12=0.05,0.08\n";
+        const std::pair<const char*, std::string> tools[] = {
+            {"clean", "cutting_edges=3\n[Materials]\nSteel=90,2\nAlu=250,1\n" + sizes},
+            {"entries", "cutting_edges=3\n[Materials]\nEmpty=\nOne=120\nBadVc=9O,1\n"
+                        "NoVc=,1\nCol=90,x\nZero=90,0\nThree=90,3\nOk=90,1\n" +
+                            sizes},
+            {"sizes", "cutting_edges=2\n[Materials]\nSteel=90,2\nAlu=250,1\n[Feed Table]\n"
+                      "8mm=0.03,0.05\n0=0.01,0.02\n6=0.02,x\n10=0.04,\n1.000,5=0.1,0.1\n"
+                      "16=0.05,0.06\n"},
+            {"teeth", "cutting_edges=three\n[Materials]\nSteel=90,2\n" + sizes},
+            {"noteeth", "cutting_edges=\n[Materials]\nSteel=90,2\n" + sizes},
+            {"defaults", "[Materials]\nSteel=90,1\n"},
+            {"nomaterials", sizes},
+            {"commas", "cutting_edges=2\n[Materials]\nSteel=150,5,2\nAlu=300,2\n"
+                       "[Feed Table]\n6=0,025,0,045\n"},
+            {"overflow", "cutting_edges=2\n[Materials]\nHuge=1e4930,1\n" + sizes},
+        };
+        for (const auto& [name, body] : tools)
+            folder.Write(std::string(name) + ".ini",
+                         "[DATA]\nName=" + std::string(name) + "\n" + body);
+        const CheckReport report = CheckToolFolder(QDir::currentPath().toStdString());
+        QCOMPARE(report.tools, std::size(tools));
+
+        WindowHarness w(separator);
+        TForm1* f = w.form;
+        int failing = 0;
+        for (const CheckReport::Pick& pick : report.picks) {
+            const int tool = f->CB_Tool_Name->findText(
+                QString::fromStdString(pick.file.substr(0, pick.file.size() - 4)));
+            QVERIFY(tool >= 0);
+            if (f->CB_Tool_Name->ItemIndex() != tool) Pick(f->CB_Tool_Name, tool);
+            const std::string fz = std::string("0") + separator + "01";
+            WindowHarness::Put(f->E_nRPM, "1000");
+            WindowHarness::Put(f->E_VC, "100");
+            WindowHarness::Put(f->E_VF, "100");
+            WindowHarness::Put(f->E_Dia, "99999");
+            WindowHarness::Put(f->E_FZ, fz);
+            f->CB_Material->SetItemIndex(
+                pick.material.empty()
+                    ? -1
+                    : f->CB_Material->findText(QString::fromStdString(pick.material)));
+            const int size =
+                pick.size.empty() ? -1 : f->CB_Size->findText(QString::fromStdString(pick.size));
+            f->CB_Size->SetItemIndex(size);
+            w.ClearRecords();
+            if (size >= 0) {
+                Pick(f->CB_Size, size);
+                Pick(f->CB_Size, size);
+            } else {
+                f->CB_SizeSelect(nullptr); // an empty list cannot be picked from
+                f->CB_SizeSelect(nullptr);
+            }
+            QTest::keyClick(f->E_Z, Qt::Key_Return);
+            const bool reported = !w.messages.empty() || w.Beeps() > 0;
+            const bool predicted = separator == ',' ? pick.failsWithComma : pick.failsWithPoint;
+            failing += predicted;
+            QVERIFY2(
+                reported == predicted,
+                qPrintable(
+                    QString::fromStdString(pick.file + " " + pick.material + " x " + pick.size) +
+                    (predicted ? ": predicted, not reported" : ": reported, not predicted")));
+        }
+        QVERIFY(failing > 10); // the fixture does hold mistakes of every kind
     }
 
     void troubledFolderStartsUp() {
