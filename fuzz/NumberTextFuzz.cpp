@@ -113,10 +113,11 @@ void CheckWrite(long double v, char sep) {
         if (std::fabs(v) > 1e4900L) continue; // rounding up may leave the range
         long double back;
         if (!TryStrToFloat(text, sep, back)) Fail("FloatToStrF wrote what does not read back");
-        // Rounded at the decimals or the 8th significant digit, from 18 digits.
-        const long double step =
-            std::fmax(0.5L * std::pow(10.0L, -decimals), 5e-8L * std::fabs(v)) * (1 + 1e-12L);
-        if (!(std::fabs(back - v) <= step + 1e-4930L))
+        // Rounded at the decimals or the 8th significant digit, after the value was first
+        // reduced to 18 significant digits (which may add up to half a unit there).
+        const long double step = std::fmax(0.5L * std::pow(10.0L, -decimals), 5e-8L * std::fabs(v));
+        const long double reduction = 1e-17L * std::fabs(v);
+        if (!(std::fabs(back - v) <= step * (1 + 1e-15L) + reduction + 1e-4930L))
             Fail("FloatToStrF wrote a value beyond its rounding step");
     }
 }
