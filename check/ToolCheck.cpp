@@ -148,39 +148,10 @@ class ToolChecker {
         CheckStructure();
         CheckTeeth();
         CheckLists();
-        // The window reads numbers in the user's notation: simulate both conventions;
-        // a finding that arises under one only says so.
-        std::vector<bool> failsWithPoint, failsWithComma;
-        const std::vector<Finding> point = Picks('.', failsWithPoint);
-        const std::vector<Finding> comma = Picks(',', failsWithComma);
-        RecordPicks(failsWithPoint, failsWithComma);
-        for (const Finding& f : point) {
-            const bool both = std::any_of(comma.begin(), comma.end(), [&](const Finding& g) {
-                return g.line == f.line && g.message == f.message;
-            });
-            Add(f.line, f.severity, f.message + (both ? "" : " (with a decimal point)"));
-        }
-        for (const Finding& f : comma)
-            if (std::none_of(point.begin(), point.end(), [&](const Finding& g) {
-                    return g.line == f.line && g.message == f.message;
-                }))
-                Add(f.line, f.severity, f.message + " (with a decimal comma)");
+        Picks();
     }
 
   private:
-    void RecordPicks(const std::vector<bool>& failsWithPoint,
-                     const std::vector<bool>& failsWithComma) {
-        const std::vector<std::string> materials = PickableItems("Materials");
-        const std::vector<std::string> sizes = PickableItems("Feed Table");
-        size_t i = 0;
-        for (const std::string& material : materials)
-            for (const std::string& size : sizes) {
-                picks.push_back(
-                    {tool_.fileName, material, size, failsWithPoint[i], failsWithComma[i]});
-                ++i;
-            }
-    }
-
     void Add(int line, Severity severity, std::string message) {
         out_.Add(tool_.fileName, line, severity, std::move(message));
     }
@@ -304,65 +275,86 @@ class ToolChecker {
         }
     }
 
+    // A size of the feed table as the material step uses it: read once per tool.
+    struct Size {
+        std::string key; // "" when the list is empty: the diameter field is emptied
+        int line;        // of the size, 0 for none
+        bool readable;   // the diameter reads as a number other than 0
+        long double diameter;
+        std::vector<std::string> feeds;
+    };
+
+    Size ReadSize(const std::string& key) {
+        Size size{key, LineOf("Feed Table", key), false, 0,
+                  Split(ini_.ReadString("Feed Table", key, "0.001"))};
+        const std::string text = FixDecimalSeparator(key, '.');
+        if (text.empty())
+            Add(LineOf("Feed Table"), Severity::Error,
+                "no sizes in [Feed Table]: the diameter field is left empty, so the spindle "
+                "speed cannot be computed (the window beeps)");
+        else if (!TryStrToFloat(text, '.', size.diameter))
+            Add(size.line, Severity::Error,
+                "[Feed Table] " + key + ": size " + Quoted(key) + " is not a diameter in mm");
+        else if (size.diameter == 0)
+            Add(size.line, Severity::Error,
+                "[Feed Table] " + key + ": a diameter of 0 divides by zero");
+        else
+            size.readable = true;
+        return size;
+    }
+
     // Every material and size the user can pick, through the window's material step:
     // the material entry, its cutting speed, the size as diameter, the feed column, the
-    // feed, then the spindle speed and table feed that follow. `fails` gets one entry
-    // per pick, materials outer, sizes inner: whether it raises an error.
-    std::vector<Finding> Picks(char sep, std::vector<bool>& fails) const {
-        std::vector<Finding> found;
-        size_t errors = 0;
-        const auto add = [&](int line, Severity severity, std::string message) {
-            errors += severity == Severity::Error;
-            found.push_back({tool_.fileName, line, severity, std::move(message)});
-        };
-        const std::vector<std::string> materials = PickableItems("Materials");
-        const std::vector<std::string> sizes = PickableItems("Feed Table");
-
+    // feed, then the spindle speed and table feed that follow.
+    //
+    // The user's decimal separator cannot change the outcome: FixDecimalSeparator turns
+    // a number written with either mark into one with the user's, and a text holding
+    // both marks reads under neither. So the picks are simulated once, with the point.
+    void Picks() {
         long double z = 0;
         const bool teethRead = TryStrToFloat(
-            FixDecimalSeparator(ini_.ReadString("Data", "cutting_edges", "2"), sep), sep, z);
+            FixDecimalSeparator(ini_.ReadString("Data", "cutting_edges", "2"), '.'), '.', z);
+        std::vector<Size> sizes;
+        for (const std::string& key : PickableItems("Feed Table"))
+            sizes.push_back(ReadSize(key));
 
-        for (const std::string& material : materials) {
-            const size_t errorsBeforeMaterial = errors;
-            const int materialLine = LineOf("Materials", material);
+        for (const std::string& material : PickableItems("Materials")) {
+            const int line = LineOf("Materials", material);
             // With no materials the step reads the empty key and gets the default.
             const std::string what = material.empty()
                                          ? std::string("the default material \"1.0,1\": ")
                                          : "[Materials] " + material + ": ";
             const std::vector<std::string> entry =
                 Split(ini_.ReadString("Materials", material, "1.0,1"));
+            long double vc = 0;
+            int32_t column = 0;
+            bool materialFails = true;
             if (entry.size() < 2)
-                add(materialLine, Severity::Error,
+                Add(line, Severity::Error,
                     what +
                         (entry.empty() ? "no cutting speed and no feed column"
                                        : "no feed column after the cutting speed") +
                         " (the window shows \"List index out of bounds (" +
                         std::to_string(entry.size()) + ")\")");
-            long double vc = 0;
-            const bool vcRead =
-                entry.size() >= 2 && TryStrToFloat(FixDecimalSeparator(entry[0], sep), sep, vc);
-            if (entry.size() >= 2 && !vcRead)
-                add(materialLine, Severity::Error,
+            else if (!TryStrToFloat(FixDecimalSeparator(entry[0], '.'), '.', vc))
+                Add(line, Severity::Error,
                     what + "cutting speed " + Quoted(entry[0]) +
                         " is not a number with the point as decimal mark");
-            int32_t column = 0;
-            const bool columnRead = entry.size() >= 2 && TryStrToInt(entry[1], column);
-            if (entry.size() >= 2 && !columnRead)
-                add(materialLine, Severity::Error,
+            else if (!TryStrToInt(entry[1], column))
+                Add(line, Severity::Error,
                     what + "feed column " + Quoted(entry[1]) + " is not a whole number");
-            else if (columnRead && column < 1)
-                add(materialLine, Severity::Error,
+            else if (column < 1)
+                Add(line, Severity::Error,
                     what + "feed column " + std::to_string(column) + " is below 1");
-            const bool materialFails = errors > errorsBeforeMaterial;
+            else
+                materialFails = false;
 
-            for (const std::string& size : sizes) {
-                const size_t errorsBeforeSize = errors;
-                if (!materialFails)
-                    PickSize(what, materialLine, size, vc, z, column, teethRead, sep, add);
-                fails.push_back(!teethRead || materialFails || errors > errorsBeforeSize);
+            for (const Size& size : sizes) {
+                const bool fails =
+                    !teethRead || materialFails || !PickSize(what, line, size, vc, z, column);
+                picks.push_back({tool_.fileName, material, size.key, fails});
             }
         }
-        return found;
     }
 
     // The keys of a list section as the window lists them; an empty list leaves the
@@ -377,72 +369,52 @@ class ToolChecker {
         return items;
     }
 
-    // The size half of the material step, for a material that read well.
-    template <class Add>
-    void PickSize(const std::string& what, int materialLine, const std::string& size,
-                  long double vc, long double z, int32_t column, bool teethRead, char sep,
-                  const Add& add) const {
-        const int sizeLine = LineOf("Feed Table", size);
-        long double diameter = 0;
-        const std::string diameterText = FixDecimalSeparator(size, sep);
-        // No size at all leaves the diameter field empty.
-        const bool diameterRead =
-            diameterText.empty() || TryStrToFloat(diameterText, sep, diameter);
-        if (diameterText.empty())
-            add(LineOf("Feed Table"), Severity::Error,
-                "no sizes in [Feed Table]: the diameter field is left empty, so the spindle "
-                "speed cannot be computed (the window beeps)");
-        else if (!diameterRead)
-            add(sizeLine, Severity::Error,
-                "[Feed Table] " + size + ": size " + Quoted(size) + " is not a diameter in mm");
-        else if (!diameterText.empty() && diameter == 0)
-            add(sizeLine, Severity::Error,
-                "[Feed Table] " + size + ": a diameter of 0 divides by zero");
-
-        const std::vector<std::string> feeds = Split(ini_.ReadString("Feed Table", size, "0.001"));
-        if (static_cast<size_t>(column) > feeds.size()) {
-            add(materialLine, Severity::Error,
-                what + "feed column " + std::to_string(column) + ", but size " + size +
-                    (sizeLine ? " (line " + std::to_string(sizeLine) + ")" : std::string()) +
-                    " has " + Feeds(feeds.size()));
-            return;
+    // The size half of the material step, for a material that read well. Returns
+    // whether the pick goes through without an error.
+    bool PickSize(const std::string& what, int materialLine, const Size& size, long double vc,
+                  long double z, int32_t column) {
+        if (static_cast<size_t>(column) > size.feeds.size()) {
+            Add(materialLine, Severity::Error,
+                what + "feed column " + std::to_string(column) + ", but size " + size.key +
+                    (size.line ? " (line " + std::to_string(size.line) + ")" : std::string()) +
+                    " has " + Feeds(size.feeds.size()));
+            return false;
         }
-        const std::string& feed = feeds[static_cast<size_t>(column) - 1];
+        const std::string& feed = size.feeds[static_cast<size_t>(column) - 1];
         long double fz = 0;
-        if (!TryStrToFloat(FixDecimalSeparator(feed, sep), sep, fz)) {
-            add(sizeLine, Severity::Error,
-                "[Feed Table] " + size + ": feed " + std::to_string(column) + " " + Quoted(feed) +
-                    " is not a number with the point as decimal mark");
-            return;
+        if (!TryStrToFloat(FixDecimalSeparator(feed, '.'), '.', fz)) {
+            Add(size.line, Severity::Error,
+                "[Feed Table] " + size.key + ": feed " + std::to_string(column) + " " +
+                    Quoted(feed) + " is not a number with the point as decimal mark");
+            return false;
         }
-        if (diameterRead && !diameterText.empty() && diameter != 0 && teethRead)
-            CheckSpeeds(what, materialLine, size, vc, diameter, z, fz, sep, add);
+        return size.readable && CheckSpeeds(what, materialLine, size.key, vc, size.diameter, z, fz);
     }
 
-    // The spindle speed and table feed the pick computes, as the window computes them.
-    template <class Add>
-    void CheckSpeeds(const std::string& what, int line, const std::string& size, long double vc,
-                     long double diameter, long double z, long double fz, char sep,
-                     const Add& add) const {
+    // The spindle speed and table feed the pick computes, as the window computes them;
+    // whether they can be computed.
+    bool CheckSpeeds(const std::string& what, int line, const std::string& size, long double vc,
+                     long double diameter, long double z, long double fz) {
         // "[Materials] Steel: " becomes "[Materials] Steel with size 8: ".
         const std::string pick = what.substr(0, what.size() - 2) + " with size " + size + ": ";
         try {
             // The table feed reads the spindle speed back as written, with 2 decimals.
-            const long double n =
-                StrToFloat(FloatToStrF(SpindleSpeed(vc, diameter), 8, 2, sep), sep);
+            const long double n = StrToFloat(FormatNumber(SpindleSpeed(vc, diameter)), '.');
             TableFeed(fz, z, n);
             const char* source = limits_.fromFile ? "" : " (the default)";
             if (n > limits_.maxRpm)
-                add(line, Severity::Note,
+                Add(line, Severity::Note,
                     pick + "spindle speed " + FormatNumber(n) + " is above MAX_RPM " +
                         std::to_string(limits_.maxRpm) + source);
             else if (n < limits_.minRpm)
-                add(line, Severity::Note,
+                Add(line, Severity::Note,
                     pick + "spindle speed " + FormatNumber(n) + " is below MIN_RPM " +
                         std::to_string(limits_.minRpm) + source);
+            return true;
         } catch (const Exception& e) {
-            add(line, Severity::Error,
+            Add(line, Severity::Error,
                 pick + "the spindle speed or table feed cannot be computed (" + e.Message() + ")");
+            return false;
         }
     }
 

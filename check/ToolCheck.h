@@ -30,10 +30,10 @@ struct CheckReport {
     std::vector<Finding> findings; // by file in the window's order, then by line
 
     // Every material x size pick of every listed tool ("" where a list is empty), and
-    // whether the window reports an error for it, by the user's decimal separator.
+    // whether the window reports an error for it (an error box or a beep).
     struct Pick {
         std::string file, material, size;
-        bool failsWithPoint, failsWithComma;
+        bool fails;
     };
     std::vector<Pick> picks;
 

@@ -186,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A decimal mark that reads under one convention only is named.
-TEST(Checker, FindingsThatDependOnTheDecimalSeparator) {
+// A size written with both decimal marks reads under neither decimal separator, so the
+// user's separator never changes a finding.
+TEST(Checker, BothDecimalMarksReadUnderNeitherSeparator) {
     TempFolder folder;
     folder.Write("t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nS=90,1\n"
                           "[Feed Table]\n1.000,5=0.03\n");

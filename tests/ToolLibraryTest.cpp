@@ -402,7 +402,7 @@ class ToolLibraryTest : public QObject {
             }
             QTest::keyClick(f->E_Z, Qt::Key_Return);
             const bool reported = !w.messages.empty() || w.Beeps() > 0;
-            const bool predicted = separator == ',' ? pick.failsWithComma : pick.failsWithPoint;
+            const bool predicted = pick.fails;
             failing += predicted;
             QVERIFY2(
                 reported == predicted,
