@@ -38,11 +38,18 @@ struct Builder {
         return label;
     }
 
+    // Ties a caption to the control it names, for screen readers: the control takes the
+    // caption as its name, and the two are each other's label and labelled control.
+    static void Label(TLabel* caption, QWidget* control) {
+        control->setAccessibleName(caption->text());
+        caption->setBuddy(control);
+    }
+
     TEdit* NumberField(QWidget* parent, const char* name, int left, int top, int width,
-                       const std::string& text, const TLabel* caption) const {
+                       const std::string& text, TLabel* caption) const {
         auto* field = Place<TEdit>(parent, name, left, top, width, 21);
         field->SetText(text); // no handler is bound yet
-        field->setAccessibleName(caption->text());
+        Label(caption, field);
         return field;
     }
 
@@ -56,10 +63,13 @@ struct Builder {
         return button;
     }
 
+    // A drop-down list; with a caption, screen readers announce what it chooses
+    // ("Material, Aluminium cast AlSi7") rather than the current item alone.
     TComboBox* List(QWidget* parent, const char* name, int left, int top, int width,
-                    const char* text) const {
+                    const char* text, TLabel* caption = nullptr) const {
         auto* box = Place<TComboBox>(parent, name, left, top, width, 21);
         box->SetText(text);
+        if (caption) Label(caption, box);
         return box;
     }
 };
@@ -117,9 +127,9 @@ void TForm1::LoadLayout() {
     L_Tool = layout.Caption(GB_Tool, "L_Tool", 8, 16, "Tool Name");
     L_Size = layout.Caption(GB_Tool, "L_Size", 8, 96, "Size");
     L_Teeth = layout.Caption(GB_Tool, "L_Teeth", 80, 16, "L_Teeth");
-    CB_Material = layout.List(GB_Tool, "CB_Material", 8, 72, 305, "Select Tool");
-    CB_Tool_Name = layout.List(GB_Tool, "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name");
-    CB_Size = layout.List(GB_Tool, "CB_Size", 8, 112, 81, "Select Tool");
+    CB_Material = layout.List(GB_Tool, "CB_Material", 8, 72, 305, "Select Tool", L_Material);
+    CB_Tool_Name = layout.List(GB_Tool, "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name", L_Tool);
+    CB_Size = layout.List(GB_Tool, "CB_Size", 8, 112, 81, "Select Tool", L_Size);
     GroupBox1 = layout.Place<TGroupBox>(this, "GroupBox1", 144, 144, 185, 105);
     GroupBox1->setTitle("Cut Type");
     GroupBox1->hide();

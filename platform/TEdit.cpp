@@ -58,6 +58,9 @@ void TEdit::SetText(const std::string& value) {
     if (text == this->text()) return;
     writingFromCode_ = true;
     setText(text);
+    // A text written by a handler shows from its first character: a long number must
+    // never show with its leading digits scrolled out of the narrow field.
+    setCursorPosition(0);
     writingFromCode_ = false;
     if (!OnChange) return;
     if (handle_)

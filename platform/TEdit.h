@@ -1,6 +1,7 @@
 // A single-line edit field with the events the calculator relies on:
 //   - Text()/SetText(): a write runs OnChange before it returns, and only when the
-//     text differs;
+//     text differs; the field then shows the text from its first character (caret at
+//     the start), so no leading digit is ever scrolled out of sight;
 //   - typing: OnKeyPress sees the character first and may replace or discard it, then
 //     the field acts on it, then OnChange runs if the text changed; OnKeyUp runs when
 //     the key is released, also for keys that make no character (arrows, Delete);

@@ -4,12 +4,16 @@
 #include "TempFolder.h"
 #include "check/CommandLine.h"
 
+#include "NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <sys/stat.h>
 
 namespace {
+
+using named_case::PrintTo;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
@@ -22,10 +26,6 @@ struct CheckCase {
     std::string out;
     int status;
 };
-
-void PrintTo(const CheckCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CheckerOutput : public testing::TestWithParam<CheckCase> {};
 
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--quiet", "--werror"},
                   "1 tool, 0 errors, 1 warning\n",
                   1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A size written with both decimal marks reads under neither decimal separator, so the
 // user's separator never changes a finding.
@@ -225,10 +225,6 @@ struct UsageCase {
     const char* err;      // standard error, exactly
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class CheckerUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(CheckerUsage, OptionsAndStatus) {
@@ -261,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "feedwright-check: one folder at most\nTry 'feedwright-check --help' for "
                   "more information.\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The hostile folder the window survives: notes, never a hang or a crash.
 TEST(Checker, HostileFolder) {

@@ -2,11 +2,15 @@
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
 
+#include "NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
+
+using named_case::PrintTo;
 
 // The worked figures of the calculator, written as the window writes them.
 TEST(CuttingFormulas, WorkedFigures) {
@@ -73,6 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "Floating point overflow"},
         FailureCase{"FeedPerToothOverflow", [] { return FeedPerTooth(1e4000L, 1e-1000L, 1); },
                     "Floating point overflow"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

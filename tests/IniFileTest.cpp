@@ -4,6 +4,8 @@
 #include "tools/TIniFile.h"
 #include "tools/TStringList.h"
 
+#include "NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using named_case::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -104,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                          s += "\xC3\xA4";
                      return s;
                  }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 std::vector<std::string> Listing(const TIniFile& ini, const char* section) {
     TStringList list;
@@ -177,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"NeverSplitsACharacter",
                     {std::string(16381, 'a'), "\xC3\xA4x"},
                     {std::string(16381, 'a')}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct IntegerCase {
     const char* name;
@@ -203,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"EmptyGivesDefault", "", 10000},
                     IntegerCase{"OutOfRangeGivesDefault", "99999999999", 10000},
                     IntegerCase{"HexPattern", "0xFFFFFFFF", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ReadInteger, MachineFileWithoutFeedLimit) {
     const TIniFile ini = TIniFile::FromText("[PARAMETERS]\nMAX_RPM=8000\nMIN_RPM=500\n");
@@ -322,6 +326,6 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Cr", "[A]\r\rk=1\r", {1, 3}},
         LineCase{"ByteOrderMark", "\xEF\xBB\xBF[A]\nk=1\n", {1, 2}},
         LineCase{"NulDoesNotEndALine", std::string("[A]\nk=1\0j=2\nl=3\n", 16), {1, 2, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

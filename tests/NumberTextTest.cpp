@@ -1,6 +1,8 @@
 #include "numeric/NumberText.h"
 #include "numeric/Exceptions.h"
 
+#include "NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,6 +12,8 @@
 #include <string>
 
 namespace {
+
+using named_case::PrintTo;
 
 struct ReadCase {
     const char* name;
@@ -44,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FiveThousandDigits", std::string(5000, '0') + "12", '.', 12.0L},
         ReadCase{"LargestExtended", "1.18973149535723176502e4932", '.',
                  1.18973149535723176502e4932L}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct RejectCase {
     const char* name;
@@ -86,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                                '.'},
                     RejectCase{"NonAsciiDigit", "\xEF\xBC\x91", '.'},
                     RejectCase{"BinaryGarbage", "\x01\xFF\x80,\x7F", ','}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(StrToFloat, TenMegabyteLinesEndInValueOrError) {
     const std::string zeros = "0," + std::string(10'000'000, '0') + "1";
@@ -133,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"SpindleSpeed", 6366.1977236758134L, 2, "6366.20", "6366,20"},
                     WriteCase{"TinyPositive", 1e-4000L, 2, "0.00", "0,00"},
                     WriteCase{"NoDecimals", 2.5L, 0, "3", "3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(FloatToStrF, NonFiniteValuesAreNeverWritten) {
     EXPECT_THROW(FloatToStrF(std::numeric_limits<long double>::infinity(), 8, 2, ','), EOverflow);
@@ -198,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"PrefixAlone", "0x", false, 0}, IntCase{"SignedHex", "-$5", false, 0},
         IntCase{"HexTooLong", "$100000000", false, 0}, IntCase{"Exponent", "1e3", false, 0},
         IntCase{"ManyDigits", "99999999999999999999999999999999999999999999999999", false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(IntToStr, PlainDecimal) {
     EXPECT_EQ(IntToStr(3000), "3000");
@@ -235,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FixDecimalSeparatorTable,
                                          FixCase{"HasPointAlready", "0.001", '.', "0.001"},
                                          FixCase{"OtherSeparatorTakesComma", "1,5", ';', "1;5"},
                                          FixCase{"OtherSeparatorLeavesPoint", "1.5", ';', "1.5"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Qt calls setlocale(LC_ALL, ""), after which the C library reads and writes numbers
 // with the user's mark. The conversions must not follow it.

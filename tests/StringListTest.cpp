@@ -1,12 +1,16 @@
 #include "numeric/Exceptions.h"
 #include "tools/TStringList.h"
 
+#include "NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
+
+using named_case::PrintTo;
 
 struct SplitCase {
     const char* name;
@@ -51,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"1", "2"}},
                     SplitCase{"NulEndsText", std::string("1,2\0,3", 6), {"1", "2"}},
                     SplitCase{"HighBytesKept", "\xC3\xA4,\xFF", {"\xC3\xA4", "\xFF"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(StringList, IndexOutOfBoundsNamesTheIndex) {
     TStringList list;

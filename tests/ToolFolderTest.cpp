@@ -3,12 +3,16 @@
 #include "tools/ToolFolder.h"
 #include "TempFolder.h"
 
+#include "NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sys/stat.h>
 
 namespace {
+
+using named_case::PrintTo;
 
 std::vector<std::string> FileNames(const std::vector<ToolFile>& files) {
     std::vector<std::string> names;
@@ -76,6 +80,6 @@ TEST_P(ToolFolderCap, FiveHundredToolsAreListed) {
 INSTANTIATE_TEST_SUITE_P(Cap, ToolFolderCap,
                          testing::Values(CapCase{"WindowSkipsTheRest", BeyondCap::Skip, 0},
                                          CapCase{"CheckerReadsTheRest", BeyondCap::Read, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 } // namespace

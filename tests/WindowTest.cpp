@@ -5,6 +5,9 @@
 #include "numeric/Exceptions.h"
 #include "platform/UserLocale.h"
 
+#include "ExampleToolFile.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
@@ -28,6 +31,16 @@ void PutAll(TForm1* f, const Texts& texts) {
 
 TEdit* FieldNamed(TForm1* f, const QString& name) {
     return dynamic_cast<TEdit*>(f->findChild<QLineEdit*>(name));
+}
+
+// Where the caret is drawn, scrolling included: the text's left edge when the caret is
+// at the start. (QLineEdit keeps cursorRect() to its subclasses.)
+QRect CaretRect(const QLineEdit* field) {
+    struct Peek : QLineEdit {
+        using QLineEdit::cursorRect;
+    };
+    QRect (QLineEdit::*rect)() const = &Peek::cursorRect;
+    return (field->*rect)();
 }
 
 // A window that cannot be built.
@@ -532,18 +545,99 @@ class WindowTest : public QObject {
         QCOMPARE(FieldTexts(f), (Texts{"3000", "94,25", "120,00", "4", "10", "0,01"}));
     }
 
-    void tabOrder() {
+    // Every control the Tab key reaches, in the layout's order: a name, a role, and the
+    // caption it is labelled by, as a screen reader finds them.
+    void accessibilityWalk() {
         WorkingFolder folder;
+        folder.Write("tool.ini", kExampleToolFile);
         WindowHarness w(',');
         TForm1* f = w.form;
         QApplication::setActiveWindow(f);
         f->RadioButton4->setFocus();
-        QWidget* expected[] = {f->E_nRPM, f->E_VC,         f->E_VF,        f->E_Dia,  f->E_Z,
-                               f->E_FZ,   f->CB_Tool_Name, f->CB_Material, f->CB_Size};
-        for (QWidget* next : expected) {
+        struct Stop {
+            QWidget* control;
+            QAccessible::Role role;
+            QLabel* caption;
+        };
+        const Stop chain[] = {{f->RadioButton4, QAccessible::RadioButton, nullptr},
+                              {f->E_nRPM, QAccessible::EditableText, f->Label1},
+                              {f->E_VC, QAccessible::EditableText, f->Label2},
+                              {f->E_VF, QAccessible::EditableText, f->Label3},
+                              {f->E_Dia, QAccessible::EditableText, f->Label6},
+                              {f->E_Z, QAccessible::EditableText, f->Label5},
+                              {f->E_FZ, QAccessible::EditableText, f->Label4},
+                              {f->CB_Tool_Name, QAccessible::ComboBox, f->L_Tool},
+                              {f->CB_Material, QAccessible::ComboBox, f->L_Material},
+                              {f->CB_Size, QAccessible::ComboBox, f->L_Size},
+                              {f->RadioButton4, QAccessible::RadioButton, nullptr}};
+        for (const Stop& stop : chain) {
+            const QString name = stop.control->objectName();
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+            QAccessibleInterface* control = QAccessible::queryAccessibleInterface(stop.control);
+            QVERIFY2(!control->text(QAccessible::Name).isEmpty(), qPrintable(name));
+            QCOMPARE(control->role(), stop.role);
+            if (stop.caption) {
+                QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(stop.caption);
+                const auto labelledBy = control->relations(QAccessible::Label);
+                // (Inside the tool frame, Qt adds the frame's title as a second label.)
+                QVERIFY2(
+                    std::any_of(labelledBy.begin(), labelledBy.end(),
+                                [&](const auto& r) { return r.first->object() == stop.caption; }),
+                    qPrintable(name));
+                const auto labels = caption->relations(QAccessible::Labelled);
+                QVERIFY2(labels.size() == 1 && labels[0].first->object() == stop.control,
+                         qPrintable(name));
+            }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
         }
+        QCOMPARE(f->E_VC->accessibleName(), QString("VC Cutting speed (M/min)"));
+        // The teeth of the picked tool are read out within the tool frame.
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(f->GB_Tool);
+        QStringList texts;
+        for (int i = 0; i < frame->childCount(); ++i)
+            texts << frame->child(i)->text(QAccessible::Name);
+        QVERIFY2(texts.contains("Teeth: 3"), qPrintable(texts.join('|')));
+    }
+
+    // A number a handler writes shows from its first digit, whether or not the field
+    // has the focus: the leading digits of 159154,94 must not scroll out of sight.
+    void writtenNumberShowsFromItsStart_data() {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("field without focus") << false;
+        QTest::newRow("field with focus") << true;
+    }
+    void writtenNumberShowsFromItsStart() {
+        QFETCH(bool, focused);
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        QApplication::setActiveWindow(f);
+        PutAll(f, {"3000", "250", "100", "4", "10", "0,01"});
+        (focused ? static_cast<QWidget*>(f->E_nRPM) : f->E_Dia)->setFocus();
+        f->E_Dia->SetText("0,5"); // the diameter handler writes the spindle speed
+        QCOMPARE(f->E_nRPM->text(), QString("159154,94"));
+        QCOMPARE(f->E_nRPM->cursorPosition(), 0);
+        f->E_nRPM->grab(); // lays the text out as it is painted, scrolled as shown
+        const int caret = CaretRect(f->E_nRPM).left();
+        QVERIFY2(caret <= f->E_nRPM->contentsRect().left() + 4, qPrintable(QString::number(caret)));
+    }
+
+    // While the user types, the caret stays after the typed character; the fields the
+    // key release writes show from their start.
+    void typingKeepsTheCaret() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        QApplication::setActiveWindow(f);
+        PutAll(f, {"3000", "200", "100", "4", "0,5", "0,01"});
+        f->E_VC->setFocus();
+        f->E_VC->setCursorPosition(1);
+        QTest::keyClick(f->E_VC, Qt::Key_5);
+        QCOMPARE(f->E_VC->text(), QString("2500"));
+        QCOMPARE(f->E_VC->cursorPosition(), 2);
+        QCOMPARE(f->E_nRPM->text(), QString("1591549,40"));
+        QCOMPARE(f->E_nRPM->cursorPosition(), 0);
+        QCOMPARE(f->E_VF->cursorPosition(), 0);
     }
 
     void fractionAboveLimitBecomesLimit() {
