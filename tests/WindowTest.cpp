@@ -10,7 +10,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 
@@ -102,6 +105,31 @@ class WindowTest : public QObject {
         QCOMPARE(w.form->CB_Tool_Name->parentWidget(), w.form->GB_Tool);
         QCOMPARE(w.form->E_VC->geometry(), QRect(8, 72, 57, 21));
         QCOMPARE(w.form->E_VC->maxLength(), std::numeric_limits<int>::max());
+    }
+
+    // The tool frame is drawn as the layout intends: its caption on the top edge, the
+    // frame line through the caption, and the first row of children below both.
+    void toolFrameCaptionSitsOnItsTopEdge() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        QGroupBox* frame = w.form->GB_Tool;
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                             QStyle::SC_GroupBoxLabel, frame);
+        const QRect line = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                          QStyle::SC_GroupBoxFrame, frame);
+        QVERIFY2(caption.top() >= 0 && caption.top() < line.top() && line.top() < caption.bottom(),
+                 qPrintable(QString("caption %1..%2, line at %3")
+                                .arg(caption.top())
+                                .arg(caption.bottom())
+                                .arg(line.top())));
+        QVERIFY(caption.bottom() < w.form->L_Tool->y());
+        QCOMPARE(w.form->L_Tool->pos(), QPoint(8, 16));
+        QCOMPARE(w.form->CB_Tool_Name->geometry(), QRect(8, 32, 305, 21));
     }
 
     void startUpErrorIsReportedAndWindowOpens() {
