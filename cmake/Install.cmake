@@ -1,0 +1,67 @@
+# Installing Feedwright as a Linux desktop application, and its Debian package:
+#   cmake --install build --prefix /usr        (DESTDIR works too)
+#   cmake --build build --target package       (build/feedwright_<version>_<arch>.deb)
+include(GNUInstallDirs)
+
+set(id ${FEEDWRIGHT_APP_ID})
+set(data ${PROJECT_SOURCE_DIR}/data)
+set(generated ${PROJECT_BINARY_DIR}/data)
+
+# Files that carry the version.
+configure_file(${data}/${id}.metainfo.xml ${generated}/${id}.metainfo.xml @ONLY)
+configure_file(${data}/feedwright.1 ${generated}/feedwright.1 @ONLY)
+configure_file(${data}/feedwright-check.1 ${generated}/feedwright-check.1 @ONLY)
+configure_file(${data}/changelog ${generated}/changelog @ONLY)
+# Debian wants compressed manuals and changelog, without time stamps (gzip -n).
+foreach(file feedwright.1 feedwright-check.1 changelog)
+  add_custom_command(OUTPUT ${generated}/${file}.gz
+                     COMMAND gzip -9n -c ${generated}/${file} > ${generated}/${file}.gz
+                     DEPENDS ${generated}/${file} VERBATIM)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${generated}/feedwright.1.gz
+                  ${generated}/feedwright-check.1.gz ${generated}/changelog.gz)
+
+install(TARGETS feedwright feedwright-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${data}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${generated}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${data}/icons/${id}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 256)
+  install(FILES ${data}/icons/${id}-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${id}.png)
+endforeach()
+install(FILES ${generated}/feedwright.1.gz ${generated}/feedwright-check.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/feedwright/examples)
+install(FILES ${data}/copyright ${generated}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
+              ${PROJECT_SOURCE_DIR}/docs/tool-files.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/feedwright)
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME feedwright)
+set(CPACK_PACKAGE_VENDOR "The Feedwright developers")
+set(CPACK_PACKAGE_CONTACT "The Feedwright developers <developers@feedwright.org>")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
+# The synopsis is the project's description; this is the extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Feedwright is a small desktop calculator for machinists, CNC programmers and
+apprentices: six fields hold the spindle speed, cutting speed, table feed,
+number of teeth, diameter and feed per tooth of a milling cutter, and stay
+consistent while you type.
+
+Tool presets come from plain INI files in ~/Feedwright: pick a tool, a work
+material and a size, and the fields are filled in. feedwright-check finds
+mistakes in tool files before they reach the machine. A sample tool library
+is in /usr/share/feedwright/examples.")
+# Computed from the binaries, plus the platform plugins Qt needs to open a window.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+include(CPack)

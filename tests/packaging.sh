@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Checks of Feedwright as an installed Linux application, run by ctest.
+# Usage: packaging.sh CHECK SOURCE_DIR BUILD_DIR
+#   desktop    the menu entry passes desktop-file-validate
+#   metainfo   the AppStream data passes appstreamcli validate --no-net
+#   install    a staged install (DESTDIR) holds every file it should
+#   cli        feedwright answers --help and --version without a display, and refuses
+#              a wrong option or folder with status 2 and no window
+#   deb        the .deb builds with cpack, and lintian reports no error or warning
+# Exit 77 (skipped) when the validator a check needs is not installed.
+set -euo pipefail
+check=$1 src=$2 build=$3
+id=org.feedwright.Feedwright
+need() { command -v "$1" >/dev/null || { echo "skipped: $1 is not installed"; exit 77; }; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+case "$check" in
+desktop)
+  need desktop-file-validate
+  desktop-file-validate "$src/data/$id.desktop"
+  ;;
+metainfo)
+  need appstreamcli
+  appstreamcli validate --no-net "$build/data/$id.metainfo.xml"
+  ;;
+install)
+  DESTDIR="$work" cmake --install "$build" --prefix /usr >/dev/null
+  missing=0
+  for f in bin/feedwright bin/feedwright-check \
+           share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+           share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
+           share/icons/hicolor/256x256/apps/$id.png \
+           share/man/man1/feedwright.1.gz share/man/man1/feedwright-check.1.gz \
+           share/feedwright/examples/CNC_Para.ini share/feedwright/examples/em-carbide-3fl.ini \
+           share/doc/feedwright/copyright share/doc/feedwright/changelog.gz; do
+    [ -f "$work/usr/$f" ] || { echo "missing: /usr/$f"; missing=1; }
+  done
+  [ -x "$work/usr/bin/feedwright" ] || { echo "not executable: /usr/bin/feedwright"; missing=1; }
+  # The installed checker finds the installed sample library clean.
+  "$work/usr/bin/feedwright-check" "$work/usr/share/feedwright/examples" | tail -n 1 |
+    grep -qx "5 tools, 0 errors, 0 warnings" || { echo "examples do not check clean"; missing=1; }
+  exit $missing
+  ;;
+cli)
+  app="$build/app/feedwright"
+  run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" "$@" >"$work/out" 2>"$work/err"; }
+  expect() { # STATUS GREP-IN-OUT GREP-IN-ERR ARGS...
+    local status=$1 out=$2 err=$3; shift 3
+    local got=0; run "$@" || got=$?
+    [ "$got" = "$status" ] || { echo "feedwright $*: status $got, not $status"; cat "$work/err"; exit 1; }
+    [ -z "$out" ] || grep -q -- "$out" "$work/out" || { echo "feedwright $*: no '$out' on stdout"; exit 1; }
+    [ -z "$err" ] || grep -q -- "$err" "$work/err" || { echo "feedwright $*: no '$err' on stderr"; exit 1; }
+  }
+  expect 0 "Usage: feedwright" "" --help
+  expect 0 "cp -r /usr/share/feedwright/examples ~/Feedwright" "" -h
+  expect 0 "^feedwright [0-9]" "" --version
+  expect 2 "" "unknown option '--bogus'" --bogus
+  expect 2 "" "'$work/none' is not a folder" "$work/none"
+  expect 2 "" "one folder at most" "$src" "$src"
+  expect 2 "" "option '-style' needs a value" -style
+  ;;
+deb)
+  need lintian
+  need dpkg-shlibdeps
+  cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
+  deb=$(ls "$work"/feedwright_*.deb)
+  dpkg-deb -c "$deb" >"$work/contents"
+  grep -q "usr/share/applications/$id.desktop" "$work/contents"
+  # No error and no warning; informational tags are allowed.
+  lintian --fail-on error,warning "$deb"
+  ;;
+*)
+  echo "unknown check $check" >&2; exit 2 ;;
+esac
