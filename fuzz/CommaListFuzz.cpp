@@ -6,6 +6,8 @@
 // a text to split as it stands.
 #include "tools/TStringList.h"
 
+#include "FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
-}
 
 std::vector<std::string> Items(const TStringList& list) {
     std::vector<std::string> items;

@@ -8,6 +8,8 @@
 #include "tools/TIniFile.h"
 #include "tools/TextEncoding.h"
 
+#include "FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
-}
 
 size_t Characters(std::string_view utf8) {
     size_t n = 0;

@@ -6,9 +6,11 @@
 // Input: the first byte chooses the separator ("." or ","), the rest is the text.
 #include "numeric/NumberText.h"
 
+#include "FuzzCheck.h"
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +22,6 @@ namespace {
 
 bool Digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-[[noreturn]] void Fail(const char* what) {
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
 }
 
 // The field grammar, written out once more: spaces, sign, digits, separator and digits

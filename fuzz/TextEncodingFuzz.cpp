@@ -2,6 +2,8 @@
 // come out as valid UTF-8, and IsValidUtf8 agrees with the C library's UTF-8 decoder.
 #include "tools/TextEncoding.h"
 
+#include "FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +12,6 @@
 #include <string_view>
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
-}
 
 // Whether iconv reads all of `bytes` as UTF-8.
 bool IconvReadsUtf8(std::string_view bytes) {

@@ -1,6 +1,7 @@
 // feedwright-check on small tool folders written into a fresh folder: the exact lines
 // printed and the exit status, one row per kind of mistake.
 #include "ExampleToolFile.h"
+#include "HostileFolder.h"
 #include "TempFolder.h"
 #include "check/CommandLine.h"
 
@@ -262,19 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The hostile folder the window survives: notes, never a hang or a crash.
 TEST(Checker, HostileFolder) {
     TempFolder folder;
-    folder.Write("a-good.ini", kExampleToolFile);
-    std::string garbage;
-    for (int i = 0; i < 1 << 16; ++i)
-        garbage += static_cast<char>((i * 131) & 0xFF);
-    folder.Write("binary.ini", garbage);
-    folder.Write("big.ini", "[DATA]\nName=Big\n" + std::string(50 << 20, 'x'));
-    folder.Write("bad\xFF\xFEname.ini", "[DATA]\nName=Odd bytes\n");
-    std::filesystem::create_directory(folder.Path("folder.ini"));
-    std::filesystem::create_symlink(folder.Path("nowhere"), folder.Path("dangling.ini"));
-    std::filesystem::create_symlink("/dev/zero", folder.Path("device.ini"));
-    ASSERT_EQ(::mkfifo(folder.Path("pipe.ini").c_str(), 0600), 0);
-    for (int i = 0; i < 10000; ++i)
-        folder.Write("n" + std::to_string(10000 + i) + ".ini", "[Materials]\nSteel=90,1\n");
+    WriteHostileFolder(folder.Path());
     std::ostringstream out, err;
     const int status = RunCheck({folder.Path().string()}, out, err);
     EXPECT_TRUE(status == 0 || status == 1);
@@ -286,7 +275,7 @@ TEST(Checker, HostileFolder) {
     EXPECT_NE(text.find("pipe.ini: note: is not a tool: not a regular file"), std::string::npos);
     EXPECT_NE(text.find("n19999.ini: note: is not a tool: it has no Name in [DATA]"),
               std::string::npos);
-    EXPECT_TRUE(text.ends_with("\n2 tools, 1 error, 2 warnings\n"))
+    EXPECT_TRUE(text.ends_with("\n3 tools, 2 errors, 4 warnings\n"))
         << text.substr(text.size() - 200);
 }
 

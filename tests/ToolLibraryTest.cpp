@@ -1,6 +1,7 @@
 // Tool discovery and the selection cascade, on real tool files in a fresh working
 // folder, through the real start-up and handlers.
 #include "ExampleToolFile.h"
+#include "HostileFolder.h"
 #include "WindowHarness.h"
 
 #include "check/ToolCheck.h"
@@ -415,22 +416,7 @@ class ToolLibraryTest : public QObject {
 
     void troubledFolderStartsUp() {
         WorkingFolder folder;
-        folder.Write("a-good.ini", kExample);
-        std::string garbage;
-        for (int i = 0; i < 1 << 16; ++i)
-            garbage += static_cast<char>((i * 131) & 0xFF);
-        folder.Write("binary.ini", garbage);
-        // Beyond the 4 MiB that a tool file may have: no tool, and start-up is not held up.
-        folder.Write("big.ini", "[DATA]\nName=Big\n" + std::string(50 << 20, 'x'));
-        folder.Write("with space.ini", "[DATA]\nName=Spaced\n");
-        folder.Write("bad\xFF\xFEname.ini", "[DATA]\nName=Odd bytes\n");
-        QDir().mkdir(QString::fromStdString(folder.Path("folder.ini")));
-        QFile::link(QString::fromStdString(folder.Path("nowhere")),
-                    QString::fromStdString(folder.Path("dangling.ini")));
-        QFile::link("/dev/zero", QString::fromStdString(folder.Path("device.ini")));
-        for (int i = 0; i < 10000; ++i)
-            folder.Write(QString("n%1.ini").arg(10000 + i).toStdString(),
-                         "[Materials]\nSteel=90,1\n");
+        WriteHostileFolder(folder.Path(""));
         WindowHarness w(',');
         QCOMPARE(Items(w.form->CB_Tool_Name),
                  (QStringList{"Example end mill", "Odd bytes", "Spaced"}));
