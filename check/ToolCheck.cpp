@@ -218,9 +218,8 @@ class ToolChecker {
         const std::string teeth = ini_.ReadString("Data", "cutting_edges", "2");
         int32_t whole = 0;
         long double unused;
-        const bool readable = TryStrToFloat(FixDecimalSeparator(teeth, '.'), '.', unused) &&
-                              TryStrToFloat(FixDecimalSeparator(teeth, ','), ',', unused);
-        if (!readable)
+        // Read as the teeth field reads it (either decimal separator gives the same).
+        if (!TryStrToFloat(FixDecimalSeparator(teeth, '.'), '.', unused))
             Add(LineOf("Data", "cutting_edges"), Severity::Error,
                 "[DATA] cutting_edges " + Quoted(teeth) +
                     " cannot be read as the number of teeth: every pick of this tool beeps");
