@@ -480,7 +480,7 @@ std::string WhyNoTool(const ToolFile& file) {
     std::string bytes;
     switch (ReadProfileFile(file.path, bytes)) {
     case FileRead::Read:
-        return "is not a tool: it has no Name in [DATA]";
+        break;
     case FileRead::Missing:
         return "is not a tool: a link that leads nowhere";
     case FileRead::NotRegular:
@@ -490,7 +490,13 @@ std::string WhyNoTool(const ToolFile& file) {
     case FileRead::TooLarge:
         return "is not a tool: larger than 4 MiB, so it is not read";
     }
-    return {};
+    const IniDocument doc(bytes);
+    if (doc.FindSection("DATA")) return "is not a tool: it has no Name in [DATA]";
+    // A tool whose identity section is misspelt vanishes from the list: say so.
+    for (const IniDocument::Section& s : doc.Sections())
+        if (EditDistance(s.name, "DATA") <= 2)
+            return "is not a tool: it has no [DATA] section (is " + Bracketed(s.name) + " a typo?)";
+    return "is not a tool: it has no [DATA] section";
 }
 
 } // namespace

@@ -155,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         CheckCase{"FilesThatAreNoTools",
                   {{"noname.ini", "[DATA]\nx=1\n"},
+                   {"nodata.ini", "[DAT]\nName=Lost\n[Materials]\nS=90,1\n"},
                    {"big.ini", "[DATA]\nName=Big\n" + std::string(4 << 20, ';')},
                    {"binary.ini", "[DATA]\nName=Bin\x01\x81\n"},
                    {"CNC_Para.ini", kMachine}},
@@ -168,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "empty, so the spindle speed cannot be computed (the window beeps)\n"
                   "binary.ini:1: warning: [DATA] has no cutting_edges: the teeth label shows "
                   "\"NA\" and the teeth field 2\n"
+                  "nodata.ini: note: is not a tool: it has no [DATA] section (is [DAT] a "
+                  "typo?)\n"
                   "noname.ini: note: is not a tool: it has no Name in [DATA]\n"
                   "1 tool, 1 error, 3 warnings\n",
                   1},
@@ -273,7 +276,7 @@ TEST(Checker, HostileFolder) {
               std::string::npos);
     EXPECT_NE(text.find("device.ini: note: is not a tool: not a regular file"), std::string::npos);
     EXPECT_NE(text.find("pipe.ini: note: is not a tool: not a regular file"), std::string::npos);
-    EXPECT_NE(text.find("n19999.ini: note: is not a tool: it has no Name in [DATA]"),
+    EXPECT_NE(text.find("n19999.ini: note: is not a tool: it has no [DATA] section"),
               std::string::npos);
     EXPECT_TRUE(text.ends_with("\n3 tools, 2 errors, 4 warnings\n"))
         << text.substr(text.size() - 200);
