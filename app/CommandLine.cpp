@@ -82,9 +82,11 @@ bool EnterFolder(const StartOptions& options, std::string& error) {
 
 std::string UsageText() {
     return R"(Usage: feedwright [--home-library | FOLDER] [Qt options]
-Feedwright is a small desktop calculator for milling cutting data: spindle speed,
-cutting speed, table feed, teeth, diameter and feed per tooth, kept consistent while
-you type, with tool presets that fill them in.
+Feedwright is a small desktop calculator for milling cutting data, for machinists,
+CNC programmers and apprentices who want the spindle speed and table feed for a cutter
+without a spreadsheet. One window holds six fields: spindle speed n (1/min), cutting
+speed vc (m/min), table feed vf (mm/min), teeth z, diameter D (mm) and feed per tooth
+fz (mm). They stay consistent while you type.
 
 Tool files are read from the folder Feedwright is started in (FOLDER, or the working
 directory): every *.ini file with a Name in section [DATA] is a tool, and CNC_Para.ini
