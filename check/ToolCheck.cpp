@@ -158,11 +158,11 @@ class ToolChecker {
 
     int LineOf(std::string_view section, std::string_view key) const {
         const IniDocument::Entry* e = doc_.FindEntry(section, key);
-        return e ? e->line : 0;
+        return e ? doc_.LineOf(e->key) : 0;
     }
     int LineOf(std::string_view section) const {
         const IniDocument::Section* s = doc_.FindSection(section);
-        return s ? s->line : 0;
+        return s ? doc_.LineOf(s->name) : 0;
     }
 
     void CheckEncoding() {
@@ -182,22 +182,23 @@ class ToolChecker {
                 std::string message = "section " + Bracketed(s.name) + " is never read";
                 if (auto meant = LikelyMeant(s.name, kReadSections))
                     message += "; did you mean " + Bracketed(*meant) + "?";
-                Add(s.line, Severity::Warning, message);
+                Add(doc_.LineOf(s.name), Severity::Warning, message);
                 continue;
             }
             const IniDocument::Section* first = doc_.FindSection(s.name);
             if (first != &s) {
-                Add(s.line, Severity::Warning,
+                Add(doc_.LineOf(s.name), Severity::Warning,
                     "section " + Bracketed(s.name) + " is given again (first at line " +
-                        std::to_string(first->line) + "); only the first counts");
+                        std::to_string(doc_.LineOf(first->name)) + "); only the first counts");
                 continue;
             }
             for (const IniDocument::Entry& e : s.entries) {
                 const IniDocument::Entry* firstKey = doc_.FindEntry(s.name, e.key);
                 if (firstKey && firstKey != &e)
-                    Add(e.line, Severity::Warning,
+                    Add(doc_.LineOf(e.key), Severity::Warning,
                         Bracketed(s.name) + " " + std::string(e.key) +
-                            " is given again (first at line " + std::to_string(firstKey->line) +
+                            " is given again (first at line " +
+                            std::to_string(doc_.LineOf(firstKey->key)) +
                             "); only the first counts");
             }
         }
@@ -233,7 +234,7 @@ class ToolChecker {
         const IniDocument::Section* materials = doc_.FindSection("Materials");
         const IniDocument::Section* feeds = doc_.FindSection("Feed Table");
         if (!materials || materials->entries.empty())
-            Add(materials ? materials->line : 0, Severity::Warning,
+            Add(materials ? doc_.LineOf(materials->name) : 0, Severity::Warning,
                 "no materials in [Materials]: the cutting speed becomes 1.0 m/min and the feed "
                 "column 1");
 
@@ -243,7 +244,7 @@ class ToolChecker {
                 const std::string value = ini_.ReadString("Materials", e.key, "");
                 const std::vector<std::string> items = Split(value);
                 if (items.size() > 2)
-                    Add(e.line, Severity::Warning,
+                    Add(doc_.LineOf(e.key), Severity::Warning,
                         "[Materials] " + std::string(e.key) + ": " + Quoted(value) + " has " +
                             std::to_string(items.size()) +
                             " elements, but only a cutting speed and a feed column are read (a "
@@ -258,7 +259,7 @@ class ToolChecker {
             const std::string value = ini_.ReadString("Feed Table", e.key, "");
             const std::vector<std::string> items = Split(value);
             if (LooksLikeDecimalCommaPart(items))
-                Add(e.line, Severity::Warning,
+                Add(doc_.LineOf(e.key), Severity::Warning,
                     "[Feed Table] " + std::string(e.key) + ": " + Quoted(value) +
                         " has a decimal comma inside a list; it reads as " +
                         std::to_string(items.size()) + " feeds " + JoinItems(items));
@@ -266,10 +267,11 @@ class ToolChecker {
                 firstSize = &e;
                 firstCount = items.size();
             } else if (items.size() != firstCount) {
-                Add(e.line, Severity::Warning,
+                Add(doc_.LineOf(e.key), Severity::Warning,
                     "[Feed Table] " + std::string(e.key) + ": " + Feeds(items.size()) +
                         ", but size " + std::string(firstSize->key) + " (line " +
-                        std::to_string(firstSize->line) + ") has " + std::to_string(firstCount));
+                        std::to_string(doc_.LineOf(firstSize->key)) + ") has " +
+                        std::to_string(firstCount));
             }
         }
     }
@@ -461,14 +463,14 @@ MachineLimits CheckMachineFile(const std::string& path, Findings& out) {
         const IniDocument::Entry* e = ini.Document().FindEntry("PARAMETERS", key.name);
         int32_t unused;
         if (e && !TryStrToInt(ini.ReadString("PARAMETERS", key.name, ""), unused))
-            out.Add(file, e->line, Severity::Note,
+            out.Add(file, ini.Document().LineOf(e->key), Severity::Note,
                     "[PARAMETERS] " + std::string(key.name) + " " +
                         Quoted(ini.ReadString("PARAMETERS", key.name, "")) +
                         " is not a whole number: " + std::to_string(key.fallback) + " is used");
     }
     if (limits.minRpm > limits.maxRpm) {
         const IniDocument::Entry* e = ini.Document().FindEntry("PARAMETERS", "MIN_RPM");
-        out.Add(file, e ? e->line : 0, Severity::Note,
+        out.Add(file, e ? ini.Document().LineOf(e->key) : 0, Severity::Note,
                 "MIN_RPM " + std::to_string(limits.minRpm) + " is above MAX_RPM " +
                     std::to_string(limits.maxRpm));
     }

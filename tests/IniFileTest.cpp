@@ -311,9 +311,9 @@ TEST_P(DocumentLines, CountedAsEditorsCountThem) {
     const IniDocument doc(GetParam().text);
     std::vector<int> lines;
     for (const IniDocument::Section& s : doc.Sections()) {
-        lines.push_back(s.line);
+        lines.push_back(doc.LineOf(s.name));
         for (const IniDocument::Entry& e : s.entries)
-            lines.push_back(e.line);
+            lines.push_back(doc.LineOf(e.key));
     }
     EXPECT_EQ(lines, GetParam().lines);
 }

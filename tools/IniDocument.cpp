@@ -3,6 +3,8 @@
 #include "tools/AsciiCase.h"
 #include "tools/TextEncoding.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlank(char c) {
@@ -26,32 +28,38 @@ bool IsLineEnd(char c) {
 IniDocument::IniDocument(std::string_view bytes)
     : text_(std::make_unique<const std::string>(DecodeToolFileText(bytes))) {
     std::string_view rest = *text_;
-    int next = 1; // number of the next line: CRLF, LF and CR each end one; a NUL does not
     while (!rest.empty()) {
         size_t end = 0;
         while (end < rest.size() && !IsLineEnd(rest[end]))
             ++end;
         const std::string_view line = Trim(rest.substr(0, end));
-        const int number = next;
-        if (end < rest.size()) {
-            const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
-            if (rest[end] != '\0') ++next;
-            end += crlf ? 2 : 1;
-        }
-        rest.remove_prefix(end);
+        rest.remove_prefix(end < rest.size() ? end + 1 : end);
 
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             const size_t close = line.find(']');
             sections_.push_back(
-                {Trim(line.substr(1, close == line.npos ? line.npos : close - 1)), number, {}});
+                {Trim(line.substr(1, close == line.npos ? line.npos : close - 1)), {}});
             continue;
         }
         const size_t eq = line.find('=');
         if (sections_.empty() || eq == line.npos) continue;
-        sections_.back().entries.push_back(
-            {Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), number});
+        sections_.back().entries.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))});
     }
+}
+
+int IniDocument::LineOf(std::string_view part) const {
+    const std::string& text = *text_;
+    if (lineStarts_.empty()) {
+        lineStarts_.push_back(0);
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (text[i] == '\n' || text[i] == '\r') lineStarts_.push_back(i + 1);
+        }
+    }
+    const auto offset = static_cast<size_t>(part.data() - text.data());
+    return static_cast<int>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) -
+                            lineStarts_.begin());
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {

@@ -38,19 +38,23 @@ class IniDocument {
     std::vector<std::string> Keys(std::string_view section) const;
 
     // The file as it stands, for checking it: every section header and every key line
-    // inside a section, in file order, duplicates included, with their line numbers
-    // (from 1). Keys and values are trimmed; values keep their quotes.
+    // inside a section, in file order, duplicates included. Keys and values are trimmed;
+    // values keep their quotes.
     struct Entry {
         std::string_view key;
         std::string_view value;
-        int line;
     };
     struct Section {
         std::string_view name;
-        int line;
         std::vector<Entry> entries;
     };
     const std::vector<Section>& Sections() const { return sections_; }
+
+    // The line, from 1, on which `part` stands: a view into this document's text, such
+    // as an entry's key or a section's name. CRLF, LF and CR each end a line; a NUL does
+    // not. Counted only when asked for, so reading pays nothing for it.
+    //   IniDocument doc("[A]\r\n\r\nk=1\n");  doc.LineOf(doc.Sections()[0].entries[0].key) == 3
+    int LineOf(std::string_view part) const;
 
     // The section the reads use for `name` (the first of that name), or null.
     const Section* FindSection(std::string_view name) const;
@@ -62,4 +66,5 @@ class IniDocument {
     // that they stay valid when the document moves.
     std::unique_ptr<const std::string> text_;
     std::vector<Section> sections_;
+    mutable std::vector<size_t> lineStarts_; // offsets where lines begin; built by LineOf
 };
