@@ -26,7 +26,7 @@ constexpr const char* kReadSections[] = {"DATA", "Materials", "Feed Table", "Cut
 struct MachineLimits {
     int32_t maxRpm = 10000;
     int32_t minRpm = 0;
-    bool fromFile = false;
+    bool fromFile = false; // the machine file was read (else the defaults hold)
 };
 
 std::string Quoted(std::string_view text) {
@@ -540,12 +540,9 @@ CheckReport CheckToolFolder(const std::string& directory) {
         findings.Add(tool.fileName, 0, Severity::Note,
                      "tool " + Quoted(tool.toolName) + " is not listed: the list holds " +
                          std::to_string(ToolLibrary::kMaxTools) + " tools");
-    for (const ToolFile& file : library.nonTools) {
-        std::string bytes;
-        if (file.fileName == machineName && ReadProfileFile(file.path, bytes) == FileRead::Read)
-            continue; // the machine file, checked above
-        findings.Add(file.fileName, 0, Severity::Note, WhyNoTool(file));
-    }
+    for (const ToolFile& file : library.nonTools)
+        if (file.fileName != machineName || !limits.fromFile) // the machine file: see above
+            findings.Add(file.fileName, 0, Severity::Note, WhyNoTool(file));
 
     CheckReport report;
     report.tools = library.tools.size();
