@@ -10,31 +10,31 @@ long double TForm1::ReadNumber(const TEdit* field) const {
 }
 
 void TForm1::WriteNumber(TEdit* field, long double value, int decimals) {
-    field->SetText(FloatToStrF(value, 8, decimals, DecimalSeparator()));
+    field->SetText(FloatToStrF(value, kResultPrecision, decimals, DecimalSeparator()));
 }
 
 void TForm1::ComputeSpindleSpeed() {
     const long double vc = ReadNumber(E_VC);
     const long double diameter = ReadNumber(E_Dia);
-    WriteNumber(E_nRPM, SpindleSpeed(vc, diameter), 2);
+    WriteNumber(E_nRPM, SpindleSpeed(vc, diameter), kResultDecimals);
 }
 
 void TForm1::ComputeCuttingSpeed() {
     const long double diameter = ReadNumber(E_Dia);
     const long double n = ReadNumber(E_nRPM);
-    WriteNumber(E_VC, CuttingSpeed(diameter, n), 2);
+    WriteNumber(E_VC, CuttingSpeed(diameter, n), kResultDecimals);
 }
 
 void TForm1::ComputeTableFeed() {
     const long double fz = ReadNumber(E_FZ);
     const long double z = ReadNumber(E_Z);
     const long double n = ReadNumber(E_nRPM);
-    WriteNumber(E_VF, TableFeed(fz, z, n), 2);
+    WriteNumber(E_VF, TableFeed(fz, z, n), kResultDecimals);
 }
 
 void TForm1::ComputeFeedPerTooth() {
     const long double vf = ReadNumber(E_VF);
     const long double n = ReadNumber(E_nRPM);
     const long double z = ReadNumber(E_Z);
-    WriteNumber(E_FZ, FeedPerTooth(vf, n, z), 4);
+    WriteNumber(E_FZ, FeedPerTooth(vf, n, z), kFeedPerToothDecimals);
 }

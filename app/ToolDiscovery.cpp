@@ -1,7 +1,7 @@
 // Tool discovery at start-up: the tool list, the first tool, the machine's limits.
 #include "app/Unit1.h"
 
-#include "tools/TIniFile.h"
+#include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 
 // Lists the tool files of the working directory, applies the first tool, then reads
@@ -20,8 +20,8 @@ void TForm1::Button1Click(TObject*) {
         CB_Tool_NameSelect(nullptr);
     }
 
-    const TIniFile machine(library.machineFile);
-    MaxRPM = machine.ReadInteger("PARAMETERS", "MAX_RPM", 10000);
-    MinRPM = machine.ReadInteger("PARAMETERS", "MIN_RPM", 0);
-    MaxFeed = machine.ReadInteger("PARAMETERS", "MAX_FEED", 10000);
+    const MachineLimits machine = ReadMachineFile(library.machineFile);
+    MaxRPM = machine.maxRpm.value;
+    MinRPM = machine.minRpm.value;
+    MaxFeed = machine.maxFeed.value;
 }

@@ -4,7 +4,7 @@
 
 #include "numeric/NumberText.h"
 #include "platform/TApplication.h"
-#include "tools/TIniFile.h"
+#include "tools/ToolFile.h"
 #include "tools/TStringList.h"
 
 std::string TForm1::CurrentToolFile() const {
@@ -23,18 +23,14 @@ void TForm1::Recalculate(TEdit* field) {
 void TForm1::CB_Tool_NameSelect(TObject*) {
     CB_Material->Clear();
     {
-        const TIniFile tool(CurrentToolFile());
-        TStringList keys;
-        tool.ReadSection("Materials", keys);
-        CB_Material->SetItems(keys);
+        const ToolFileReader tool(CurrentToolFile());
+        CB_Material->SetItems(tool.MaterialNames());
         CB_Size->Clear();
-        tool.ReadSection("Feed Table", keys);
-        CB_Size->SetItems(keys);
+        CB_Size->SetItems(tool.Sizes());
         CB_CutType->Clear();
-        tool.ReadSection("Cut Type_AE_AP", keys);
-        CB_CutType->SetItems(keys);
-        L_Teeth->SetCaption("Teeth: " + tool.ReadString("Data", "cutting_edges", "NA"));
-        E_Z->SetText(FixDecimalSeparator(tool.ReadString("Data", "cutting_edges", "2")));
+        CB_CutType->SetItems(tool.CutTypes());
+        L_Teeth->SetCaption("Teeth: " + tool.TeethCaption());
+        E_Z->SetText(FixDecimalSeparator(tool.TeethText()));
     }
     for (TComboBox* list : {CB_Material, CB_Size, CB_CutType})
         if (list->ItemCount() > 0) list->SetItemIndex(0);
@@ -54,16 +50,16 @@ void TForm1::CB_SizeSelect(TObject*) {
 // diameter (the diameter handler moves the speeds), then the feed per tooth from the
 // material's column of the size's feed list.
 void TForm1::ApplyMaterialAndSize() {
-    const TIniFile tool(CurrentToolFile());
+    const ToolFileReader tool(CurrentToolFile());
     TStringList items;
 
-    items.SetDelimitedText(tool.ReadString("Materials", CB_Material->CurrentItem(), "1.0,1"));
+    items.SetDelimitedText(tool.MaterialEntry(CB_Material->CurrentItem()));
     E_VC->SetText(FixDecimalSeparator(items[0]));
     Recalculate(E_VC);
     const std::string column = items[1];
 
     const std::string size = CB_Size->CurrentItem();
-    items.SetDelimitedText(tool.ReadString("Feed Table", size, "0.001"));
+    items.SetDelimitedText(tool.FeedList(size));
     E_Dia->SetText(FixDecimalSeparator(size));
     Recalculate(E_Dia);
 

@@ -13,6 +13,12 @@ inline constexpr double kPi = 3.141592653589793;
 // Millimetres to metres: the extended value nearest 0.001 (multiplied, not divided).
 inline constexpr long double kMillimetresToMetres = 0.001L;
 
+// How the fields show results: at most 8 significant digits and 2 decimals, 4 for the
+// feed per tooth (see FloatToStrF).
+inline constexpr int kResultPrecision = 8;
+inline constexpr int kResultDecimals = 2;
+inline constexpr int kFeedPerToothDecimals = 4;
+
 // Spindle speed (1/min) from cutting speed (m/min) and diameter (mm):
 // n = (vc x 1000) / (D x pi).   SpindleSpeed(200, 10) ~ 6366.1977
 long double SpindleSpeed(long double vc, long double diameter);

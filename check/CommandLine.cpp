@@ -1,7 +1,10 @@
 #include "check/CommandLine.h"
 
 #include "check/ToolCheck.h"
+#include "tools/SafeText.h"
 #include "tools/ToolFolder.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,18 +18,34 @@ size the window offers is tried as the window would try it; each finding is prin
 as FILE:LINE: error|warning|note: MESSAGE, then a summary.
 
   error    the window shows an error box or beeps when it is picked
-  warning  the window silently replaces, ignores or very likely misreads it
-  note     files that are no tools, tools beyond the 500 the list holds, the machine
-           file's defaults, spindle speeds beyond the machine's limits
+  warning  the window silently replaces, ignores or very likely misreads it, or the
+           machine runs another spindle speed than the window shows (MAX_RPM, MIN_RPM)
+  note     files that are no tools, tools beyond the 500 the list holds, a missing
+           machine file
+
+Texts from files are printed with control characters and invalid UTF-8 escaped, so
+each finding is exactly one line.
 
 Options:
   -q, --quiet    print errors only (and the summary)
       --werror   count warnings as errors
-      --help     show this help and exit
-      --version  show the version and exit
+  -h, --help     show this help and exit
+  -v, --version  show the version and exit
 
-Exit status: 0 no errors, 1 errors found, 2 folder unreadable or wrong options.
+Exit status: 0 no errors, 1 errors found, 2 folder unreadable, wrong options or the
+report could not be written.
 )";
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The folder holding `file`: "lib/em.ini" -> "lib", "em.ini" -> ".".
+std::string FolderOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
 
 } // namespace
 
@@ -43,11 +62,11 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             out << kUsage;
             return 0;
-        } else if (!optionsEnded && arg == "--version") {
+        } else if (!optionsEnded && (arg == "--version" || arg == "-v")) {
             out << "feedwright-check " FEEDWRIGHT_VERSION "\n";
             return 0;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            err << "feedwright-check: unknown option '" << arg
+            err << "feedwright-check: unknown option '" << EscapeForTerminal(arg)
                 << "'\nTry 'feedwright-check --help' for more information.\n";
             return 2;
         } else {
@@ -60,14 +79,25 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 2;
     }
     const std::string folder = folders.empty() ? WorkingDirectory() : folders[0];
+    if (IsRegularFile(folder)) {
+        // Tools are read in the context of their folder: its machine file and the other
+        // tools (names given twice, the 500 the list holds).
+        err << "feedwright-check: '" << EscapeForTerminal(folder)
+            << "' is a file; feedwright-check checks a whole tool folder: try "
+               "'feedwright-check "
+            << EscapeForTerminal(FolderOf(folder)) << "'\n";
+        return 2;
+    }
     if (!FolderIsReadable(folder)) {
-        err << "feedwright-check: cannot read the folder '" << folder << "'\n";
+        err << "feedwright-check: cannot read the folder '" << EscapeForTerminal(folder) << "'\n";
         return 2;
     }
 
-    const CheckReport report = CheckToolFolder(folder);
-    for (const Finding& finding : report.findings)
+    CheckOptions options;
+    options.onFinding = [&](const Finding& finding) {
         if (!quiet || finding.severity == Severity::Error) out << FormatFinding(finding) << '\n';
+    };
+    const CheckReport report = CheckToolFolder(folder, options);
     out << FormatSummary(report) << '\n';
     const bool failed =
         report.Count(Severity::Error) > 0 || (werror && report.Count(Severity::Warning) > 0);

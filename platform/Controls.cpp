@@ -5,7 +5,6 @@
 #include "platform/TComboBox.h"
 #include "platform/TRadioButton.h"
 
-#include "tools/TStringList.h"
 
 TButton::TButton(QWidget* parent, std::string name, EventDispatcher& events)
     : QPushButton(parent), TControl(*this, std::move(name), events) {
@@ -31,11 +30,11 @@ TComboBox::TComboBox(QWidget* parent, std::string name, EventDispatcher& events)
     connect(this, &QComboBox::activated, this, [this] { Raise(OnSelect, this); });
 }
 
-void TComboBox::SetItems(const TStringList& items) {
+void TComboBox::SetItems(const std::vector<std::string>& items) {
     QStringList list;
-    list.reserve(items.Count());
-    for (int i = 0; i < items.Count(); ++i)
-        list << QString::fromStdString(items[i]);
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items)
+        list << QString::fromStdString(item);
     clear();
     addItems(list);
 }

@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 
-class TStringList;
+#include <vector>
 
 class TComboBox : public QComboBox, public TControl {
   public:
@@ -19,7 +19,7 @@ class TComboBox : public QComboBox, public TControl {
     std::string Item(int index) const { return itemText(index).toStdString(); }
     void AddItem(const std::string& item) { addItem(QString::fromStdString(item)); }
     // Replaces the items with those of `items`, in order.
-    void SetItems(const TStringList& items);
+    void SetItems(const std::vector<std::string>& items);
     // Removes every item and empties the text part.
     void Clear();
 

@@ -101,18 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
                              "[Feed  Table]\n8=0.03\n[Tool]\n"},
                    {"CNC_Para.ini", kMachine}},
                   {},
-                  "t.ini: warning: no materials in [Materials]: the cutting speed becomes 1.0 "
-                  "m/min and the feed column 1\n"
-                  "t.ini: error: no sizes in [Feed Table]: the diameter field is left empty, "
-                  "so the spindle speed cannot be computed (the window beeps)\n"
                   "t.ini:1: warning: [DATA] has no cutting_edges: the teeth label shows \"NA\" "
                   "and the teeth field 2 (is cuting_edges a typo?)\n"
-                  "t.ini:4: warning: section [Material] is never read; did you mean "
-                  "[Materials]?\n"
-                  "t.ini:6: warning: section [Feed  Table] is never read; did you mean [Feed "
-                  "Table]?\n"
+                  "t.ini:4: warning: section [Material] is never read (did you mean "
+                  "[Materials]?), so the tool has no materials: the cutting speed becomes 1.0 "
+                  "m/min and the feed column 1\n"
+                  "t.ini:6: error: section [Feed  Table] is never read (did you mean [Feed "
+                  "Table]?), so the tool has no sizes: the diameter field is left empty, so no "
+                  "pick computes a spindle speed (the window beeps)\n"
                   "t.ini:8: warning: section [Tool] is never read\n"
-                  "1 tool, 1 error, 5 warnings\n",
+                  "1 tool, 1 error, 3 warnings\n",
                   1},
         CheckCase{"TeethAndDuplicates",
                   {{"a.ini", "[DATA]\nName=Same\ncutting_edges=three\n"
@@ -137,14 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                              "[Feed Table]\n2=0.01\n20=0.05\n"},
                    {"cnc_para.INI", "[PARAMETERS]\nMAX_RPM=8000.5\nMIN_RPM=12000\n"}},
                   {},
-                  "cnc_para.INI:2: note: [PARAMETERS] MAX_RPM \"8000.5\" is not a whole number: "
-                  "10000 is used\n"
-                  "cnc_para.INI:3: note: MIN_RPM 12000 is above MAX_RPM 10000\n"
-                  "t.ini:5: note: [Materials] Alu with size 2: spindle speed 47746.48 is above "
-                  "MAX_RPM 10000\n"
-                  "t.ini:5: note: [Materials] Alu with size 20: spindle speed 4774.65 is below "
-                  "MIN_RPM 12000\n"
-                  "1 tool, 0 errors, 0 warnings\n",
+                  "cnc_para.INI:2: warning: [PARAMETERS] MAX_RPM \"8000.5\" is not a whole "
+                  "number: the default 10000 is used\n"
+                  "cnc_para.INI:3: warning: MIN_RPM 12000 is above MAX_RPM 10000 (the "
+                  "default)\n"
+                  "t.ini:5: warning: [Materials] Alu with size 2: spindle speed 47746.48 is "
+                  "above MAX_RPM 10000 (the default): the machine runs 10000, so at the table "
+                  "feed shown each tooth takes 4.77\u00D7 its feed\n"
+                  "1 tool, 0 errors, 3 warnings\n",
                   0},
         CheckCase{"NoMachineFile",
                   {{"t.ini", kExampleToolFile}},
@@ -166,13 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "binary.ini: warning: no materials in [Materials]: the cutting speed becomes "
                   "1.0 m/min and the feed column 1\n"
                   "binary.ini: error: no sizes in [Feed Table]: the diameter field is left "
-                  "empty, so the spindle speed cannot be computed (the window beeps)\n"
+                  "empty, so no pick computes a spindle speed (the window beeps)\n"
                   "binary.ini:1: warning: [DATA] has no cutting_edges: the teeth label shows "
                   "\"NA\" and the teeth field 2\n"
-                  "nodata.ini: note: is not a tool: it has no [DATA] section (is [DAT] a "
-                  "typo?)\n"
-                  "noname.ini: note: is not a tool: it has no Name in [DATA]\n"
-                  "1 tool, 1 error, 3 warnings\n",
+                  "nodata.ini:1: warning: is not a tool: it has no [DATA] section (is [DAT] a "
+                  "typo?), so the tool list leaves it out\n"
+                  "noname.ini:1: warning: is not a tool: [DATA] has no Name, so the tool list "
+                  "leaves it out\n"
+                  "1 tool, 1 error, 5 warnings\n",
                   1},
         CheckCase{"QuietPrintsErrorsOnly",
                   {{"t.ini", "[DATA]\nName=T\n[Materials]\nS=90\n[Feed Table]\n8=0.03\n"}},

@@ -369,13 +369,28 @@ class ToolLibraryTest : public QObject {
         for (const auto& [name, body] : tools)
             folder.Write(std::string(name) + ".ini",
                          "[DATA]\nName=" + std::string(name) + "\n" + body);
-        const CheckReport report = CheckToolFolder(QDir::currentPath().toStdString());
+        // Limits that many picks break: the limit switch is off, so the window computes
+        // on, and the checker's limit warnings never make a pick fail.
+        folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=3000\nMIN_RPM=2500\n");
+        struct CheckedPick {
+            std::string file, material, size;
+            bool fails;
+        };
+        std::vector<CheckedPick> picks;
+        CheckOptions options;
+        options.onPick = [&](const std::string& file, const std::string& material,
+                             const std::string& size, bool fails) {
+            picks.push_back({file, material, size, fails});
+        };
+        const CheckReport report =
+            CheckToolFolder(QDir::currentPath().toStdString(), options);
         QCOMPARE(report.tools, std::size(tools));
+        QVERIFY(report.warnings > 0);
 
         WindowHarness w(separator);
         TForm1* f = w.form;
         int failing = 0;
-        for (const CheckReport::Pick& pick : report.picks) {
+        for (const CheckedPick& pick : picks) {
             const int tool = f->CB_Tool_Name->findText(
                 QString::fromStdString(pick.file.substr(0, pick.file.size() - 4)));
             QVERIFY(tool >= 0);

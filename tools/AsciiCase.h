@@ -15,3 +15,15 @@ inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
         if (FoldCase(a[i]) != FoldCase(b[i])) return false;
     return true;
 }
+
+// Orders names as the folded (lower-case) texts order byte by byte: negative, zero or
+// positive.   CompareIgnoringCase("data", "DATA") == 0   CompareIgnoringCase("A", "b") < 0
+inline int CompareIgnoringCase(std::string_view a, std::string_view b) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(FoldCase(a[i]));
+        const auto y = static_cast<unsigned char>(FoldCase(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}

@@ -39,13 +39,18 @@ IniDocument::IniDocument(std::string_view bytes)
         if (line[0] == '[') {
             const size_t close = line.find(']');
             sections_.push_back(
-                {Trim(line.substr(1, close == line.npos ? line.npos : close - 1)), {}});
+                {Trim(line.substr(1, close == line.npos ? line.npos : close - 1)), {}, {}});
             continue;
         }
+        if (sections_.empty()) continue;
         const size_t eq = line.find('=');
-        if (sections_.empty() || eq == line.npos) continue;
-        sections_.back().entries.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))});
+        if (eq == line.npos)
+            sections_.back().linesWithoutValue.push_back(line);
+        else
+            sections_.back().entries.push_back(
+                {Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))});
     }
+    entryIndex_.resize(sections_.size());
 }
 
 int IniDocument::LineOf(std::string_view part) const {
@@ -62,20 +67,47 @@ int IniDocument::LineOf(std::string_view part) const {
                             lineStarts_.begin());
 }
 
+template <class Item, class NameOf>
+const Item* IniDocument::Lookup(const std::vector<Item>& items, std::vector<uint32_t>& index,
+                                std::string_view name, NameOf nameOf) const {
+    if (items.size() < kIndexFrom) {
+        for (const Item& item : items) {
+            ++comparisons_;
+            if (EqualIgnoringCase(nameOf(item), name)) return &item;
+        }
+        return nullptr;
+    }
+    if (index.empty()) {
+        index.resize(items.size());
+        for (uint32_t i = 0; i < index.size(); ++i)
+            index[i] = i;
+        std::stable_sort(index.begin(), index.end(), [&](uint32_t a, uint32_t b) {
+            return CompareIgnoringCase(nameOf(items[a]), nameOf(items[b])) < 0;
+        });
+    }
+    const auto first = std::lower_bound(index.begin(), index.end(), name, [&](uint32_t i, auto n) {
+        ++comparisons_;
+        return CompareIgnoringCase(nameOf(items[i]), n) < 0;
+    });
+    if (first == index.end() || !EqualIgnoringCase(nameOf(items[*first]), name)) return nullptr;
+    return &items[*first];
+}
+
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
-    for (const Section& s : sections_)
-        if (EqualIgnoringCase(s.name, name)) return &s;
-    return nullptr;
+    return Lookup(sections_, sectionIndex_, name, [](const Section& s) { return s.name; });
 }
 
 const IniDocument::Entry* IniDocument::FindEntry(std::string_view section,
                                                  std::string_view key) const {
-    if (key.empty()) return nullptr;
     const Section* s = FindSection(section);
-    if (!s) return nullptr;
-    for (const Entry& e : s->entries)
-        if (EqualIgnoringCase(e.key, key)) return &e;
-    return nullptr;
+    return s ? FindEntry(*s, key) : nullptr;
+}
+
+const IniDocument::Entry* IniDocument::FindEntry(const Section& section,
+                                                 std::string_view key) const {
+    if (key.empty()) return nullptr;
+    const auto number = static_cast<size_t>(&section - sections_.data());
+    return Lookup(section.entries, entryIndex_[number], key, [](const Entry& e) { return e.key; });
 }
 
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {

@@ -13,6 +13,7 @@
 //   doc.Find("data", "NAME") == "End mill 6"
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ class IniDocument {
 
     // The file as it stands, for checking it: every section header and every key line
     // inside a section, in file order, duplicates included. Keys and values are trimmed;
-    // values keep their quotes.
+    // values keep their quotes. Lines inside a section that hold no "=" (and are no
+    // comment) are kept apart, trimmed: reads never see them.
     struct Entry {
         std::string_view key;
         std::string_view value;
@@ -47,6 +49,7 @@ class IniDocument {
     struct Section {
         std::string_view name;
         std::vector<Entry> entries;
+        std::vector<std::string_view> linesWithoutValue;
     };
     const std::vector<Section>& Sections() const { return sections_; }
 
@@ -60,6 +63,12 @@ class IniDocument {
     const Section* FindSection(std::string_view name) const;
     // The entry a read of `key` in `section` uses (the first of that name), or null.
     const Entry* FindEntry(std::string_view section, std::string_view key) const;
+    // The entry a read of `key` uses within `section`, one of this document's sections.
+    const Entry* FindEntry(const Section& section, std::string_view key) const;
+
+    // How many names the lookups above have compared, summed over the document's life:
+    // what a test reads to see that a lookup stays logarithmic in the number of names.
+    size_t Comparisons() const { return comparisons_; }
 
   private:
     // The decoded file text. The views above point into it; it lives on the heap so
@@ -67,4 +76,15 @@ class IniDocument {
     std::unique_ptr<const std::string> text_;
     std::vector<Section> sections_;
     mutable std::vector<size_t> lineStarts_; // offsets where lines begin; built by LineOf
+
+    // Lookups by name: a list this long or longer is searched through an index sorted by
+    // folded name (file order among equal names), built at its first lookup; shorter
+    // lists are scanned. A file of many keys is then checked in n log n, not n squared.
+    static constexpr size_t kIndexFrom = 16;
+    template <class Item, class NameOf>
+    const Item* Lookup(const std::vector<Item>& items, std::vector<uint32_t>& index,
+                       std::string_view name, NameOf nameOf) const;
+    mutable std::vector<uint32_t> sectionIndex_;
+    mutable std::vector<std::vector<uint32_t>> entryIndex_; // one per section
+    mutable size_t comparisons_ = 0;
 };

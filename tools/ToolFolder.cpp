@@ -2,11 +2,12 @@
 #include "tools/ToolFolder.h"
 
 #include "tools/AsciiCase.h"
-#include "tools/TIniFile.h"
+#include "tools/ToolFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -58,19 +59,56 @@ bool ListedBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond) {
-    ToolLibrary library;
+std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
+                             const CandidateVisitor& visit) {
     const std::vector<std::string> names = ListIniFiles(directory);
+    size_t tools = 0;
+    int64_t nonToolBytes = 0;
+    std::string bytes;
     for (const std::string& name : names) {
-        const bool full = library.tools.size() == ToolLibrary::kMaxTools;
+        const bool full = tools == ToolLibrary::kMaxTools;
         if (full && beyond == BeyondCap::Skip) break; // nothing further can be listed
         ToolFile file{name, directory + '/' + name, {}};
-        file.toolName = TIniFile(file.path).ReadString("DATA", "Name", "");
-        if (file.toolName.empty())
-            library.nonTools.push_back(std::move(file));
-        else
-            (full ? library.leftOut : library.tools).push_back(std::move(file));
+        struct stat st {};
+        if (nonToolBytes >= ToolLibrary::kNonToolBudget && ::stat(file.path.c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && st.st_size > ToolLibrary::kSmallFile) {
+            file.overBudget = true;
+            bytes.clear();
+        } else {
+            file.read = ReadProfileFile(file.path, bytes);
+            file.toolName = ToolFileReader(TIniFile::FromText(bytes)).Name();
+        }
+        if (file.toolName.empty()) {
+            nonToolBytes += static_cast<int64_t>(bytes.size());
+            visit(file, Listed::NotATool, bytes);
+        } else {
+            visit(file, full ? Listed::LeftOut : Listed::Tool, bytes);
+            tools += !full;
+        }
     }
-    library.machineFile = directory + '/' + FindNameIgnoringCase(names, "CNC_Para.ini");
+    return directory + '/' + FindNameIgnoringCase(names, std::string(machine_file::kFileName));
+}
+
+std::string FindMachineFile(const std::string& directory) {
+    return directory + '/' +
+           FindNameIgnoringCase(ListIniFiles(directory), std::string(machine_file::kFileName));
+}
+
+ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond) {
+    ToolLibrary library;
+    library.machineFile = VisitToolLibrary(
+        directory, beyond, [&](const ToolFile& file, Listed listed, const std::string&) {
+            switch (listed) {
+            case Listed::Tool:
+                library.tools.push_back(file);
+                break;
+            case Listed::LeftOut:
+                library.leftOut.push_back(file);
+                break;
+            case Listed::NotATool:
+                library.nonTools.push_back(file);
+                break;
+            }
+        });
     return library;
 }

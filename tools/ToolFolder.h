@@ -8,13 +8,21 @@
 //   - a candidate with a non-empty "Name" in section "DATA" is a tool; at most
 //     kMaxTools tools are listed, further tool files are left out;
 //   - the machine file is "CNC_Para.ini" in any letter case ("CNC_PARA.INI" from a
-//     Windows copy), itself also a candidate tool.
+//     Windows copy), itself also a candidate tool;
+//   - each candidate is read once. Files that name no tool spend a read budget: once
+//     kNonToolBudget bytes of them have been read, a further candidate larger than
+//     kSmallFile is not read (real tool files are a few kilobytes), so a folder full
+//     of large files that are no tools (a home folder, say) cannot hold up start-up.
 //
 //   ToolLibrary lib = ListToolLibrary("/home/me/Feedwright");
 //   lib.tools[0].toolName == "End mill 6 mm Z3"; lib.tools[0].path == "/home/me/Feedwright/a.ini"
 #pragma once
 
+#include "tools/TIniFile.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +30,14 @@ struct ToolFile {
     std::string fileName; // as the folder lists it
     std::string path;     // folder + "/" + fileName
     std::string toolName; // "Name" of section "DATA"; empty for a file that is no tool
+    FileRead read = FileRead::Read; // how reading it went
+    bool overBudget = false;        // not read: the read budget for non-tools is spent
 };
 
 struct ToolLibrary {
     static constexpr size_t kMaxTools = 500;
+    static constexpr int64_t kNonToolBudget = int64_t{16} << 20;
+    static constexpr int64_t kSmallFile = int64_t{64} << 10;
 
     std::vector<ToolFile> tools;    // the listed tools, in list order; at most kMaxTools
     std::vector<ToolFile> leftOut;  // tools beyond kMaxTools (read only when asked for)
@@ -39,6 +51,19 @@ enum class BeyondCap { Skip, Read };
 
 // Lists the tool library of `directory`. An unreadable folder gives no tools.
 ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond = BeyondCap::Skip);
+
+// What a candidate turned out to be, in the window's order.
+enum class Listed { Tool, LeftOut, NotATool };
+// Goes through the candidates of `directory` as ListToolLibrary does, handing each to
+// `visit` with its bytes as read (empty when it was not read), and returns the path of
+// the machine file. A program that reads each tool whole (the checker) reads it once so.
+using CandidateVisitor =
+    std::function<void(const ToolFile& file, Listed listed, const std::string& bytes)>;
+std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
+                             const CandidateVisitor& visit);
+
+// The path of the machine file of `directory`, present or not.
+std::string FindMachineFile(const std::string& directory);
 
 // Names of the entries of `directory` that end in ".ini" in any letter case, in the
 // window's order (see above). An unreadable folder gives no names.

@@ -1,0 +1,220 @@
+#include "check/PickCheck.h"
+
+#include "calc/CuttingFormulas.h"
+#include "check/Wording.h"
+#include "numeric/Exceptions.h"
+#include "tools/ToolPick.h"
+
+#include <optional>
+#include <vector>
+
+using Material = ToolFileModel::Material;
+using Size = ToolFileModel::Size;
+
+namespace {
+
+// A size, read once for all materials.
+struct SizeRead {
+    const Size* size;
+    SizeStep step;
+    std::vector<FeedStep> feeds;           // by column - 1
+    std::vector<unsigned char> reported;   // per column: a finding about its feed was made
+};
+
+// "the default material \"1.0,1\"" or "[Materials] Steel"
+std::string MaterialWords(const Material& m) {
+    return m.name.empty() && m.line == 0 ? "the default material " + Quoted(m.entry)
+                                         : "[Materials] " + Shown(m.name);
+}
+
+// "size 8" or "3 sizes (6, 8, 10)"
+std::string SizesWords(const std::vector<const Size*>& sizes) {
+    if (sizes.size() == 1) return "size " + Shown(sizes[0]->key);
+    std::string words = std::to_string(sizes.size()) + " sizes (";
+    for (size_t i = 0; i < sizes.size() && i < 4; ++i)
+        words += (i ? ", " : "") + Shown(sizes[i]->key);
+    return words + (sizes.size() > 4 ? ", ...)" : ")");
+}
+
+// Picks of one material that break a machine limit, the furthest one kept.
+struct LimitBreaks {
+    std::vector<const Size*> sizes;
+    long double vc = 0, diameter = 0, z = 0, fz = 0; // of the furthest pick
+    long double furthest = 0;                        // its unwritten spindle speed
+};
+
+void Observe(LimitBreaks& breaks, const Size* size, long double n, bool above, long double vc,
+             long double diameter, long double z, long double fz) {
+    if (breaks.sizes.empty() || (above ? n > breaks.furthest : n < breaks.furthest))
+        breaks = {std::move(breaks.sizes), vc, diameter, z, fz, n};
+    breaks.sizes.push_back(size);
+}
+
+void ReportLimit(const std::string& what, int line, const LimitBreaks& breaks, bool above,
+                 const MachineLimits::Limit& limit, FileFindings& out) {
+    if (breaks.sizes.empty()) return;
+    const long double n = ComputeSpeeds(breaks.vc, breaks.diameter, breaks.z, breaks.fz).n;
+    const bool many = breaks.sizes.size() > 1;
+    const std::string runs = std::to_string(limit.value);
+    out.Add(line, Severity::Warning,
+            what + " with " + SizesWords(breaks.sizes) + ": spindle speed " +
+                (many ? (above ? "up to " : "down to ") : "") + Number(n) + " is " +
+                (above ? "above MAX_RPM " : "below MIN_RPM ") + runs +
+                (limit.origin == MachineLimits::Origin::Given ? "" : " (the default)") +
+                ": the machine runs " + runs + ", so at the table feed shown each tooth takes " +
+                (many ? (above ? "up to " : "down to ") : "") + Number(n / limit.value) +
+                "\u00D7 its feed");
+}
+
+} // namespace
+
+void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFindings& out,
+                const PickObserver& observe) {
+    const Teeth z = ReadTeeth(tool.teeth.text);
+
+    std::vector<SizeRead> sizes;
+    sizes.reserve(tool.sizes.size());
+    for (const Size& size : tool.sizes) {
+        SizeRead read{&size, ReadSize(&size), {}, std::vector<unsigned char>(size.feeds.size())};
+        for (size_t column = 1; column <= size.feeds.size(); ++column)
+            read.feeds.push_back(ReadFeed(size.feeds, static_cast<int32_t>(column)));
+        if (!size.repeated) {
+            const std::string what = "[Feed Table] " + Shown(size.key) + ": ";
+            if (read.step.fault == SizeStep::Fault::NotADiameter)
+                out.Add(size.line, Severity::Error,
+                        what + "size " + Quoted(size.key) + " is not a diameter in mm");
+            else if (read.step.fault == SizeStep::Fault::ZeroDiameter)
+                out.Add(size.line, Severity::Error, what + "a diameter of 0 divides by zero");
+            else if (read.step.diameter < 0)
+                out.Add(size.line, Severity::Warning,
+                        what + "a diameter below 0 gives spindle speeds below 0");
+        }
+        sizes.push_back(std::move(read));
+    }
+
+    const std::vector<Material> defaultMaterial{
+        {"", 0, std::string(tool_file::kDefaultMaterial),
+         SplitToolList(tool_file::kDefaultMaterial), false}};
+    const std::vector<Material>& materials = tool.materials.empty() ? defaultMaterial : tool.materials;
+    const bool limitsInOrder = limits.minRpm.value <= limits.maxRpm.value;
+
+    for (const Material& material : materials) {
+        const MaterialStep m = ReadMaterial(material.items);
+        const std::string what = MaterialWords(material);
+        const bool report = !material.repeated;
+        using Fault = MaterialStep::Fault;
+        if (report) {
+            switch (m.fault) {
+            case Fault::None:
+                if (m.vc <= 0)
+                    out.Add(material.line, Severity::Warning,
+                            what + ": cutting speed " + Quoted(material.items[0]) +
+                                " is not above 0: every size gives a spindle speed and table "
+                                "feed of 0 or below");
+                break;
+            case Fault::Empty:
+            case Fault::NoFeedColumn:
+                out.Add(material.line, Severity::Error,
+                        what + ": " +
+                            (m.fault == Fault::Empty ? "no cutting speed and no feed column"
+                                                     : "no feed column after the cutting speed") +
+                            " (the window shows \"List index out of bounds (" +
+                            std::to_string(material.items.size()) + ")\")");
+                break;
+            case Fault::CuttingSpeed:
+                out.Add(material.line, Severity::Error,
+                        what + ": cutting speed " + Quoted(material.items[0]) +
+                            " is not a number with the point as decimal mark");
+                break;
+            case Fault::FeedColumn:
+                out.Add(material.line, Severity::Error,
+                        what + ": feed column " + Quoted(material.items[1]) +
+                            " is not a whole number");
+                break;
+            case Fault::FeedColumnBelowOne:
+                out.Add(material.line, Severity::Error,
+                        what + ": feed column " + std::to_string(m.column) + " is below 1");
+                break;
+            }
+        }
+
+        std::vector<const Size*> beyond;        // sizes without this material's column
+        std::vector<const Size*> failed;        // picks that cannot be computed
+        std::optional<std::string> failure;     // why the first of them fails
+        LimitBreaks aboveMax, belowMin;
+        for (SizeRead& size : sizes) {
+            bool fails = !z.readable || m.fault != Fault::None ||
+                         size.step.fault != SizeStep::Fault::None;
+            if (m.fault == Fault::None) {
+                const auto column = static_cast<size_t>(m.column) - 1;
+                const FeedStep f = column < size.feeds.size()
+                                       ? size.feeds[column]
+                                       : FeedStep{FeedStep::Fault::ColumnBeyondList, 0};
+                if (f.fault == FeedStep::Fault::ColumnBeyondList) {
+                    fails = true;
+                    if (!size.size->repeated) beyond.push_back(size.size);
+                } else if (f.fault == FeedStep::Fault::NotANumber) {
+                    fails = true;
+                    if (!size.size->repeated && !size.reported[column]) {
+                        size.reported[column] = 1;
+                        out.Add(size.size->line, Severity::Error,
+                                "[Feed Table] " + Shown(size.size->key) + ": feed " +
+                                    std::to_string(m.column) + " " +
+                                    Quoted(size.size->feeds[column]) +
+                                    " is not a number with the point as decimal mark");
+                    }
+                } else {
+                    if (f.fz <= 0 && !size.size->repeated && !size.reported[column]) {
+                        size.reported[column] = 1;
+                        out.Add(size.size->line, Severity::Warning,
+                                "[Feed Table] " + Shown(size.size->key) + ": feed " +
+                                    std::to_string(m.column) + " " +
+                                    Quoted(size.size->feeds[column]) +
+                                    " is not above 0: picking it with " + what +
+                                    " gives a table feed of 0 or below");
+                    }
+                    if (!fails) {
+                        const long double d = size.step.diameter;
+                        try {
+                            const SpeedPlace place = PlaceSpindleSpeed(
+                                m.vc, d, z.value, f.fz, limits.minRpm.value, limits.maxRpm.value);
+                            // A speed at or below 0 is reported with its cause.
+                            const bool positive = m.vc > 0 && d > 0;
+                            if (place == SpeedPlace::AboveMax && positive)
+                                Observe(aboveMax, size.size, SpindleSpeed(m.vc, d), true, m.vc, d,
+                                        z.value, f.fz);
+                            else if (place == SpeedPlace::BelowMin && positive && limitsInOrder &&
+                                     limits.minRpm.value > 0)
+                                Observe(belowMin, size.size, SpindleSpeed(m.vc, d), false, m.vc, d,
+                                        z.value, f.fz);
+                        } catch (const Exception& e) {
+                            fails = true;
+                            if (!failure) failure = e.Message();
+                            if (!size.size->repeated) failed.push_back(size.size);
+                        }
+                    }
+                }
+            }
+            if (observe) observe(material.name, size.size->key, fails);
+        }
+        if (sizes.empty() && observe) observe(material.name, "", true);
+        if (!report) continue;
+
+        if (!beyond.empty()) {
+            std::string message = what + ": feed column " + std::to_string(m.column) + ", but ";
+            if (beyond.size() == 1)
+                message += "size " + Shown(beyond[0]->key) + " (line " +
+                           std::to_string(beyond[0]->line) + ") has " +
+                           Counted(beyond[0]->feeds.size(), "feed", "feeds");
+            else
+                message += SizesWords(beyond) + " have fewer feeds";
+            out.Add(material.line, Severity::Error, message);
+        }
+        if (!failed.empty())
+            out.Add(material.line, Severity::Error,
+                    what + " with " + SizesWords(failed) +
+                        ": the spindle speed or table feed cannot be computed (" + *failure + ")");
+        ReportLimit(what, material.line, aboveMax, true, limits.maxRpm, out);
+        ReportLimit(what, material.line, belowMin, false, limits.minRpm, out);
+    }
+}

@@ -1,0 +1,151 @@
+#include "tools/ToolFile.h"
+
+#include "numeric/NumberText.h"
+#include "tools/TStringList.h"
+
+using namespace tool_file;
+
+std::vector<std::string> SplitToolList(std::string_view text) {
+    TStringList list;
+    list.SetDelimitedText(text);
+    return list.Items();
+}
+
+namespace {
+
+// A list section's items as the window lists them, each with the entry a read gives
+// and its line; `make` builds the item from (name, entry or null).
+template <class Item, class Make>
+std::vector<Item> ReadList(const TIniFile& ini, std::string_view section, Make make) {
+    const IniDocument& doc = ini.Document();
+    std::vector<Item> items;
+    const IniDocument::Section* s = doc.FindSection(section);
+    if (!s) return items;
+    const std::vector<std::string> names = doc.Keys(section);
+    items.reserve(names.size());
+    size_t next = 0; // the entry the next listed name comes from
+    for (const std::string& name : names) {
+        while (next < s->entries.size() && s->entries[next].key.empty())
+            ++next;
+        const IniDocument::Entry* listed = next < s->entries.size() ? &s->entries[next++] : nullptr;
+        const IniDocument::Entry* read = doc.FindEntry(*s, name);
+        Item item = make(name, ini.ReadString(section, name, ""), read);
+        item.line = read ? doc.LineOf(read->key) : 0;
+        item.repeated = read && read != listed;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+} // namespace
+
+std::string ToolFileReader::Name() const {
+    return ini_.ReadString(kDataSection, kNameKey, "");
+}
+
+std::string ToolFileReader::TeethText() const {
+    return ini_.ReadString(kDataSection, kTeethKey, kDefaultTeeth);
+}
+
+std::string ToolFileReader::TeethCaption() const {
+    return ini_.ReadString(kDataSection, kTeethKey, kDefaultTeethCaption);
+}
+
+std::vector<std::string> ToolFileReader::MaterialNames() const {
+    return ini_.Document().Keys(kMaterialsSection);
+}
+
+std::vector<std::string> ToolFileReader::Sizes() const {
+    return ini_.Document().Keys(kFeedTableSection);
+}
+
+std::vector<std::string> ToolFileReader::CutTypes() const {
+    return ini_.Document().Keys(kCutTypeSection);
+}
+
+std::string ToolFileReader::MaterialEntry(std::string_view material) const {
+    return ini_.ReadString(kMaterialsSection, material, kDefaultMaterial);
+}
+
+std::string ToolFileReader::FeedList(std::string_view size) const {
+    return ini_.ReadString(kFeedTableSection, size, kDefaultFeeds);
+}
+
+std::string ToolFileReader::CutTypeEntry(std::string_view cutType) const {
+    return ini_.ReadString(kCutTypeSection, cutType, kDefaultCutType);
+}
+
+ToolFileModel ReadToolFile(const TIniFile& ini) {
+    const IniDocument& doc = ini.Document();
+    const ToolFileReader reader(ini);
+    ToolFileModel model;
+    const auto lineOf = [&](std::string_view section, std::string_view key) {
+        const IniDocument::Entry* e = doc.FindEntry(section, key);
+        return e ? doc.LineOf(e->key) : 0;
+    };
+    const auto sectionLine = [&](std::string_view section) {
+        const IniDocument::Section* s = doc.FindSection(section);
+        return s ? doc.LineOf(s->name) : 0;
+    };
+    const int teethLine = lineOf(kDataSection, kTeethKey);
+    model.name = {reader.Name(), lineOf(kDataSection, kNameKey)};
+    model.teeth = {reader.TeethText(), teethLine};
+    model.teethCaption = {reader.TeethCaption(), teethLine};
+    model.dataLine = sectionLine(kDataSection);
+    model.materialsLine = sectionLine(kMaterialsSection);
+    model.feedTableLine = sectionLine(kFeedTableSection);
+
+    using Entry = const IniDocument::Entry*;
+    model.materials = ReadList<ToolFileModel::Material>(
+        ini, kMaterialsSection, [](const std::string& name, std::string entry, Entry read) {
+            if (!read) entry = kDefaultMaterial; // a listing cut short names no entry
+            ToolFileModel::Material m{name, 0, std::move(entry), {}, false};
+            m.items = SplitToolList(m.entry);
+            return m;
+        });
+    model.sizes = ReadList<ToolFileModel::Size>(
+        ini, kFeedTableSection, [](const std::string& key, std::string feeds, Entry read) {
+            if (!read) feeds = kDefaultFeeds;
+            ToolFileModel::Size s{key, 0, std::move(feeds), {}, false};
+            s.feeds = SplitToolList(s.feedList);
+            return s;
+        });
+    model.cutTypes = ReadList<ToolFileModel::CutType>(
+        ini, kCutTypeSection, [](const std::string& name, std::string entry, Entry read) {
+            if (!read) entry = kDefaultCutType;
+            return ToolFileModel::CutType{name, 0, std::move(entry), false};
+        });
+    return model;
+}
+
+MachineLimits ReadMachineLimits(const TIniFile& ini) {
+    using namespace machine_file;
+    const IniDocument& doc = ini.Document();
+    MachineLimits limits;
+    const auto read = [&](std::string_view key, MachineLimits::Limit& limit) {
+        const IniDocument::Entry* e = doc.FindEntry(kParametersSection, key);
+        if (!e) return; // stays defaulted
+        limit.line = doc.LineOf(e->key);
+        limit.text = ini.ReadString(kParametersSection, key, "");
+        int32_t value = 0;
+        if (TryStrToInt(limit.text, value)) {
+            limit.value = value;
+            limit.origin = MachineLimits::Origin::Given;
+        } else {
+            limit.origin = MachineLimits::Origin::Unreadable;
+        }
+    };
+    read(kMaxRpmKey, limits.maxRpm);
+    read(kMinRpmKey, limits.minRpm);
+    read(kMaxFeedKey, limits.maxFeed);
+    limits.read = FileRead::Read;
+    return limits;
+}
+
+MachineLimits ReadMachineFile(const std::string& path) {
+    std::string bytes;
+    const FileRead how = ReadProfileFile(path, bytes);
+    MachineLimits limits = ReadMachineLimits(TIniFile::FromText(bytes));
+    limits.read = how;
+    return limits;
+}

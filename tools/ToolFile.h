@@ -1,0 +1,176 @@
+// The two files Feedwright reads, described once: the names of their sections and
+// keys, what a read gives when something is missing, and typed reading of both. The
+// window, the checker and every other program read tool files through this unit.
+//
+// A tool file is a tool family: a name, a tooth count, one cutting speed and feed
+// column per work material, and a feed table of feeds per tooth by diameter.
+//
+//   [DATA]
+//   Name=Carbide end mill 3-flute         the tool list shows this; no name, no tool
+//   cutting_edges=3                       the teeth ("2" in the field when missing)
+//   [Materials]
+//   Steel C45=150,2                       cutting speed m/min, feed column from 1
+//   [Feed Table]
+//   8=0.026,0.036,0.048                   diameter mm = feeds per tooth mm, by column
+//   [Cut Type_AE_AP]
+//   Slot=1.0xD,0.5xD                      cut type = ae, ap
+//
+// The machine file, "CNC_Para.ini" in any letter case, holds the spindle-speed limits:
+//
+//   [PARAMETERS]
+//   MAX_RPM=24000                         10000 when missing or not a whole number
+//   MIN_RPM=0                             0 likewise
+//   MAX_FEED=10000                        10000 likewise; kept, never used
+//
+// Reading goes through the profile reader (tools/TIniFile.h) and the comma-list split
+// (tools/TStringList.h) exactly as the window reads, so what this unit reports is what
+// the window shows, to the character.
+#pragma once
+
+#include "tools/TIniFile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tool_file {
+
+inline constexpr std::string_view kDataSection = "DATA";
+inline constexpr std::string_view kNameKey = "Name";
+inline constexpr std::string_view kTeethKey = "cutting_edges";
+inline constexpr std::string_view kMaterialsSection = "Materials";
+inline constexpr std::string_view kFeedTableSection = "Feed Table";
+inline constexpr std::string_view kCutTypeSection = "Cut Type_AE_AP";
+// Every section a tool file's reader looks at, in the order a file usually has them.
+inline constexpr std::string_view kSections[] = {kDataSection, kMaterialsSection,
+                                                 kFeedTableSection, kCutTypeSection};
+
+// What a read gives for a missing key or section.
+inline constexpr std::string_view kDefaultTeeth = "2";         // the teeth field
+inline constexpr std::string_view kDefaultTeethCaption = "NA"; // "Teeth: NA"
+inline constexpr std::string_view kDefaultMaterial = "1.0,1";  // cutting speed, column
+inline constexpr std::string_view kDefaultFeeds = "0.001";     // one feed per tooth
+inline constexpr std::string_view kDefaultCutType = "NA,NA";   // ae, ap
+
+} // namespace tool_file
+
+namespace machine_file {
+
+inline constexpr std::string_view kFileName = "CNC_Para.ini";
+inline constexpr std::string_view kParametersSection = "PARAMETERS";
+inline constexpr std::string_view kMaxRpmKey = "MAX_RPM";
+inline constexpr std::string_view kMinRpmKey = "MIN_RPM";
+inline constexpr std::string_view kMaxFeedKey = "MAX_FEED";
+inline constexpr int32_t kDefaultMaxRpm = 10000;
+inline constexpr int32_t kDefaultMinRpm = 0;
+inline constexpr int32_t kDefaultMaxFeed = 10000;
+inline constexpr std::string_view kKeys[] = {kMaxRpmKey, kMinRpmKey, kMaxFeedKey};
+
+} // namespace machine_file
+
+// One tool file read the way the window reads it at the moment of a pick: each call
+// reads what the file holds, with the default of the format where it holds nothing.
+//
+//   ToolFileReader tool("/home/me/Feedwright/em.ini");
+//   tool.MaterialEntry("Steel C45") == "150,2";   tool.MaterialEntry("Wood") == "1.0,1"
+class ToolFileReader {
+  public:
+    explicit ToolFileReader(std::string path) : own_(std::move(path)), ini_(own_) {}
+    // A reader over `ini`, which must outlive it.
+    explicit ToolFileReader(const TIniFile& ini) : own_(std::string()), ini_(ini) {}
+    ToolFileReader(const ToolFileReader&) = delete;
+    ToolFileReader& operator=(const ToolFileReader&) = delete;
+
+    std::string Name() const;         // "" when the file names no tool
+    std::string TeethText() const;    // kDefaultTeeth when missing
+    std::string TeethCaption() const; // kDefaultTeethCaption when missing
+
+    // The keys of each list as the lists show them, in file order (duplicates included,
+    // a listing cut at IniDocument::kMaxListing).
+    std::vector<std::string> MaterialNames() const;
+    std::vector<std::string> Sizes() const;
+    std::vector<std::string> CutTypes() const;
+
+    std::string MaterialEntry(std::string_view material) const; // kDefaultMaterial
+    std::string FeedList(std::string_view size) const;          // kDefaultFeeds
+    std::string CutTypeEntry(std::string_view cutType) const;   // kDefaultCutType
+
+    const TIniFile& Ini() const { return ini_; }
+
+  private:
+    TIniFile own_; // the file, when the reader was made from a path
+    const TIniFile& ini_;
+};
+
+// A whole tool file, typed, each datum with the line it stands on (0 where the file
+// does not hold it and the default applies). Items are split as the window splits
+// them; nothing is converted to a number here (see tools/ToolPick.h).
+struct ToolFileModel {
+    struct Value {
+        std::string text; // the value read, or the default
+        int line = 0;     // of its key; 0 when defaulted
+    };
+    struct Material {
+        std::string name;               // as listed
+        int line = 0;                   // of the entry read; 0 when defaulted
+        std::string entry;              // "150,2"
+        std::vector<std::string> items; // {"150", "2"}: cutting speed, feed column, ...
+        bool repeated = false;          // an earlier item has this name: a read gives its entry
+    };
+    struct Size {
+        std::string key;                // "8": the diameter as written
+        int line = 0;                   // 0 when defaulted
+        std::string feedList;           // "0.026,0.036,0.048"
+        std::vector<std::string> feeds; // by feed column, from 1
+        bool repeated = false;
+    };
+    struct CutType {
+        std::string name;
+        int line = 0;
+        std::string entry; // "1.0xD,0.5xD"
+        bool repeated = false;
+    };
+
+    Value name;
+    Value teeth;        // the teeth field's text
+    Value teethCaption; // what "Teeth: " shows
+    int dataLine = 0, materialsLine = 0, feedTableLine = 0; // of the section headers
+    // Each list as the window lists it. A repeated name is listed again, and a read of
+    // it gives the entry of its first listing.
+    std::vector<Material> materials;
+    std::vector<Size> sizes;
+    std::vector<CutType> cutTypes;
+};
+
+// The comma-list split of a tool file's values, as the window splits them:
+//   SplitToolList("150,2") == {"150", "2"};  SplitToolList("0.03 0.05") == {"0.03", "0.05"}
+std::vector<std::string> SplitToolList(std::string_view text);
+
+// Reads the whole tool file behind `ini` (or its text, through TIniFile::FromText).
+ToolFileModel ReadToolFile(const TIniFile& ini);
+
+// The spindle-speed limits of a machine, each with where it came from.
+struct MachineLimits {
+    enum class Origin {
+        Given,     // the file holds a whole number
+        Defaulted, // no such file, section or key
+        Unreadable // the key is there but holds no whole number: the default applies
+    };
+    struct Limit {
+        int32_t value = 0; // in effect: the default unless Given
+        Origin origin = Origin::Defaulted;
+        int line = 0;     // of its key; 0 when the file does not hold it
+        std::string text; // as written, for messages
+    };
+    Limit maxRpm{machine_file::kDefaultMaxRpm, Origin::Defaulted, 0, {}};
+    Limit minRpm{machine_file::kDefaultMinRpm, Origin::Defaulted, 0, {}};
+    Limit maxFeed{machine_file::kDefaultMaxFeed, Origin::Defaulted, 0, {}};
+    FileRead read = FileRead::Missing; // how reading the file went
+};
+
+// Reads the machine file at `path` (see ToolLibrary::machineFile).
+//   ReadMachineFile("/m/CNC_Para.ini").maxRpm.value == 24000
+MachineLimits ReadMachineFile(const std::string& path);
+// The same over a reader (for text in memory, through TIniFile::FromText).
+MachineLimits ReadMachineLimits(const TIniFile& ini);
