@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 tool, 1 error, 2 warnings\n",
                   1},
         CheckCase{"MisspeltSectionsAndDefaults",
-                  {{"t.ini", "[DATA]\nName=T\ncuting_edges=3\n[Material]\nSteel=90,1\n"
+                  {{"t.ini", "[DATA]\nName=T\ncuting_edges=3\n[Material]\nSteel=90,3\n"
                              "[Feed  Table]\n8=0.03\n[Tool]\n"},
                    {"CNC_Para.ini", kMachine}},
                   {},
@@ -144,6 +144,117 @@ INSTANTIATE_TEST_SUITE_P(
                   "feed shown each tooth takes 4.77\u00D7 its feed\n"
                   "1 tool, 0 errors, 3 warnings\n",
                   0},
+        CheckCase{"LinesWithoutEquals",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nSteel=90,1\n"
+                             "Tool steel 1.2312 110,1\n[Feed Table]\n8 0.032,0.04\n10=0.03\n"},
+                   {"CNC_Para.ini", kMachine}},
+                  {},
+                  "t.ini:6: warning: [Materials] line \"Tool steel 1.2312 110,1\" has no \"=\": "
+                  "the window does not list this material\n"
+                  "t.ini:8: warning: [Feed Table] line \"8 0.032,0.04\" has no \"=\": the "
+                  "window does not list this size\n"
+                  "1 tool, 0 errors, 2 warnings\n",
+                  0},
+        CheckCase{"SpeedsAndFeedsNotAboveZero",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nSteel=-90,1\n"
+                             "Alu=0,1\nCopper=200,2\n[Feed Table]\n3=-0.012,0\n-6=0.02,0.03\n"},
+                   {"CNC_Para.ini", kMachine}},
+                  {},
+                  "t.ini:5: warning: [Materials] Steel: cutting speed \"-90\" is not above 0: "
+                  "every size gives a spindle speed and table feed of 0 or below\n"
+                  "t.ini:6: warning: [Materials] Alu: cutting speed \"0\" is not above 0: every "
+                  "size gives a spindle speed and table feed of 0 or below\n"
+                  "t.ini:9: warning: [Feed Table] 3: feed 1 \"-0.012\" is not above 0: picking "
+                  "it with [Materials] Steel gives a table feed of 0 or below\n"
+                  "t.ini:9: warning: [Feed Table] 3: feed 2 \"0\" is not above 0: picking it "
+                  "with [Materials] Copper gives a table feed of 0 or below\n"
+                  "t.ini:10: warning: [Feed Table] -6: a diameter below 0 gives spindle speeds "
+                  "below 0\n"
+                  "1 tool, 0 errors, 5 warnings\n",
+                  0},
+        CheckCase{"SpindleSpeedBeyondTheMachine",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nAlu=400,1\n"
+                             "Brass=300,1\nPlastic=350,1\n[Feed Table]\n3=0.01\n2=0.01\n"
+                             "300=0.1\n"},
+                   {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=18000\nMIN_RPM=500\n"}},
+                  {},
+                  "t.ini:5: warning: [Materials] Alu with 2 sizes (3, 2): spindle speed up to "
+                  "63661.98 is above MAX_RPM 18000: the machine runs 18000, so at the table "
+                  "feed shown each tooth takes up to 3.54\u00D7 its feed\n"
+                  "t.ini:5: warning: [Materials] Alu with size 300: spindle speed 424.41 is "
+                  "below MIN_RPM 500: the machine runs 500, so at the table feed shown each "
+                  "tooth takes 0.85\u00D7 its feed\n"
+                  "t.ini:6: warning: [Materials] Brass with 2 sizes (3, 2): spindle speed up to "
+                  "47746.48 is above MAX_RPM 18000: the machine runs 18000, so at the table "
+                  "feed shown each tooth takes up to 2.65\u00D7 its feed\n"
+                  "t.ini:6: warning: [Materials] Brass with size 300: spindle speed 318.31 is "
+                  "below MIN_RPM 500: the machine runs 500, so at the table feed shown each "
+                  "tooth takes 0.64\u00D7 its feed\n"
+                  "t.ini:7: warning: [Materials] Plastic with 2 sizes (3, 2): spindle speed up "
+                  "to 55704.23 is above MAX_RPM 18000: the machine runs 18000, so at the table "
+                  "feed shown each tooth takes up to 3.09\u00D7 its feed\n"
+                  "t.ini:7: warning: [Materials] Plastic with size 300: spindle speed 371.36 is "
+                  "below MIN_RPM 500: the machine runs 500, so at the table feed shown each "
+                  "tooth takes 0.74\u00D7 its feed\n"
+                  "1 tool, 0 errors, 6 warnings\n",
+                  0},
+        CheckCase{"OnePickAboveTheSpindle",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nAlu=400,1\n"
+                             "[Feed Table]\n3=0.01\n12=0.05\n"},
+                   {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=18000\n"}},
+                  {},
+                  "t.ini:5: warning: [Materials] Alu with size 3: spindle speed 42441.32 is "
+                  "above MAX_RPM 18000: the machine runs 18000, so at the table feed shown each "
+                  "tooth takes 2.36\u00D7 its feed\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
+        CheckCase{"EmptyMachineFile",
+                  {{"t.ini", kExampleToolFile}, {"CNC_Para.ini", "\r\n"}},
+                  {},
+                  "CNC_Para.ini: warning: the machine file is empty: the spindle-speed limits "
+                  "are the defaults, MAX_RPM 10000 and MIN_RPM 0\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
+        CheckCase{"MisspeltMachineSection",
+                  {{"t.ini", kExampleToolFile},
+                   {"CNC_Para.ini", "[PARAMETER]\nMAX_RPM=18000\n"}},
+                  {},
+                  "CNC_Para.ini:1: warning: the machine file has no [PARAMETERS] section (is "
+                  "[PARAMETER] a typo?): the spindle-speed limits are the defaults, MAX_RPM "
+                  "10000 and MIN_RPM 0\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
+        CheckCase{"MisspeltMachineKeyAndLimitsCrossed",
+                  {{"t.ini", kExampleToolFile},
+                   {"CNC_Para.ini", "[PARAMETERS]\nMAXRPM=18000\nMIN_RPM=0x4E20\n"}},
+                  {},
+                  "CNC_Para.ini:2: warning: [PARAMETERS] MAXRPM is never read; did you mean "
+                  "MAX_RPM? The default 10000 is used\n"
+                  "CNC_Para.ini:3: warning: MIN_RPM 20000 is above MAX_RPM 10000 (the "
+                  "default)\n"
+                  "1 tool, 0 errors, 2 warnings\n",
+                  0},
+        CheckCase{"Utf16WithoutByteOrderMark",
+                  {{"u.ini", std::string("[\0D\0A\0T\0A\0]\0\n\0N\0a\0m\0e\0=\0U\0\n\0", 28)},
+                   {"t.ini", kExampleToolFile},
+                   {"CNC_Para.ini", kMachine}},
+                  {},
+                  "u.ini: warning: is not a tool: it looks like UTF-16 text saved without a "
+                  "byte-order mark, which is read as 8-bit text; save it as UTF-8, or as "
+                  "UTF-16 with a byte-order mark\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
+        CheckCase{"FollowOnErrorsFolded",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nSteel=90,3\n"
+                             "[Feed Table]\n6=0.01\n8=0.02\n10=0.03,0.04\n12=0.05,0.06,0.07\n"},
+                   {"CNC_Para.ini", kMachine}},
+                  {},
+                  "t.ini:5: error: [Materials] Steel: feed column 3, but 3 sizes (6, 8, 10) "
+                  "have fewer feeds\n"
+                  "t.ini:9: warning: [Feed Table] 10: 2 feeds, but size 6 (line 7) has 1\n"
+                  "t.ini:10: warning: [Feed Table] 12: 3 feeds, but size 6 (line 7) has 1\n"
+                  "1 tool, 1 error, 2 warnings\n",
+                  1},
         CheckCase{"NoMachineFile",
                   {{"t.ini", kExampleToolFile}},
                   {},
@@ -243,6 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UsageCase{"Help", {"--help"}, 0, "Usage: feedwright-check [OPTIONS] [FOLDER]\n", ""},
         UsageCase{"Version", {"--version"}, 0, "feedwright-check 1.", ""},
+        UsageCase{"ShortVersion", {"-v"}, 0, "feedwright-check 1.", ""},
         UsageCase{"UnknownOption",
                   {"--fix"},
                   2,
@@ -261,6 +373,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "feedwright-check: one folder at most\nTry 'feedwright-check --help' for "
                   "more information.\n"}),
     CaseName());
+
+// A tool file is checked in its folder, with its machine file and its neighbours.
+TEST(Checker, FileArgumentNamesItsFolder) {
+    TempFolder folder;
+    folder.Write("t.ini", kExampleToolFile);
+    const std::string file = folder.Path().string() + "/t.ini";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheck({file}, out, err), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "feedwright-check: '" + file +
+                             "' is a file; feedwright-check checks a whole tool folder: try "
+                             "'feedwright-check " +
+                             folder.Path().string() + "'\n");
+}
 
 // The hostile folder the window survives: notes, never a hang or a crash.
 TEST(Checker, HostileFolder) {

@@ -1,0 +1,159 @@
+// The tool-file model: every datum with its line, the defaults, repeated names, and the
+// machine file's cases; the pick steps against hand-computed values.
+#include "tools/ToolFile.h"
+#include "tools/ToolPick.h"
+
+#include "NamedCase.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using named_case::PrintTo;
+using Texts = std::vector<std::string>;
+
+TEST(ToolFileModel, EveryDatumWithItsLine) {
+    const ToolFileModel tool = ReadToolFile(TIniFile::FromText(
+        "; comment\n[DATA]\nName = End mill\ncutting_edges=3\n[Materials]\nSteel=150,2\n"
+        "steel=90,1\nAlu=\"350,3\"\n[Feed Table]\n6=0.02,0.03\n8 0.1\n8=0.03 0.04\n"
+        "[Cut Type_AE_AP]\nSlot=1.0xD,0.5xD\n"));
+    EXPECT_EQ(tool.name.text, "End mill");
+    EXPECT_EQ(tool.name.line, 3);
+    EXPECT_EQ(tool.teeth.text, "3");
+    EXPECT_EQ(tool.teeth.line, 4);
+    EXPECT_EQ(tool.teethCaption.text, "3");
+    EXPECT_EQ(tool.dataLine, 2);
+    EXPECT_EQ(tool.materialsLine, 5);
+    EXPECT_EQ(tool.feedTableLine, 9);
+
+    ASSERT_EQ(tool.materials.size(), 3u);
+    EXPECT_EQ(tool.materials[0].entry, "150,2");
+    EXPECT_EQ(tool.materials[0].items, (Texts{"150", "2"}));
+    EXPECT_EQ(tool.materials[0].line, 6);
+    // A name given again in another letter case is listed, and reads the first entry.
+    EXPECT_EQ(tool.materials[1].name, "steel");
+    EXPECT_EQ(tool.materials[1].entry, "150,2");
+    EXPECT_EQ(tool.materials[1].line, 6);
+    EXPECT_TRUE(tool.materials[1].repeated);
+    EXPECT_EQ(tool.materials[2].entry, "350,3"); // quotes stripped, as every read does
+    EXPECT_FALSE(tool.materials[2].repeated);
+
+    ASSERT_EQ(tool.sizes.size(), 2u); // the line without "=" is no size
+    EXPECT_EQ(tool.sizes[1].key, "8");
+    EXPECT_EQ(tool.sizes[1].line, 12);
+    EXPECT_EQ(tool.sizes[1].feeds, (Texts{"0.03", "0.04"}));
+    ASSERT_EQ(tool.cutTypes.size(), 1u);
+    EXPECT_EQ(tool.cutTypes[0].entry, "1.0xD,0.5xD");
+    EXPECT_EQ(tool.cutTypes[0].line, 14);
+}
+
+TEST(ToolFileModel, DefaultsWhereTheFileHoldsNothing) {
+    const ToolFileModel tool = ReadToolFile(TIniFile::FromText("[DATA]\nName=T\n"));
+    EXPECT_EQ(tool.teeth.text, "2");
+    EXPECT_EQ(tool.teeth.line, 0);
+    EXPECT_EQ(tool.teethCaption.text, "NA");
+    EXPECT_TRUE(tool.materials.empty());
+    EXPECT_TRUE(tool.sizes.empty());
+    EXPECT_EQ(tool.materialsLine, 0);
+
+    const ToolFileReader reader(TIniFile::FromText("[DATA]\nName=T\n"));
+    EXPECT_EQ(reader.MaterialEntry(""), "1.0,1");
+    EXPECT_EQ(reader.MaterialEntry("Wood"), "1.0,1");
+    EXPECT_EQ(reader.FeedList("8"), "0.001");
+    EXPECT_EQ(reader.CutTypeEntry("Slot"), "NA,NA");
+}
+
+struct MachineCase {
+    const char* name;
+    std::string text;
+    int32_t maxRpm, minRpm;
+    MachineLimits::Origin maxOrigin, minOrigin;
+    int maxLine;
+};
+
+class MachineFile : public testing::TestWithParam<MachineCase> {};
+
+TEST_P(MachineFile, LimitsAndWhereTheyCameFrom) {
+    const MachineCase& c = GetParam();
+    TempFolder folder;
+    const MachineLimits limits = ReadMachineFile(folder.Write("CNC_Para.ini", c.text));
+    EXPECT_EQ(limits.read, FileRead::Read);
+    EXPECT_EQ(limits.maxRpm.value, c.maxRpm);
+    EXPECT_EQ(limits.minRpm.value, c.minRpm);
+    EXPECT_EQ(limits.maxRpm.origin, c.maxOrigin);
+    EXPECT_EQ(limits.minRpm.origin, c.minOrigin);
+    EXPECT_EQ(limits.maxRpm.line, c.maxLine);
+}
+
+using Origin = MachineLimits::Origin;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MachineFile,
+    testing::Values(
+        MachineCase{"Given", "[PARAMETERS]\nMAX_RPM=24000\nMIN_RPM=60\n", 24000, 60,
+                    Origin::Given, Origin::Given, 2},
+        MachineCase{"Hexadecimal", "[parameters]\nmax_rpm=0x5DC0\n", 24000, 0, Origin::Given,
+                    Origin::Defaulted, 2},
+        MachineCase{"Empty", "", 10000, 0, Origin::Defaulted, Origin::Defaulted, 0},
+        MachineCase{"MisspeltSection", "[PARAMETER]\nMAX_RPM=18000\n", 10000, 0,
+                    Origin::Defaulted, Origin::Defaulted, 0},
+        MachineCase{"MisspeltKey", "[PARAMETERS]\nMAXRPM=18000\n", 10000, 0, Origin::Defaulted,
+                    Origin::Defaulted, 0},
+        MachineCase{"NotAWholeNumber", "[PARAMETERS]\nMAX_RPM=8000.5\nMIN_RPM=\n", 10000, 0,
+                    Origin::Unreadable, Origin::Unreadable, 2}),
+    CaseName());
+
+TEST(MachineFile, MissingFileGivesTheDefaults) {
+    TempFolder folder;
+    const MachineLimits limits = ReadMachineFile(folder.Path("CNC_Para.ini"));
+    EXPECT_EQ(limits.read, FileRead::Missing);
+    EXPECT_EQ(limits.maxRpm.value, 10000);
+    EXPECT_EQ(limits.maxFeed.value, 10000);
+}
+
+// The steps of a pick against values computed by hand: 150 m/min on 8 mm is
+// 150000 / (8 pi) = 5968.31 1/min; with 3 teeth of 0.036 mm, 644.58 mm/min.
+TEST(ToolPick, StepsAndSpeeds) {
+    const ToolFileModel::Size size{"8", 1, "0.026,0.036", {"0.026", "0.036"}, false};
+    const Teeth z = ReadTeeth("3");
+    const MaterialStep m = ReadMaterial({"150", "2"});
+    const SizeStep s = ReadSize(&size);
+    const FeedStep f = ReadFeed(size.feeds, m.column);
+    ASSERT_TRUE(z.readable);
+    ASSERT_EQ(m.fault, MaterialStep::Fault::None);
+    ASSERT_EQ(s.fault, SizeStep::Fault::None);
+    ASSERT_EQ(f.fault, FeedStep::Fault::None);
+    const Speeds speeds = ComputeSpeeds(m.vc, s.diameter, z.value, f.fz);
+    EXPECT_EQ(SpindleSpeedText(speeds.n), "5968.31");
+    EXPECT_NEAR(static_cast<double>(speeds.vf), 644.57748, 1e-5);
+}
+
+struct PlaceCase {
+    const char* name;
+    long double vc, diameter;
+    int32_t minRpm, maxRpm;
+    SpeedPlace place;
+};
+
+class SpeedPlaces : public testing::TestWithParam<PlaceCase> {};
+
+// Decided as the written spindle speed decides, also within a hundredth of a limit.
+TEST_P(SpeedPlaces, AsTheWrittenSpeed) {
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(PlaceSpindleSpeed(c.vc, c.diameter, 2, 0.01L, c.minRpm, c.maxRpm), c.place);
+}
+
+// On 1 mm, 31.41593911 m/min is 10000.004 1/min, above 10000 but written 10000.00;
+// 31.41594536 m/min is 10000.006 1/min, written 10000.01.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeedPlaces,
+    testing::Values(PlaceCase{"Within", 100, 10, 0, 10000, SpeedPlace::Within},
+                    PlaceCase{"Above", 100, 1, 0, 10000, SpeedPlace::AboveMax},
+                    PlaceCase{"Below", 100, 100, 500, 10000, SpeedPlace::BelowMin},
+                    PlaceCase{"WrittenOntoTheLimit", 31.41593911L, 1, 0, 10000,
+                              SpeedPlace::Within},
+                    PlaceCase{"WrittenAboveTheLimit", 31.41594536L, 1, 0, 10000,
+                              SpeedPlace::AboveMax}),
+    CaseName());
+
+} // namespace
