@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 using namespace tool_file;
 
@@ -164,6 +165,23 @@ void CheckLists(const IniDocument& doc, const ToolFileModel& tool, FileFindings&
                           "the diameter field is left empty, so no pick computes a spindle "
                           "speed (the window beeps)",
                           out);
+    // A list reads at most IniDocument::kMaxListing characters of names.
+    for (const auto& [section, listed, what] :
+         {std::tuple{kMaterialsSection, tool.materials.size(), "materials"},
+          std::tuple{kFeedTableSection, tool.sizes.size(), "sizes"}}) {
+        const IniDocument::Section* s = doc.FindSection(section);
+        if (!s) continue;
+        size_t named = 0;
+        const IniDocument::Entry* firstLeftOut = nullptr;
+        for (const IniDocument::Entry& e : s->entries)
+            if (!e.key.empty() && ++named > listed && !firstLeftOut) firstLeftOut = &e;
+        if (firstLeftOut)
+            out.Add(doc.LineOf(firstLeftOut->key), Severity::Warning,
+                    Bracketed(section) + " names " + std::to_string(named) + " " + what +
+                        ", but the list holds only the first " + std::to_string(listed) + " (" +
+                        std::to_string(IniDocument::kMaxListing / 1024) +
+                        " KiB of names): from here on they are not offered");
+    }
     for (const ToolFileModel::Material& m : tool.materials) {
         if (m.repeated || m.items.size() <= 2) continue;
         out.AddOfKind("materials with decimal commas", m.line, Severity::Warning,
@@ -282,7 +300,8 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
     return limits;
 }
 
-void ExplainNoTool(const ToolFile& file, const std::string& bytes, FileFindings& out) {
+void ExplainNoTool(const ToolFile& file, const std::string& bytes, const IniDocument& doc,
+                   FileFindings& out) {
     if (file.overBudget) {
         out.Add(0, Severity::Note,
                 "is not read: larger than 64 KiB, after 16 MiB of files that are no tools "
@@ -306,7 +325,6 @@ void ExplainNoTool(const ToolFile& file, const std::string& bytes, FileFindings&
                        "is not a tool: it looks like UTF-16 text saved without a byte-order "
                        "mark, which is read as 8-bit text; save it as UTF-8, or as UTF-16 "
                        "with a byte-order mark");
-    const IniDocument doc(bytes);
     if (const IniDocument::Section* data = doc.FindSection(kDataSection))
         return out.Add(doc.LineOf(data->name), Severity::Warning,
                        "is not a tool: [DATA] has no Name, so the tool list leaves it out");

@@ -18,8 +18,9 @@ void CheckToolFileText(const std::string& bytes, const IniDocument& doc,
 // Reads the machine file at `path` as the window does and reports its mistakes.
 MachineLimits CheckMachineFile(const std::string& path, FileFindings& out);
 
-// Why the candidate `file` (its bytes as read) names no tool.
-void ExplainNoTool(const ToolFile& file, const std::string& bytes, FileFindings& out);
+// Why the candidate `file` (its bytes as read, parsed as `doc`) names no tool.
+void ExplainNoTool(const ToolFile& file, const std::string& bytes, const IniDocument& doc,
+                   FileFindings& out);
 
 // The section among those never read in `doc` that most likely was meant to be
 // `section`, when `section` itself is missing: "[Feed  Table]" for "Feed Table".

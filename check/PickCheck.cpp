@@ -99,6 +99,9 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
     const bool limitsInOrder = limits.minRpm.value <= limits.maxRpm.value;
 
     for (const Material& material : materials) {
+        // A name listed again reads the entry of its first listing: its picks go as
+        // those did, so only an observer of every pick needs them.
+        if (material.repeated && !observe) continue;
         const MaterialStep m = ReadMaterial(material.items);
         const std::string what = MaterialWords(material);
         const bool report = !material.repeated;
@@ -143,6 +146,7 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
         std::optional<std::string> failure;     // why the first of them fails
         LimitBreaks aboveMax, belowMin;
         for (SizeRead& size : sizes) {
+            if (size.size->repeated && !observe) continue;
             bool fails = !z.readable || m.fault != Fault::None ||
                          size.step.fault != SizeStep::Fault::None;
             if (m.fault == Fault::None) {

@@ -31,13 +31,14 @@ class FolderCheck {
         machineFindings_ = findings.Take();
     }
 
-    void Candidate(const ToolFile& file, Listed listed, const std::string& bytes) {
+    void Candidate(const ToolFile& file, Listed listed, const std::string& bytes,
+                   const TIniFile& ini) {
         EmitMachineFileBefore(file.fileName);
         FileFindings findings(file.fileName);
         switch (listed) {
         case Listed::Tool:
             ++report_.tools;
-            CheckTool(file, bytes, findings);
+            CheckTool(file, bytes, ini, findings);
             break;
         case Listed::LeftOut:
             findings.Add(0, Severity::Note,
@@ -46,7 +47,7 @@ class FolderCheck {
             break;
         case Listed::NotATool:
             // The machine file has its own findings; any other file is explained.
-            if (file.fileName != machineName_) ExplainNoTool(file, bytes, findings);
+            if (file.fileName != machineName_) ExplainNoTool(file, bytes, ini.Document(), findings);
             break;
         }
         if (file.fileName == machineName_) EmitMachineFile();
@@ -56,8 +57,8 @@ class FolderCheck {
     void Finish() { EmitMachineFile(); }
 
   private:
-    void CheckTool(const ToolFile& file, const std::string& bytes, FileFindings& findings) {
-        const TIniFile ini = TIniFile::FromText(bytes);
+    void CheckTool(const ToolFile& file, const std::string& bytes, const TIniFile& ini,
+                   FileFindings& findings) {
         const ToolFileModel tool = ReadToolFile(ini);
         CheckToolFileText(bytes, ini.Document(), tool, findings);
         const auto [first, isNew] = namesSeen_.emplace(tool.name.text, file.fileName);
@@ -121,9 +122,8 @@ CheckReport CheckToolFolder(const std::string& directory, const CheckOptions& op
     FolderCheck check(options, report);
     check.ReadMachineFile(FindMachineFile(directory));
     VisitToolLibrary(directory, BeyondCap::Read,
-                     [&](const ToolFile& file, Listed listed, const std::string& bytes) {
-                         check.Candidate(file, listed, bytes);
-                     });
+                     [&](const ToolFile& file, Listed listed, const std::string& bytes,
+                         const TIniFile& ini) { check.Candidate(file, listed, bytes, ini); });
     check.Finish();
     return report;
 }

@@ -439,7 +439,9 @@ std::string IntToStr(int32_t value) {
 }
 
 char DetectDecimalSeparator(char sep) {
-    return FloatToStr(0.5L, sep)[1];
+    // FloatToStr(0.5) is "0", the separator, "5" for every setting; reading it back from
+    // the written text would cost a conversion on every tool-file number read.
+    return sep;
 }
 
 std::string FixDecimalSeparator(std::string text, char sep) {

@@ -211,8 +211,10 @@ TEST(IntToStr, PlainDecimal) {
 }
 
 TEST(DetectDecimalSeparator, FollowsTheSetting) {
-    EXPECT_EQ(DetectDecimalSeparator(','), ',');
-    EXPECT_EQ(DetectDecimalSeparator('.'), '.');
+    for (const char sep : {',', '.'}) {
+        EXPECT_EQ(DetectDecimalSeparator(sep), sep);
+        EXPECT_EQ(DetectDecimalSeparator(sep), FloatToStr(0.5L, sep)[1]);
+    }
 }
 
 struct FixCase {

@@ -113,7 +113,11 @@ const IniDocument::Entry* IniDocument::FindEntry(const Section& section,
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
     const Entry* e = FindEntry(section, key);
     if (!e) return std::nullopt;
-    std::string_view v = e->value;
+    return ValueOf(*e);
+}
+
+std::string IniDocument::ValueOf(const Entry& e) const {
+    std::string_view v = e.value;
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return std::string(Utf8Prefix(v, kMaxValue));

@@ -53,6 +53,9 @@ class IniDocument {
     };
     const std::vector<Section>& Sections() const { return sections_; }
 
+    // The value a read of `entry` gives (quotes stripped, cut to kMaxValue characters).
+    std::string ValueOf(const Entry& entry) const;
+
     // The line, from 1, on which `part` stands: a view into this document's text, such
     // as an entry's key or a section's name. CRLF, LF and CR each end a line; a NUL does
     // not. Counted only when asked for, so reading pays nothing for it.
@@ -80,7 +83,7 @@ class IniDocument {
     // Lookups by name: a list this long or longer is searched through an index sorted by
     // folded name (file order among equal names), built at its first lookup; shorter
     // lists are scanned. A file of many keys is then checked in n log n, not n squared.
-    static constexpr size_t kIndexFrom = 16;
+    static constexpr size_t kIndexFrom = 64;
     template <class Item, class NameOf>
     const Item* Lookup(const std::vector<Item>& items, std::vector<uint32_t>& index,
                        std::string_view name, NameOf nameOf) const;

@@ -16,6 +16,7 @@ class TStringList {
     const std::string& Strings(int index) const;
     const std::string& operator[](int index) const { return Strings(index); }
     const std::vector<std::string>& Items() const { return items_; }
+    std::vector<std::string> TakeItems() && { return std::move(items_); }
     void Add(std::string item) { items_.push_back(std::move(item)); }
     void Clear() { items_.clear(); }
 

@@ -8,7 +8,7 @@ using namespace tool_file;
 std::vector<std::string> SplitToolList(std::string_view text) {
     TStringList list;
     list.SetDelimitedText(text);
-    return list.Items();
+    return std::move(list).TakeItems();
 }
 
 namespace {
@@ -16,8 +16,7 @@ namespace {
 // A list section's items as the window lists them, each with the entry a read gives
 // and its line; `make` builds the item from (name, entry or null).
 template <class Item, class Make>
-std::vector<Item> ReadList(const TIniFile& ini, std::string_view section, Make make) {
-    const IniDocument& doc = ini.Document();
+std::vector<Item> ReadList(const IniDocument& doc, std::string_view section, Make make) {
     std::vector<Item> items;
     const IniDocument::Section* s = doc.FindSection(section);
     if (!s) return items;
@@ -29,7 +28,7 @@ std::vector<Item> ReadList(const TIniFile& ini, std::string_view section, Make m
             ++next;
         const IniDocument::Entry* listed = next < s->entries.size() ? &s->entries[next++] : nullptr;
         const IniDocument::Entry* read = doc.FindEntry(*s, name);
-        Item item = make(name, ini.ReadString(section, name, ""), read);
+        Item item = make(name, read ? doc.ValueOf(*read) : std::string(), read);
         item.line = read ? doc.LineOf(read->key) : 0;
         item.repeated = read && read != listed;
         items.push_back(std::move(item));
@@ -97,21 +96,21 @@ ToolFileModel ReadToolFile(const TIniFile& ini) {
 
     using Entry = const IniDocument::Entry*;
     model.materials = ReadList<ToolFileModel::Material>(
-        ini, kMaterialsSection, [](const std::string& name, std::string entry, Entry read) {
+        doc, kMaterialsSection, [](const std::string& name, std::string entry, Entry read) {
             if (!read) entry = kDefaultMaterial; // a listing cut short names no entry
             ToolFileModel::Material m{name, 0, std::move(entry), {}, false};
             m.items = SplitToolList(m.entry);
             return m;
         });
     model.sizes = ReadList<ToolFileModel::Size>(
-        ini, kFeedTableSection, [](const std::string& key, std::string feeds, Entry read) {
+        doc, kFeedTableSection, [](const std::string& key, std::string feeds, Entry read) {
             if (!read) feeds = kDefaultFeeds;
             ToolFileModel::Size s{key, 0, std::move(feeds), {}, false};
             s.feeds = SplitToolList(s.feedList);
             return s;
         });
     model.cutTypes = ReadList<ToolFileModel::CutType>(
-        ini, kCutTypeSection, [](const std::string& name, std::string entry, Entry read) {
+        doc, kCutTypeSection, [](const std::string& name, std::string entry, Entry read) {
             if (!read) entry = kDefaultCutType;
             return ToolFileModel::CutType{name, 0, std::move(entry), false};
         });

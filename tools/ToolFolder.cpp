@@ -76,13 +76,14 @@ std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
             bytes.clear();
         } else {
             file.read = ReadProfileFile(file.path, bytes);
-            file.toolName = ToolFileReader(TIniFile::FromText(bytes)).Name();
         }
+        const TIniFile ini = TIniFile::FromText(bytes);
+        file.toolName = ToolFileReader(ini).Name();
         if (file.toolName.empty()) {
             nonToolBytes += static_cast<int64_t>(bytes.size());
-            visit(file, Listed::NotATool, bytes);
+            visit(file, Listed::NotATool, bytes, ini);
         } else {
-            visit(file, full ? Listed::LeftOut : Listed::Tool, bytes);
+            visit(file, full ? Listed::LeftOut : Listed::Tool, bytes, ini);
             tools += !full;
         }
     }
@@ -97,7 +98,8 @@ std::string FindMachineFile(const std::string& directory) {
 ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond) {
     ToolLibrary library;
     library.machineFile = VisitToolLibrary(
-        directory, beyond, [&](const ToolFile& file, Listed listed, const std::string&) {
+        directory, beyond,
+        [&](const ToolFile& file, Listed listed, const std::string&, const TIniFile&) {
             switch (listed) {
             case Listed::Tool:
                 library.tools.push_back(file);

@@ -55,10 +55,11 @@ ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond = Bey
 // What a candidate turned out to be, in the window's order.
 enum class Listed { Tool, LeftOut, NotATool };
 // Goes through the candidates of `directory` as ListToolLibrary does, handing each to
-// `visit` with its bytes as read (empty when it was not read), and returns the path of
-// the machine file. A program that reads each tool whole (the checker) reads it once so.
-using CandidateVisitor =
-    std::function<void(const ToolFile& file, Listed listed, const std::string& bytes)>;
+// `visit` with its bytes as read (empty when it was not read) and the profile reader
+// over them, and returns the path of the machine file. A program that reads each tool
+// whole (the checker) reads and parses each file once so.
+using CandidateVisitor = std::function<void(const ToolFile& file, Listed listed,
+                                            const std::string& bytes, const TIniFile& ini)>;
 std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
                              const CandidateVisitor& visit);
 

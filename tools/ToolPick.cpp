@@ -7,7 +7,10 @@
 
 namespace {
 
+// TryStrToFloat(FixDecimalSeparator(text, '.'), '.'), without the copy where the text
+// holds no comma to turn into a point.
 bool ReadNumber(const std::string& text, long double& value) {
+    if (text.find(',') == std::string::npos) return TryStrToFloat(text, '.', value);
     return TryStrToFloat(FixDecimalSeparator(text, '.'), '.', value);
 }
 

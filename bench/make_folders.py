@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""Builds the benchmark's tool folders. Usage: make_folders.py KIND FOLDER
+  dense  500 tools of 8 materials x 19 sizes, 3 feed columns, and a 18,000 rpm machine
+  links  1,001 hard links to one 4 MiB file that names no tool
+  keys   one tool file of 400,000 short keys in [Materials] (4 MiB)"""
+import os
+import random
+import sys
+
+kind, folder = sys.argv[1], sys.argv[2]
+if kind == "dense":
+    random.seed(1)
+    materials = ["Steel C45", "Steel 42CrMo4", "Stainless 1.4301", "Cast iron GG25",
+                 "Aluminium 6082", "Brass CuZn39", "Copper", "Plastic POM"]
+    sizes = [1, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10, 12, 14, 16, 18, 20, 25, 32, 40, 50]
+    for t in range(500):
+        lines = ["[DATA]", f"Name=Dense tool {t}", "cutting_edges=3", "[Materials]"]
+        for i, m in enumerate(materials):
+            lines.append(f"{m}={random.choice([60, 80, 120, 150, 250, 350, 600])},{i % 3 + 1}")
+        lines.append("[Feed Table]")
+        for d in sizes:
+            lines.append(f"{d}={0.004 * d:.4f},{0.006 * d:.4f},{0.008 * d:.4f}")
+        with open(os.path.join(folder, f"t{t:03d}.ini"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+    with open(os.path.join(folder, "CNC_Para.ini"), "w") as f:
+        f.write("[PARAMETERS]\nMAX_RPM=18000\nMIN_RPM=100\n")
+elif kind == "links":
+    first = os.path.join(folder, "a0000.ini")
+    with open(first, "w") as f:
+        f.write("[Notes]\n" + ";" * ((4 << 20) - 9) + "\n")
+    for i in range(1, 1001):
+        os.link(first, os.path.join(folder, f"a{i:04d}.ini"))
+elif kind == "keys":
+    lines = ["[DATA]", "Name=Many keys", "cutting_edges=2", "[Feed Table]", "8=0.03", "[Materials]"]
+    size = sum(len(line) + 1 for line in lines)
+    i = 0
+    while size < (4 << 20) - 20:
+        lines.append(f"k{i}=90,1")
+        size += len(lines[-1]) + 1
+        i += 1
+    with open(os.path.join(folder, "t.ini"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+else:
+    sys.exit(__doc__)
