@@ -1,8 +1,14 @@
 // Reading the window program's command line.
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +34,7 @@ bool IsDirectory(const std::string& path) {
 
 StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::string& home) {
     StartOptions options;
+    if (!args.empty()) options.qtArgs.push_back(args[0]);
     bool homeLibrary = false, optionsEnded = false;
     std::vector<std::string> folders;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -39,39 +46,144 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            return {StartAction::Help, {}, {}};
+            return {StartAction::Help, {}, {}, {}};
         } else if (arg == "--version" || arg == "-v") {
-            return {StartAction::Version, {}, {}};
+            return {StartAction::Version, {}, {}, {}};
         } else if (arg == "--home-library") {
             homeLibrary = true;
         } else {
             std::string_view name(arg);
             name.remove_prefix(name.starts_with("--") ? 2 : 1);
-            bool known = false;
+            bool takesValue = false, known = false;
             for (std::string_view option : kQtOptionsWithValue)
-                if (name == option) {
-                    known = true;
-                    if (++i == args.size())
-                        return {StartAction::Fail, {}, "option '" + arg + "' needs a value"};
-                }
+                takesValue = takesValue || name == option;
             for (std::string_view flag : kQtFlags)
                 known = known || name == flag;
             for (std::string_view prefix : kQtOptionsWithEquals)
                 known = known || name.starts_with(prefix);
-            if (!known) return {StartAction::Fail, {}, "unknown option '" + arg + "'"};
+            if (!known && !takesValue)
+                return {StartAction::Fail, {}, "unknown option '" + arg + "'", {}};
+            options.qtArgs.push_back(arg);
+            if (takesValue) {
+                if (++i == args.size())
+                    return {StartAction::Fail, {}, "option '" + arg + "' needs a value", {}};
+                options.qtArgs.push_back(args[i]);
+            }
         }
     }
     if (folders.size() + (homeLibrary ? 1 : 0) > 1)
-        return {StartAction::Fail, {}, "one folder at most"};
+        return {StartAction::Fail, {}, "one folder at most", {}};
     if (homeLibrary) {
         const std::string library = home + "/Feedwright";
         options.folder = IsDirectory(library) ? library : home;
     } else if (!folders.empty()) {
         options.folder = folders[0];
         if (!IsDirectory(options.folder))
-            return {StartAction::Fail, {}, "'" + options.folder + "' is not a folder"};
+            return {StartAction::Fail, {}, "'" + options.folder + "' is not a folder", {}};
     }
     return options;
+}
+
+namespace {
+
+// Whether a stream socket at `path` accepts a connection; `abstractName` tries Linux's
+// abstract namespace, where X servers also listen.
+bool SocketAnswers(const std::string& path, bool abstractName = false) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const size_t offset = abstractName ? 1 : 0;
+    if (path.empty() || path.size() + offset >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path + offset, path.data(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(fd);
+    return answered;
+}
+
+bool TcpAnswers(const std::string& host, int port) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+    bool answered = false;
+    for (addrinfo* a = found; a && !answered; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        answered = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+        ::close(fd);
+    }
+    ::freeaddrinfo(found);
+    return answered;
+}
+
+// "" when an X server answers at `display` (":0", ":1.0", "unix:0", "host:0",
+// "/path/to/socket:0"), else why not.
+std::string XProblem(const std::string& display) {
+    if (display.empty()) return "DISPLAY is not set";
+    const std::string unanswered = "no X server answers at DISPLAY '" + display + "'";
+    const size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return unanswered;
+    const std::string host = display.substr(0, colon);
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
+        number.size() > 5)
+        return unanswered;
+    if (!host.empty() && host[0] == '/') return SocketAnswers(display) || SocketAnswers(host) ? "" : unanswered;
+    if (host.empty() || host == "unix") {
+        const std::string socket = "/tmp/.X11-unix/X" + number;
+        return SocketAnswers(socket) || SocketAnswers(socket, true) ? "" : unanswered;
+    }
+    return TcpAnswers(host, 6000 + std::stoi(number)) ? "" : unanswered;
+}
+
+std::string WaylandProblem(const DisplayEnvironment& env) {
+    if (env.waylandDisplay.empty()) return "WAYLAND_DISPLAY is not set";
+    const std::string socket = env.waylandDisplay[0] == '/'
+                                   ? env.waylandDisplay
+                                   : env.runtimeDir + "/" + env.waylandDisplay;
+    return SocketAnswers(socket) ? "" : "no Wayland compositor answers at '" + socket + "'";
+}
+
+} // namespace
+
+std::string DisplayProblem(const std::vector<std::string>& qtArgs, const DisplayEnvironment& env) {
+    std::string platforms = env.platform, display = env.display;
+    for (size_t i = 1; i + 1 < qtArgs.size(); ++i) {
+        if (qtArgs[i] == "-platform" || qtArgs[i] == "--platform") platforms = qtArgs[i + 1];
+        if (qtArgs[i] == "-display" || qtArgs[i] == "--display") display = qtArgs[i + 1];
+    }
+    if (platforms.empty()) { // what Qt picks by itself
+        if (WaylandProblem(env).empty()) return "";
+        return XProblem(display);
+    }
+    // A list such as "wayland;xcb": the first that works is taken.
+    std::string problem;
+    size_t start = 0;
+    while (start <= platforms.size()) {
+        const size_t end = std::min(platforms.find(';', start), platforms.size());
+        const std::string platform = platforms.substr(start, platforms.find(':', start) < end
+                                                                 ? platforms.find(':', start) - start
+                                                                 : end - start);
+        start = end + 1;
+        if (platform == "xcb")
+            problem = XProblem(display);
+        else if (platform.starts_with("wayland"))
+            problem = WaylandProblem(env);
+        else
+            return ""; // offscreen, vnc, eglfs, ...: Qt reports its own troubles
+        if (problem.empty()) return "";
+    }
+    return problem;
+}
+
+DisplayEnvironment ReadDisplayEnvironment() {
+    const auto get = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    return {get("QT_QPA_PLATFORM"), get("DISPLAY"), get("WAYLAND_DISPLAY"), get("XDG_RUNTIME_DIR")};
 }
 
 bool EnterFolder(const StartOptions& options, std::string& error) {
@@ -100,7 +212,9 @@ Options:
   --home-library  start in ~/Feedwright, else in the home folder (the menu entry)
   -h, --help      show this help and exit
   -v, --version   show the version and exit
-Qt's options (-style, -platform, -reverse, ...) work as in every Qt program.
+  --              what follows is the folder, even when it starts with a dash
+Qt's options (-style, -platform, -reverse, ...) work as in every Qt program, before
+any "--".
 
 feedwright-check finds mistakes in tool files before they reach the machine.
 )";

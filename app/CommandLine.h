@@ -4,7 +4,8 @@
 //
 // FOLDER: start as if started in FOLDER (its tool files and machine file are read).
 // --home-library: start in ~/Feedwright, or in the home folder when that does not exist
-// (what the menu entry does). Qt's own options (-style, -platform, ...) pass through.
+// (what the menu entry does). Qt's own options (-style, -platform, ...) before "--"
+// pass through to Qt; after "--" every argument is a folder, and Qt sees none of them.
 //
 //   ParseCommandLine({"feedwright", "--version"}).action == StartAction::Version
 //   ParseCommandLine({"feedwright", "-style", "fusion", "tools"}).folder == "tools"
@@ -19,6 +20,9 @@ struct StartOptions {
     StartAction action = StartAction::Run;
     std::string folder; // where to start; empty: the working directory
     std::string error;  // for Fail: what is wrong, one line
+    // For Run: what Qt is given, the program name first: Qt's options, never a folder
+    // and nothing after "--".
+    std::vector<std::string> qtArgs;
 };
 
 // `args` holds the program name first, as argv does. `home` is the user's home folder.
@@ -26,6 +30,17 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
 
 // Moves the process into `options.folder` (when given). On failure, `error` says why.
 bool EnterFolder(const StartOptions& options, std::string& error);
+
+// Why no window can be shown, or "" when a display answers (or the platform needs
+// none, as "offscreen" does). The platform is "-platform" among `qtArgs`, else
+// QT_QPA_PLATFORM, else what Qt picks: Wayland when WAYLAND_DISPLAY answers, else X11
+// at DISPLAY. Qt itself would abort the process when its display cannot be opened.
+//   DisplayProblem({"feedwright"}, {}) == "DISPLAY is not set"
+struct DisplayEnvironment {
+    std::string platform, display, waylandDisplay, runtimeDir; // the variables' values
+};
+std::string DisplayProblem(const std::vector<std::string>& qtArgs, const DisplayEnvironment& env);
+DisplayEnvironment ReadDisplayEnvironment();
 
 // What --help prints.
 std::string UsageText();

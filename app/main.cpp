@@ -10,6 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Writes `text` to standard output; 0, or 2 with "write error" when it could not.
+int Print(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fputs("feedwright: write error\n", stderr);
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // The command line is read before Qt starts, so that --help works without a display.
     const char* home = std::getenv("HOME");
@@ -18,11 +31,9 @@ int main(int argc, char** argv) {
     std::string error;
     switch (options.action) {
     case StartAction::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
+        return Print(UsageText());
     case StartAction::Version:
-        std::fputs(VersionText().c_str(), stdout);
-        return 0;
+        return Print(VersionText());
     case StartAction::Fail:
         std::fprintf(stderr, "feedwright: %s\nTry 'feedwright --help' for more information.\n",
                      options.error.c_str());
@@ -34,8 +45,23 @@ int main(int argc, char** argv) {
         }
         break;
     }
+    // Qt ends the process with an abort when it cannot open its display.
+    const std::string noDisplay = DisplayProblem(options.qtArgs, ReadDisplayEnvironment());
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr,
+                     "feedwright: cannot open a display: %s; feedwright --help works without "
+                     "one\n",
+                     noDisplay.c_str());
+        return 1;
+    }
 
-    QApplication qt(argc, argv);
+    // Qt sees its own options only: no folder, nothing after "--".
+    std::vector<char*> qtArgv;
+    for (const std::string& arg : options.qtArgs)
+        qtArgv.push_back(const_cast<char*>(arg.c_str()));
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(options.qtArgs.size());
+    QApplication qt(qtArgc, qtArgv.data());
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     QApplication::setWindowIcon(
         QIcon::fromTheme(FEEDWRIGHT_APP_ID, QIcon(":/icons/feedwright.png")));

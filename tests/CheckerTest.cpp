@@ -4,6 +4,7 @@
 #include "HostileFolder.h"
 #include "TempFolder.h"
 #include "check/CommandLine.h"
+#include "check/ToolCheck.h"
 
 #include "NamedCase.h"
 
@@ -386,6 +387,70 @@ TEST(Checker, FileArgumentNamesItsFolder) {
                              "' is a file; feedwright-check checks a whole tool folder: try "
                              "'feedwright-check " +
                              folder.Path().string() + "'\n");
+}
+
+// What a file holds or is named can never forge a finding or reach the terminal as a
+// control sequence: every finding is one line, its bytes printable.
+TEST(Checker, FileTextsAreEscaped) {
+    TempFolder folder;
+    folder.Write("zz\nfake.ini:1: error: forged.ini", "[DATA]\nName=T\n");
+    folder.Write("t.ini", "[DATA]\nName=T2\ncutting_edges=2\n[Materials]\n"
+                          "\x1B]0;title\x07=90,1,\x1B[2J\n[Feed Table]\n8=0.03\n");
+    folder.Write("CNC_Para.ini", kMachine);
+    std::ostringstream out, err;
+    RunCheck({folder.Path().string()}, out, err);
+    EXPECT_EQ(out.str(),
+              "t.ini:5: warning: [Materials] \\e]0;title\\x07: \"90,1,\\e[2J\" has 3 "
+              "elements, but only a cutting speed and a feed column are read (a decimal comma "
+              "inside a list?); it reads as cutting speed 90, feed column 1\n"
+              "zz\\nfake.ini:1: error: forged.ini: warning: no materials in [Materials]: the "
+              "cutting speed becomes 1.0 m/min and the feed column 1\n"
+              "zz\\nfake.ini:1: error: forged.ini: error: no sizes in [Feed Table]: the "
+              "diameter field is left empty, so no pick computes a spindle speed (the window "
+              "beeps)\n"
+              "zz\\nfake.ini:1: error: forged.ini:1: warning: [DATA] has no cutting_edges: "
+              "the teeth label shows \"NA\" and the teeth field 2\n"
+              "2 tools, 1 error, 3 warnings\n");
+}
+
+// Memory grows with the file, not with its picks: 300 materials x 300 sizes, every pick
+// above the spindle's limit, give one finding per material, and no pick is kept.
+TEST(Checker, PicksAreFoldedNotKept) {
+    TempFolder folder;
+    std::string tool = "[DATA]\nName=T\ncutting_edges=2\n[Materials]\n";
+    for (int i = 0; i < 300; ++i)
+        tool += "M" + std::to_string(i) + "=" + std::to_string(100 + i) + ",1\n";
+    tool += "[Feed Table]\n";
+    for (int i = 0; i < 300; ++i)
+        tool += "0." + std::to_string(100 + i) + "=0.001\n";
+    folder.Write("t.ini", tool);
+    folder.Write("CNC_Para.ini", kMachine);
+    const CheckReport report = CheckToolFolder(folder.Path().string());
+    EXPECT_EQ(report.warnings, 300u);
+    EXPECT_EQ(report.findings.size(), 300u);
+    EXPECT_NE(report.findings[0].message.find("with 300 sizes"), std::string::npos);
+}
+
+// Files that are no tools spend a read budget; past it, large files are not read (and
+// the checker says so), small ones still are, so no real tool goes missing.
+TEST(Checker, ReadBudgetForFilesThatAreNoTools) {
+    TempFolder folder;
+    for (int i = 0; i < 4; ++i) // 16 MiB of files that hold no tool, without disk space
+        std::filesystem::resize_file(folder.Write("a" + std::to_string(i) + ".ini", ""),
+                                     std::uintmax_t{4} << 20);
+    folder.Write("b-large.ini", "[DATA]\nName=Large\n" + std::string(70000, ';'));
+    folder.Write("c-small.ini", kExampleToolFile);
+    folder.Write("CNC_Para.ini", kMachine);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheck({folder.Path().string()}, out, err), 0);
+    EXPECT_EQ(out.str(),
+              "a0.ini: note: is not a tool: it has no [DATA] section\n"
+              "a1.ini: note: is not a tool: it has no [DATA] section\n"
+              "a2.ini: note: is not a tool: it has no [DATA] section\n"
+              "a3.ini: note: is not a tool: it has no [DATA] section\n"
+              "b-large.ini: note: is not read: larger than 64 KiB, after 16 MiB of files that "
+              "are no tools (the folder's read budget)\n"
+              "1 tool, 0 errors, 0 warnings\n");
 }
 
 // The hostile folder the window survives: notes, never a hang or a crash.

@@ -329,3 +329,20 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 } // namespace
+
+// Every lookup of a file of many keys is logarithmic: looking up each of 4,096 keys
+// once compares names about 4,096 x 13 times, not 4,096 x 2,048.
+TEST(IniDocumentLookup, LogarithmicInTheNumberOfNames) {
+    std::string text = "[S]\n";
+    for (int i = 0; i < 4096; ++i)
+        text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    const IniDocument doc(text);
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_EQ(doc.Find("s", "KEY" + std::to_string(i)), std::to_string(i));
+    EXPECT_LT(doc.Comparisons(), 4096u * 16u);
+    // The first of two names that differ in letter case only is the one read.
+    EXPECT_EQ(IniDocument("[S]\n" + std::string(100, ';') + "\nA=1\na=2\n" +
+                          text.substr(4))
+                  .Find("S", "a"),
+              "1");
+}

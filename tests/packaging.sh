@@ -5,7 +5,8 @@
 #   metainfo   the AppStream data passes appstreamcli validate --no-net
 #   install    a staged install (DESTDIR) holds every file it should
 #   cli        feedwright answers --help and --version without a display, and refuses
-#              a wrong option or folder with status 2 and no window
+#              a wrong option or folder with status 2 and no window, a missing display
+#              with status 1; both programs fail on output they cannot write
 #   deb        the .deb builds with cpack, and lintian reports no error or warning
 # Exit 77 (skipped) when the validator a check needs is not installed.
 set -euo pipefail
@@ -59,6 +60,20 @@ cli)
   expect 2 "" "'$work/none' is not a folder" "$work/none"
   expect 2 "" "one folder at most" "$src" "$src"
   expect 2 "" "option '-style' needs a value" -style
+  # No display, or one that does not answer: a clear message and status 1, not an abort.
+  expect 1 "" "cannot open a display: DISPLAY is not set; feedwright --help works without one" "$src"
+  got=0; env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:54321 "$app" "$src" 2>"$work/err" || got=$?
+  [ $got = 1 ] && grep -q "no X server answers at DISPLAY ':54321'" "$work/err" ||
+    { echo "feedwright with a dead DISPLAY: status $got"; cat "$work/err"; exit 1; }
+  # Output that cannot be written is an error, not a success.
+  for program in "$app" "$build/check/feedwright-check"; do
+    got=0; "$program" --help >/dev/full 2>"$work/err" || got=$?
+    [ $got = 2 ] && grep -q "write error" "$work/err" ||
+      { echo "$program --help >/dev/full: status $got"; exit 1; }
+  done
+  got=0; "$build/check/feedwright-check" "$src/examples" >&- 2>"$work/err" || got=$?
+  [ $got = 2 ] && grep -q "write error" "$work/err" ||
+    { echo "feedwright-check with standard output closed: status $got"; exit 1; }
   ;;
 deb)
   need lintian

@@ -1,0 +1,118 @@
+// The window program's command line, read before Qt starts: what reaches Qt, and
+// whether a display answers. No Qt here: this runs where no display is.
+#include "app/CommandLine.h"
+
+#include "NamedCase.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using named_case::PrintTo;
+using Args = std::vector<std::string>;
+
+struct ArgsCase {
+    const char* name;
+    Args args; // after the program name
+    StartAction action;
+    std::string folder;
+    Args qtArgs; // after the program name
+};
+
+class StartArguments : public testing::TestWithParam<ArgsCase> {};
+
+TEST_P(StartArguments, WhatReachesQt) {
+    const ArgsCase& c = GetParam();
+    Args args{"feedwright"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const StartOptions options = ParseCommandLine(args, "/home/none");
+    EXPECT_EQ(options.action, c.action) << options.error;
+    EXPECT_EQ(options.folder, c.folder);
+    if (c.action != StartAction::Run) return;
+    Args qt{"feedwright"};
+    qt.insert(qt.end(), c.qtArgs.begin(), c.qtArgs.end());
+    EXPECT_EQ(options.qtArgs, qt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartArguments,
+    testing::Values(
+        ArgsCase{"NoArguments", {}, StartAction::Run, "", {}},
+        ArgsCase{"FolderIsNotForQt", {"/"}, StartAction::Run, "/", {}},
+        ArgsCase{"QtOptionsPassWithTheirValues",
+                 {"-style", "fusion", "-reverse", "/", "--stylesheet=x.qss"},
+                 StartAction::Run,
+                 "/",
+                 {"-style", "fusion", "-reverse", "--stylesheet=x.qss"}},
+        ArgsCase{"ShortVersion", {"-v"}, StartAction::Version, "", {}},
+        ArgsCase{"UnknownOption", {"-x"}, StartAction::Fail, "", {}}),
+    CaseName());
+
+TEST(StartArguments, DoubleDashFolderStartingWithDash) {
+    TempFolder folder;
+    const std::string dashed = folder.Path("-reverse");
+    std::filesystem::create_directory(dashed);
+    ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
+    const StartOptions options = ParseCommandLine({"feedwright", "--", "-reverse"}, "/");
+    ASSERT_EQ(::chdir("/"), 0);
+    EXPECT_EQ(options.action, StartAction::Run) << options.error;
+    EXPECT_EQ(options.folder, "-reverse");
+    EXPECT_EQ(options.qtArgs, (Args{"feedwright"}));
+}
+
+// A Unix socket that accepts connections, for as long as it lives.
+class ListeningSocket {
+  public:
+    explicit ListeningSocket(const std::string& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(fd_, 4), 0);
+    }
+    ~ListeningSocket() { ::close(fd_); }
+
+  private:
+    int fd_;
+};
+
+TEST(DisplayProblem, SaysWhyNoWindowCanOpen) {
+    TempFolder folder;
+    const std::string x = folder.Path("x");
+    const std::string wayland = folder.Path("wayland-0");
+    const ListeningSocket xServer(x), compositor(wayland);
+    const std::string quietDisplay = ":" + std::to_string(60000 + ::getpid() % 5000);
+    struct Case {
+        const char* name;
+        Args qtArgs;
+        DisplayEnvironment env;
+        std::string problem;
+    } cases[] = {
+        {"no display at all", {}, {}, "DISPLAY is not set"},
+        {"offscreen needs none", {}, {"offscreen", "", "", ""}, ""},
+        {"offscreen on the command line", {"-platform", "offscreen"}, {}, ""},
+        {"nothing answers", {}, {"", quietDisplay, "", ""},
+         "no X server answers at DISPLAY '" + quietDisplay + "'"},
+        {"garbled display", {}, {"xcb", "nonsense", "", ""},
+         "no X server answers at DISPLAY 'nonsense'"},
+        {"an X server at a socket path", {}, {"xcb", x + ":0", "", ""}, ""},
+        {"-display wins over DISPLAY", {"-display", x + ":0"}, {"xcb", quietDisplay, "", ""}, ""},
+        {"a Wayland compositor", {}, {"", "", "wayland-0", folder.Path().string()}, ""},
+        {"Wayland asked for, none there", {}, {"wayland", "", "wayland-9", folder.Path().string()},
+         "no Wayland compositor answers at '" + folder.Path("wayland-9") + "'"},
+        {"a list falls back", {}, {"wayland;xcb", x + ":0", "", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        Args qt{"feedwright"};
+        qt.insert(qt.end(), c.qtArgs.begin(), c.qtArgs.end());
+        EXPECT_EQ(DisplayProblem(qt, c.env), c.problem) << c.name;
+    }
+}
+
+} // namespace
