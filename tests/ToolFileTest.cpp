@@ -57,7 +57,8 @@ TEST(ToolFileModel, DefaultsWhereTheFileHoldsNothing) {
     EXPECT_TRUE(tool.sizes.empty());
     EXPECT_EQ(tool.materialsLine, 0);
 
-    const ToolFileReader reader(TIniFile::FromText("[DATA]\nName=T\n"));
+    const TIniFile ini = TIniFile::FromText("[DATA]\nName=T\n");
+    const ToolFileReader reader(ini);
     EXPECT_EQ(reader.MaterialEntry(""), "1.0,1");
     EXPECT_EQ(reader.MaterialEntry("Wood"), "1.0,1");
     EXPECT_EQ(reader.FeedList("8"), "0.001");

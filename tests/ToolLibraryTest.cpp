@@ -4,8 +4,15 @@
 #include "HostileFolder.h"
 #include "WindowHarness.h"
 
+#include "calc/CuttingFormulas.h"
 #include "check/ToolCheck.h"
 #include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
+#include "sheet/Chart.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -427,6 +434,43 @@ class ToolLibraryTest : public QObject {
                     (predicted ? ": predicted, not reported" : ": reported, not predicted")));
         }
         QVERIFY(failing > 10); // the fixture does hold mistakes of every kind
+    }
+
+    // Every cell of the printed chart is what the window shows for the same pick: the
+    // sample library, each tool, material and size picked as a user picks them.
+    void chartAgreesWithWindow() {
+        WorkingFolder folder;
+        for (const auto& entry : std::filesystem::directory_iterator(FEEDWRIGHT_EXAMPLES)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            folder.Write(entry.path().filename().string(), bytes.str());
+        }
+        const Chart chart = BuildChart(QDir::currentPath().toStdString(), {});
+        QCOMPARE(chart.tools.size(), size_t{5});
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        const auto shown = [](long double value) {
+            return QString::fromStdString(FloatToStrF(value, kResultPrecision, kResultDecimals, ','));
+        };
+        int cells = 0;
+        for (size_t t = 0; t < chart.tools.size(); ++t) {
+            Pick(f->CB_Tool_Name, static_cast<int>(t));
+            const ChartTool& tool = chart.tools[t];
+            QCOMPARE(f->CB_Tool_Name->currentText(), QString::fromStdString(tool.name));
+            for (size_t m = 0; m < tool.rows.size(); ++m)
+                for (size_t s = 0; s < tool.sizes.size(); ++s) {
+                    Pick(f->CB_Material, static_cast<int>(m));
+                    Pick(f->CB_Size, static_cast<int>(s));
+                    const ChartCell& cell = tool.rows[m].cells[s];
+                    QVERIFY(!cell.error);
+                    QCOMPARE(f->E_nRPM->Text(), shown(cell.n).toStdString());
+                    QCOMPARE(f->E_VF->Text(), shown(cell.vf).toStdString());
+                    ++cells;
+                }
+        }
+        QVERIFY(w.messages.empty());
+        QVERIFY(cells > 100);
     }
 
     void troubledFolderStartsUp() {

@@ -79,6 +79,7 @@ class ToolFileReader {
     explicit ToolFileReader(std::string path) : own_(std::move(path)), ini_(own_) {}
     // A reader over `ini`, which must outlive it.
     explicit ToolFileReader(const TIniFile& ini) : own_(std::string()), ini_(ini) {}
+    explicit ToolFileReader(TIniFile&&) = delete; // it would outlive a temporary
     ToolFileReader(const ToolFileReader&) = delete;
     ToolFileReader& operator=(const ToolFileReader&) = delete;
 

@@ -1,0 +1,186 @@
+#include "sheet/Chart.h"
+
+#include "calc/CuttingFormulas.h"
+#include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
+#include "tools/ToolFolder.h"
+#include "tools/ToolPick.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr long double kMillimetresPerInch = 25.4L;
+constexpr long double kMetresPerFoot = 0.3048L;
+
+ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, const Teeth& z,
+                      const MachineLimits& limits) {
+    ChartCell cell;
+    const SizeStep s = ReadSize(&size);
+    const FeedStep f = m.fault == MaterialStep::Fault::None ? ReadFeed(size.feeds, m.column)
+                                                            : FeedStep{};
+    if (!z.readable || m.fault != MaterialStep::Fault::None ||
+        s.fault != SizeStep::Fault::None || f.fault != FeedStep::Fault::None) {
+        cell.error = true;
+        return cell;
+    }
+    try {
+        const Speeds speeds = ComputeSpeeds(m.vc, s.diameter, z.value, f.fz);
+        cell.fz = f.fz;
+        cell.fzText = size.feeds[static_cast<size_t>(m.column) - 1];
+        cell.n = speeds.n;
+        cell.vf = speeds.vf;
+        cell.machineN = speeds.n;
+        cell.machineVf = speeds.vf;
+        const auto clampTo = [&](int32_t limit, ChartCell::Limit which) {
+            cell.limit = which;
+            cell.machineN = limit;
+            cell.machineVf = TableFeed(f.fz, z.value, static_cast<long double>(limit));
+        };
+        if (speeds.n > limits.maxRpm.value)
+            clampTo(limits.maxRpm.value, ChartCell::Limit::AboveMax);
+        else if (speeds.n < limits.minRpm.value && limits.minRpm.value <= limits.maxRpm.value)
+            clampTo(limits.minRpm.value, ChartCell::Limit::BelowMin);
+    } catch (const Exception&) {
+        cell = ChartCell{};
+        cell.error = true;
+    }
+    return cell;
+}
+
+ChartTool BuildTool(const ToolFile& file, const TIniFile& ini, const MachineLimits& limits) {
+    const ToolFileModel model = ReadToolFile(ini);
+    ChartTool tool;
+    tool.name = model.name.text;
+    tool.fileName = file.fileName;
+    tool.teethText = model.teeth.text;
+    const Teeth z = ReadTeeth(model.teeth.text);
+    tool.z = z.value;
+
+    std::vector<const ToolFileModel::Size*> sizes;
+    for (const ToolFileModel::Size& size : model.sizes)
+        if (!size.repeated) {
+            sizes.push_back(&size);
+            tool.sizes.push_back(size.key);
+            const SizeStep s = ReadSize(&size);
+            tool.diameters.push_back(s.fault == SizeStep::Fault::None ? s.diameter : 0);
+        }
+    std::vector<ToolFileModel::Material> materials = model.materials;
+    if (materials.empty()) // the window's material step reads the default entry
+        materials.push_back({"", 0, std::string(tool_file::kDefaultMaterial),
+                             SplitToolList(tool_file::kDefaultMaterial), false});
+    for (const ToolFileModel::Material& material : materials) {
+        if (material.repeated) continue;
+        ChartRow row;
+        row.material = material.name;
+        const MaterialStep m = ReadMaterial(material.items);
+        row.vcText = material.items.empty() ? "" : material.items[0];
+        row.vc = m.vc;
+        row.error = m.fault != MaterialStep::Fault::None;
+        for (const ToolFileModel::Size* size : sizes)
+            row.cells.push_back(ComputeCell(m, *size, z, limits));
+        tool.rows.push_back(std::move(row));
+    }
+    return tool;
+}
+
+std::string Fixed(long double value, int decimals) {
+    return FloatToStrF(value, 18, decimals, '.');
+}
+
+// A CSV field, quoted when it holds a comma, a quote or a line end (RFC 4180).
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+Chart BuildChart(const std::string& directory, const std::vector<std::string>& only) {
+    Chart chart;
+    chart.limits = ReadMachineFile(FindMachineFile(directory));
+    VisitToolLibrary(directory, BeyondCap::Skip,
+                     [&](const ToolFile& file, Listed listed, const std::string&,
+                         const TIniFile& ini) {
+                         if (listed != Listed::Tool) return;
+                         if (!only.empty() &&
+                             std::find(only.begin(), only.end(), file.toolName) == only.end())
+                             return;
+                         chart.tools.push_back(BuildTool(file, ini, chart.limits));
+                     });
+    return chart;
+}
+
+std::string InchSize(long double millimetres) {
+    const long double sixtyFourths = millimetres / kMillimetresPerInch * 64;
+    const long double whole64 = std::round(sixtyFourths);
+    if (whole64 > 0 && std::fabs(sixtyFourths - whole64) < 1e-9L && whole64 < 64 * 1000) {
+        auto numerator = static_cast<long>(whole64);
+        long denominator = 64;
+        while (numerator % 2 == 0 && denominator > 1) {
+            numerator /= 2;
+            denominator /= 2;
+        }
+        const long inches = numerator / denominator;
+        const long rest = numerator % denominator;
+        std::string text = inches ? std::to_string(inches) : "";
+        if (rest) text += (inches ? " " : "") + std::to_string(rest) + "/" + std::to_string(denominator);
+        return text + "\"";
+    }
+    return Fixed(millimetres / kMillimetresPerInch, 3) + "\"";
+}
+
+std::string CuttingSpeedText(long double vc, ChartUnits units) {
+    return units == ChartUnits::Metric ? Fixed(vc, 0) : Fixed(vc / kMetresPerFoot, 0);
+}
+
+std::string FeedPerToothText(long double fz, ChartUnits units) {
+    return units == ChartUnits::Metric ? Fixed(fz, 3) : Fixed(fz / kMillimetresPerInch, 4);
+}
+
+std::string TableFeedText(long double vf, ChartUnits units) {
+    return units == ChartUnits::Metric ? Fixed(vf, 0) : Fixed(vf / kMillimetresPerInch, 1);
+}
+
+std::string SizeText(const ChartTool& tool, size_t size, ChartUnits units) {
+    if (units == ChartUnits::Metric || tool.diameters[size] <= 0) return tool.sizes[size];
+    return InchSize(tool.diameters[size]);
+}
+
+void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out) {
+    const bool inch = units == ChartUnits::Inch;
+    out << (inch ? "tool,material,size_in,vc_sfm,fz_in,teeth,n_rpm,vf_ipm,within_limits,"
+                   "machine_n_rpm,machine_vf_ipm\r\n"
+                 : "tool,material,size_mm,vc_m_min,fz_mm,teeth,n_rpm,vf_mm_min,within_limits,"
+                   "machine_n_rpm,machine_vf_mm_min\r\n");
+    // Full precision for programs: the window's 2-decimal spindle speed and table feed.
+    const auto speed = [](long double n) {
+        return FloatToStrF(n, kResultPrecision, kResultDecimals, '.');
+    };
+    const auto feed = [&](long double vf) {
+        return inch ? Fixed(vf / kMillimetresPerInch, 3) : speed(vf);
+    };
+    for (const ChartTool& tool : chart.tools)
+        for (const ChartRow& row : tool.rows)
+            for (size_t i = 0; i < row.cells.size(); ++i) {
+                const ChartCell& cell = row.cells[i];
+                out << CsvField(tool.name) << ',' << CsvField(row.material) << ','
+                    << CsvField(SizeText(tool, i, units)) << ',';
+                if (cell.error) {
+                    out << ",," << CsvField(tool.teethText) << ",error,error,,,\r\n";
+                    continue;
+                }
+                out << (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) << ','
+                    << (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText))
+                    << ',' << CsvField(tool.teethText) << ',' << speed(cell.n) << ','
+                    << feed(cell.vf) << ','
+                    << (cell.limit == ChartCell::Limit::Within ? "yes" : "no") << ','
+                    << speed(cell.machineN) << ',' << feed(cell.machineVf) << "\r\n";
+            }
+}

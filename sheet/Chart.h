@@ -1,0 +1,71 @@
+// The cutting-data chart of a tool library: for every listed tool, one row per work
+// material and one column per size, each cell what the window shows for that pick (the
+// spindle speed it writes with 2 decimals, the table feed from it) and what the machine
+// will run when that speed lies beyond its limits.
+//
+//   const Chart chart = BuildChart("examples", {});
+//   chart.tools[0].rows[0].cells[0].n == 5968.31L   // Steel C45 on the 6 mm size
+//
+// No Qt: the PDF is drawn elsewhere (gui/ChartPdf.h); the CSV is written here.
+#pragma once
+
+#include "tools/ToolFile.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct ChartCell {
+    bool error = false; // the window shows an error box or beeps for this pick
+    long double fz = 0, n = 0, vf = 0; // as the window shows them after the pick
+    std::string fzText;                // the feed per tooth as the file writes it
+    enum class Limit { Within, AboveMax, BelowMin } limit = Limit::Within;
+    long double machineN = 0, machineVf = 0; // what the machine runs: the limit, and
+                                             // the table feed keeping fz at it
+};
+
+struct ChartRow {
+    std::string material; // as listed
+    std::string vcText;   // the cutting speed as the file writes it ("150")
+    long double vc = 0;
+    bool error = false; // the entry cannot be read: every cell is an error
+    std::vector<ChartCell> cells; // one per size of the tool
+};
+
+struct ChartTool {
+    std::string name, fileName;
+    std::string teethText;
+    long double z = 0;
+    std::vector<std::string> sizes; // as listed ("8", "12.5")
+    std::vector<long double> diameters; // 0 where a size is no diameter
+    std::vector<ChartRow> rows;
+};
+
+struct Chart {
+    std::vector<ChartTool> tools;
+    MachineLimits limits;
+};
+
+// The chart of the tools the window lists from `directory`, in list order; `only`, when
+// not empty, keeps the tools of those names. Repeated material and size names appear
+// once, as the first of their name reads.
+Chart BuildChart(const std::string& directory, const std::vector<std::string>& only);
+
+// Units of a chart as printed.
+enum class ChartUnits { Metric, Inch };
+
+// A diameter in millimetres as an inch size: a fraction where it is one of 64ths
+// (6.35 -> "1/4\"", 31.75 -> "1 1/4\""), else decimal inches to 3 places (8 -> "0.315\"").
+std::string InchSize(long double millimetres);
+
+// Numbers as printed: the cutting speed (m/min or SFM), the feed per tooth (mm or inch),
+// the table feed (mm/min or IPM), with the point.
+std::string CuttingSpeedText(long double vc, ChartUnits units);
+std::string FeedPerToothText(long double fz, ChartUnits units);
+std::string TableFeedText(long double vf, ChartUnits units);
+std::string SizeText(const ChartTool& tool, size_t size, ChartUnits units);
+
+// One row per pick, RFC 4180, with a header: tool, material, size, vc, fz, teeth, n, vf,
+// within_limits, machine_n, machine_vf.
+void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out);

@@ -1,0 +1,30 @@
+// The command line of feedwright-sheet:
+//
+//   feedwright-sheet [OPTIONS] [FOLDER] -o FILE
+//
+// Writes the cutting-data chart of the tool library in FOLDER (default: the working
+// directory) to FILE: a PDF for "*.pdf", a CSV table for "*.csv". Exit status: 0, 1 when
+// a charted tool has errors (its cells say "error"), 2 for unreadable input, wrong
+// options or a file that cannot be written.
+//
+//   ParseSheetOptions({"-o", "chart.pdf", "--inch"}).inch == true
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SheetOptions {
+    enum class Action { Write, Help, Version, Fail } action = Action::Write;
+    enum class Format { Pdf, Csv } format = Format::Pdf;
+    std::string folder; // empty: the working directory
+    std::string output;
+    std::vector<std::string> tools; // --tool NAME, repeatable; empty: every tool
+    bool inch = false, letter = false, portrait = false;
+    std::string error; // for Fail
+};
+
+// `args` are the arguments after the program name.
+SheetOptions ParseSheetOptions(const std::vector<std::string>& args);
+
+// What --help prints.
+const char* SheetUsage();

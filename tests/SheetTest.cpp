@@ -1,0 +1,133 @@
+// The cutting-data chart without Qt: its numbers against hand-computed values, the
+// machine's limits, inch units, error cells and CSV quoting, on real tool folders.
+#include "sheet/Chart.h"
+#include "sheet/SheetOptions.h"
+
+#include "NamedCase.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using named_case::PrintTo;
+
+TEST(Chart, CellsAsTheWindowComputesThem) {
+    TempFolder folder;
+    folder.Write("t.ini", "[DATA]\nName=T\ncutting_edges=3\n[Materials]\nSteel=150,2\n"
+                          "Broken=150\n[Feed Table]\n8=0.026,0.036\n3=0.01,0.012\nx=0.1,0.1\n");
+    folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=12000\nMIN_RPM=0\n");
+    const Chart chart = BuildChart(folder.Path().string(), {});
+    ASSERT_EQ(chart.tools.size(), 1u);
+    const ChartTool& tool = chart.tools[0];
+    EXPECT_EQ(tool.sizes, (std::vector<std::string>{"8", "3", "x"}));
+    ASSERT_EQ(tool.rows.size(), 2u);
+    // 150 m/min on 8 mm: 150000 / (8 pi) = 5968.31 1/min; x 3 x 0.036 = 644.58 mm/min.
+    const ChartCell& steel8 = tool.rows[0].cells[0];
+    EXPECT_FALSE(steel8.error);
+    EXPECT_EQ(steel8.n, 5968.31L);
+    EXPECT_NEAR(static_cast<double>(steel8.vf), 644.57748, 1e-9);
+    EXPECT_EQ(steel8.limit, ChartCell::Limit::Within);
+    // On 3 mm, 15915.49 1/min is above 12000: the machine runs 12000, and the table
+    // feed that keeps 0.012 mm per tooth is 12000 x 3 x 0.012 = 432.
+    const ChartCell& steel3 = tool.rows[0].cells[1];
+    EXPECT_EQ(steel3.n, 15915.49L);
+    EXPECT_EQ(steel3.limit, ChartCell::Limit::AboveMax);
+    EXPECT_EQ(steel3.machineN, 12000);
+    EXPECT_NEAR(static_cast<double>(steel3.machineVf), 432.0, 1e-12);
+    EXPECT_TRUE(tool.rows[0].cells[2].error); // "x" is no diameter
+    EXPECT_TRUE(tool.rows[1].error);
+    EXPECT_TRUE(tool.rows[1].cells[0].error);
+}
+
+struct InchCase {
+    const char* name;
+    long double millimetres;
+    const char* inch;
+};
+
+class InchSizes : public testing::TestWithParam<InchCase> {};
+
+TEST_P(InchSizes, FractionsWhereExact) {
+    EXPECT_EQ(InchSize(GetParam().millimetres), GetParam().inch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InchSizes,
+                         testing::Values(InchCase{"Quarter", 6.35L, "1/4\""},
+                                         InchCase{"ThreeEighths", 9.525L, "3/8\""},
+                                         InchCase{"OneAndAQuarter", 31.75L, "1 1/4\""},
+                                         InchCase{"WholeInch", 25.4L, "1\""},
+                                         InchCase{"SixtyFourth", 0.396875L, "1/64\""},
+                                         InchCase{"Metric8", 8, "0.315\""},
+                                         InchCase{"Metric12", 12, "0.472\""}),
+                         CaseName());
+
+// Hand-computed: 100 m/min = 328.08 ft/min; 0.0254 mm = 0.001 in; 254 mm/min = 10 IPM.
+TEST(Chart, InchUnits) {
+    EXPECT_EQ(CuttingSpeedText(100, ChartUnits::Inch), "328");
+    EXPECT_EQ(FeedPerToothText(0.0254L, ChartUnits::Inch), "0.0010");
+    EXPECT_EQ(TableFeedText(254, ChartUnits::Inch), "10.0");
+    EXPECT_EQ(CuttingSpeedText(100, ChartUnits::Metric), "100");
+    EXPECT_EQ(FeedPerToothText(0.036L, ChartUnits::Metric), "0.036");
+}
+
+TEST(Chart, CsvQuotesNamesAndMarksErrors) {
+    TempFolder folder;
+    folder.Write("t.ini", "[DATA]\nName=End mill \"6\", long\ncutting_edges=2\n[Materials]\n"
+                          "Steel, C45=100,1\n[Feed Table]\n10=0.05\n0=0.01\n");
+    folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=3000\n");
+    std::ostringstream csv;
+    WriteChartCsv(BuildChart(folder.Path().string(), {}), ChartUnits::Metric, csv);
+    EXPECT_EQ(csv.str(),
+              "tool,material,size_mm,vc_m_min,fz_mm,teeth,n_rpm,vf_mm_min,within_limits,"
+              "machine_n_rpm,machine_vf_mm_min\r\n"
+              "\"End mill \"\"6\"\", long\",\"Steel, C45\",10,100,0.05,2,3183.10,318.31,no,"
+              "3000.00,300.00\r\n"
+              "\"End mill \"\"6\"\", long\",\"Steel, C45\",0,,,2,error,error,,,\r\n");
+}
+
+TEST(Chart, OnlyTheToolsAskedFor) {
+    TempFolder folder;
+    folder.Write("a.ini", "[DATA]\nName=A\n[Feed Table]\n8=0.01\n");
+    folder.Write("b.ini", "[DATA]\nName=B\n[Feed Table]\n8=0.01\n");
+    const Chart chart = BuildChart(folder.Path().string(), {"B"});
+    ASSERT_EQ(chart.tools.size(), 1u);
+    EXPECT_EQ(chart.tools[0].name, "B");
+}
+
+struct OptionsCase {
+    const char* name;
+    std::vector<std::string> args;
+    SheetOptions::Action action;
+    std::string error;
+};
+
+class SheetArguments : public testing::TestWithParam<OptionsCase> {};
+
+TEST_P(SheetArguments, ParseOrSayWhy) {
+    const SheetOptions options = ParseSheetOptions(GetParam().args);
+    EXPECT_EQ(options.action, GetParam().action);
+    EXPECT_EQ(options.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetArguments,
+    testing::Values(
+        OptionsCase{"Pdf", {"lib", "-o", "chart.PDF", "--inch", "--paper", "letter"},
+                    SheetOptions::Action::Write, ""},
+        OptionsCase{"NoOutput", {"lib"}, SheetOptions::Action::Fail,
+                    "no output file: give -o chart.pdf or -o chart.csv"},
+        OptionsCase{"NeverOverAToolFile", {"-o", "lib/em.ini"}, SheetOptions::Action::Fail,
+                    "'lib/em.ini' is a tool file name; the chart is never written over a tool file"},
+        OptionsCase{"UnknownFormat", {"-o", "chart.png"}, SheetOptions::Action::Fail,
+                    "'chart.png': the output file ends in .pdf or .csv"},
+        OptionsCase{"BadPaper", {"-o", "c.pdf", "--paper", "a3"}, SheetOptions::Action::Fail,
+                    "paper 'a3': a4 or letter"},
+        OptionsCase{"ToolNeedsName", {"-o", "c.pdf", "--tool"}, SheetOptions::Action::Fail,
+                    "option '--tool' needs a tool name"},
+        OptionsCase{"Version", {"-v"}, SheetOptions::Action::Version, ""}),
+    CaseName());
+
+} // namespace

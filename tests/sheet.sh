@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# feedwright-sheet writing real files, read back with poppler's pdftotext and pdfinfo:
+# the numbers of the sample library where they belong, a page per tool, long names cut,
+# markup printed as it is, error cells, nothing written over a tool file or left behind.
+# Usage: sheet.sh SOURCE_DIR FEEDWRIGHT_SHEET      Exit 77 (skipped) without poppler-utils.
+set -euo pipefail
+src=$1 sheet=$2
+for tool in pdftotext pdfinfo; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed (poppler-utils)"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
+
+# The sample library: a page per tool; Steel C45 at 150 m/min on the 8 mm size of the
+# 3-flute gives 150000 / (8 pi) = 5968.31 1/min and 5968.31 x 3 x 0.036 = 644.58 mm/min.
+env -u DISPLAY "$sheet" "$src/examples" -o "$work/chart.pdf" >"$work/out" || fail "examples: status $?"
+grep -qx "5 tools charted in $work/chart.pdf" "$work/out" || fail "summary: $(cat "$work/out")"
+[ "$(pages "$work/chart.pdf")" = 5 ] || fail "5 pages expected"
+pdftotext -layout -f 2 -l 2 "$work/chart.pdf" "$work/p2.txt"
+grep -q "Carbide end mill 3-flute, TiAlN" "$work/p2.txt" || fail "tool name on page 2"
+grep -q "Machine: MAX_RPM 24000, MIN_RPM 60 1/min" "$work/p2.txt" || fail "machine limits"
+# A cell is three lines (n, vf, fz); its row's name stands on the middle one.
+grep -B1 "Steel C45" "$work/p2.txt" | grep -q " 5968 " || fail "n 5968 in the Steel C45 row"
+grep "Steel C45" "$work/p2.txt" | grep -q " 645 " || fail "vf 645 in the Steel C45 row"
+ls -A "$work" | grep -q '^\.' && fail "a temporary file was left behind"
+
+# A limit: 3 mm at 400 m/min is 42441 1/min on an 18000 spindle, marked and clamped.
+mkdir "$work/lib"
+printf '[DATA]\nName=<b>Small</b> cutter\ncutting_edges=2\n[Materials]\nAlu=400,1\nBad=400\n[Feed Table]\n3=0.01\n12=0.05\n' >"$work/lib/a.ini"
+printf '[DATA]\nName=%s\n[Feed Table]\n8=0.01\n' "$(head -c 10000 /dev/zero | tr '\0' x)" >"$work/lib/b.ini"
+printf '[PARAMETERS]\nMAX_RPM=18000\n' >"$work/lib/CNC_Para.ini"
+status=0; "$sheet" "$work/lib" -o "$work/lib.pdf" >/dev/null 2>"$work/err" || status=$?
+[ $status = 1 ] || fail "a tool with errors: status $status"
+grep -q "a.ini:6: error: \[Materials\] Bad: no feed column" "$work/err" || fail "checker's message: $(cat "$work/err")"
+pdftotext -layout "$work/lib.pdf" "$work/lib.txt"
+grep -q "<b>Small</b> cutter" "$work/lib.txt" || fail "markup printed as it is"
+grep -q "▲ 18000" "$work/lib.txt" || fail "limit mark with the clamped speed"
+grep -q "(42441)" "$work/lib.txt" || fail "the computed speed beside it"
+grep -q "error" "$work/lib.txt" || fail "error cells"
+grep -q "xxxx…" "$work/lib.txt" || fail "a long name cut with an ellipsis"
+grep -q "$(head -c 2000 /dev/zero | tr '\0' x)" "$work/lib.txt" && fail "a long name drawn off the page"
+
+# 500 tools, 500 pages; the CSV has a header and a row per pick.
+mkdir "$work/many"
+for i in $(seq -w 1 500); do
+  printf '[DATA]\nName=Tool %s\ncutting_edges=2\n[Materials]\nSteel=90,1\n[Feed Table]\n8=0.03\n' "$i" >"$work/many/t$i.ini"
+done
+"$sheet" "$work/many" -o "$work/many.pdf" >/dev/null || fail "500 tools"
+[ "$(pages "$work/many.pdf")" = 500 ] || fail "500 pages expected, not $(pages "$work/many.pdf")"
+"$sheet" "$work/many" -o "$work/many.csv" --tool "Tool 007" >/dev/null || fail "csv"
+[ "$(wc -l <"$work/many.csv")" = 2 ] || fail "one pick and the header"
+
+# Never over a tool file; a folder that cannot be written is an error, not a success.
+cp "$work/lib/a.ini" "$work/keep.ini"
+status=0; "$sheet" "$work/lib" -o "$work/lib/a.ini" 2>/dev/null || status=$?
+[ $status = 2 ] && cmp -s "$work/lib/a.ini" "$work/keep.ini" || fail "tool file written over"
+status=0; "$sheet" "$work/lib" -o /nonexistent/chart.pdf 2>"$work/err" || status=$?
+[ $status = 2 ] && grep -q "cannot create a file in '/nonexistent/'" "$work/err" || fail "unwritable: $status"
+echo "sheet files: ok"
