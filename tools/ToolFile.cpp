@@ -1,6 +1,7 @@
 #include "tools/ToolFile.h"
 
 #include "numeric/NumberText.h"
+#include "tools/TextEncoding.h"
 #include "tools/TStringList.h"
 
 using namespace tool_file;
@@ -147,4 +148,76 @@ MachineLimits ReadMachineFile(const std::string& path) {
     MachineLimits limits = ReadMachineLimits(TIniFile::FromText(bytes));
     limits.read = how;
     return limits;
+}
+
+std::string ToolFileNumber(long double value) {
+    std::string text = FloatToStrF(value, 6, 18, '.');
+    if (text.find('.') != std::string::npos && text.find('E') == std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return text;
+}
+
+std::string FitName(std::string_view text, std::string_view fallback) {
+    std::string name;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            name += ' ';
+        else
+            name += c == '=' ? '-' : c;
+    }
+    // Blanks around a key are dropped by the reader; so are enclosing quotes.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!name.empty() && (blank(name.front()) || name.front() == '[' || name.front() == ';' ||
+                             name.front() == '#'))
+        name.erase(0, 1);
+    while (!name.empty() && blank(name.back()))
+        name.pop_back();
+    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+        name = name.substr(1, name.size() - 2);
+    if (!IsValidUtf8(name)) name = Windows1252ToUtf8(name);
+    name = std::string(Utf8Prefix(name, 200));
+    while (!name.empty() && blank(name.back()))
+        name.pop_back();
+    return name.empty() ? std::string(fallback) : name;
+}
+
+std::string FormatToolFile(const ToolFileDraft& draft) {
+    std::string out;
+    const auto line = [&](const std::string& text) { out += text + "\r\n"; };
+    const auto comment = [&](const std::string& text) {
+        // A comment is one line: what would end it early is replaced.
+        std::string safe;
+        for (const char c : text)
+            safe += (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
+        line("; " + safe);
+    };
+    for (const std::string& c : draft.comments)
+        comment(c);
+    line("[" + std::string(kDataSection) + "]");
+    line(std::string(kNameKey) + "=" + FitName(draft.name, "Tool"));
+    line(std::string(kTeethKey) + "=" + std::to_string(draft.teeth));
+    line("");
+    line("[" + std::string(kMaterialsSection) + "]");
+    line("; material=cutting speed vc in m/min, feed column");
+    for (const ToolFileDraft::Material& m : draft.materials) {
+        for (const std::string& c : m.comments)
+            comment(c);
+        line(FitName(m.name, "Material") + "=" + ToolFileNumber(m.vc) + "," + std::to_string(m.column));
+    }
+    line("");
+    line("[" + std::string(kFeedTableSection) + "]");
+    line("; diameter in mm=feed per tooth fz in mm, one value per feed column");
+    for (const ToolFileDraft::Size& s : draft.sizes) {
+        for (const std::string& c : s.comments)
+            comment(c);
+        std::string feeds;
+        for (const long double fz : s.feeds)
+            feeds += (feeds.empty() ? "" : ",") + ToolFileNumber(fz);
+        line(ToolFileNumber(s.diameter) + "=" + feeds);
+    }
+    return out;
 }

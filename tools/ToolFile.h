@@ -151,6 +151,43 @@ std::vector<std::string> SplitToolList(std::string_view text);
 // Reads the whole tool file behind `ini` (or its text, through TIniFile::FromText).
 ToolFileModel ReadToolFile(const TIniFile& ini);
 
+// A tool file to write: what a program that makes tool files (the importer) fills in.
+// Names are made fit for a key (FitName) and numbers written with the point.
+struct ToolFileDraft {
+    std::vector<std::string> comments; // lines at the top, each written after "; "
+    std::string name;
+    int teeth = 2;
+    struct Material {
+        std::string name;
+        long double vc; // m/min
+        int column;     // from 1
+        std::vector<std::string> comments; // written on lines of their own above it
+    };
+    struct Size {
+        long double diameter;          // mm
+        std::vector<long double> feeds; // mm per tooth, by column
+        std::vector<std::string> comments;
+    };
+    std::vector<Material> materials;
+    std::vector<Size> sizes;
+};
+
+// The text of `draft` as a tool file, CRLF line ends (the files come from and go to
+// Windows too). Reading it back (ReadToolFile) gives the same names, teeth, materials and
+// sizes, and the numbers to 6 significant digits.
+std::string FormatToolFile(const ToolFileDraft& draft);
+
+// `text` made fit to be a name in a tool file, so that it reads back as itself: one
+// line, no control characters, no "=" (a key ends there), no "[", ";" or "#" in front
+// (a section, a comment), no blanks around it, no enclosing quotes, at most 200
+// characters. "" becomes `fallback`.
+//   FitName(" Steel = C45\n") == "Steel - C45"
+std::string FitName(std::string_view text, std::string_view fallback);
+
+// A number as a tool file writes it: 6 significant digits, trailing zeros dropped, the
+// point as decimal mark.   ToolFileNumber(376.99111843) == "376.991"
+std::string ToolFileNumber(long double value);
+
 // The spindle-speed limits of a machine, each with where it came from.
 struct MachineLimits {
     enum class Origin {

@@ -1,0 +1,293 @@
+#include "import/Families.h"
+
+#include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
+#include "tools/AsciiCase.h"
+#include "tools/ToolPick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr long double kMillimetresPerInch = 25.4L;
+// Cutting speeds this close count as one: the window then gives back the source's
+// spindle speed within 0.2 %, well inside the 0.5 % promised.
+constexpr long double kSameSpeed = 0.002L;
+constexpr long double kAgreement = 0.005L;
+
+// Whether the token names the diameter: "6", "6mm", "Ø6", "D6", "1/4\"", "0.25in".
+bool NamesDiameter(std::string token, long double diameterMm, bool inch) {
+    for (const std::string prefix : {"\xC3\x98", "\xE2\x8C\x80", "D", "d", "\xC3\xB8"})
+        if (token.rfind(prefix, 0) == 0) token = token.substr(prefix.size());
+    for (const std::string suffix : {"mm", "MM", "in", "\"", "''", "in."})
+        if (token.size() > suffix.size() && token.compare(token.size() - suffix.size(), suffix.size(), suffix) == 0)
+            token = token.substr(0, token.size() - suffix.size());
+    long double value = 0;
+    const size_t slash = token.find('/');
+    if (slash != std::string::npos) {
+        long double a = 0, b = 0;
+        if (!TryStrToFloat(token.substr(0, slash), '.', a) || !TryStrToFloat(token.substr(slash + 1), '.', b) || b == 0)
+            return false;
+        value = a / b;
+    } else if (!TryStrToFloat(token, '.', value) && !TryStrToFloat(token, ',', value)) {
+        return false;
+    }
+    const long double inInches = diameterMm / kMillimetresPerInch;
+    return std::fabs(value - diameterMm) < 1e-6L || (inch && std::fabs(value - inInches) < 1e-6L);
+}
+
+// The description without the tokens that name the diameter ("6mm", "(6 mm)", "1/4\""):
+// the product line.
+std::string ProductLine(const SourceTool& tool) {
+    std::string line, token;
+    bool afterDiameter = false;
+    const auto flush = [&] {
+        const bool unitAlone = token == "mm" || token == "in" || token == "\"" || token == "inch";
+        if (token.empty()) return;
+        if (NamesDiameter(token, tool.diameter, tool.inch)) {
+            afterDiameter = true;
+        } else if (!(afterDiameter && unitAlone)) {
+            line += (line.empty() ? "" : " ") + token;
+            afterDiameter = false;
+        }
+        token.clear();
+    };
+    for (const char c : tool.description) {
+        if (c == ' ' || c == '\t' || c == '(' || c == ')' || c == ',')
+            flush();
+        else
+            token += c;
+    }
+    flush();
+    return line;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = FoldCase(c);
+    return s;
+}
+
+std::string InchSizeOf(long double mm) {
+    const long double in = mm / kMillimetresPerInch;
+    const long double in64 = std::round(in * 64);
+    if (std::fabs(in * 64 - in64) < 1e-6L && in64 > 0) {
+        long n = static_cast<long>(in64), d = 64;
+        while (n % 2 == 0 && d > 1) {
+            n /= 2;
+            d /= 2;
+        }
+        return (n / d ? std::to_string(n / d) + (n % d ? " " : "") : "") +
+               (n % d ? std::to_string(n % d) + "/" + std::to_string(d) : "") + "\"";
+    }
+    return ToolFileNumber(in) + "\"";
+}
+
+std::string Join(const std::vector<std::string>& items, const char* separator) {
+    std::string joined;
+    for (const std::string& item : items)
+        joined += (joined.empty() ? "" : separator) + item;
+    return joined;
+}
+
+// Material names of one tool's presets, made unique within the tool.
+std::vector<std::string> MaterialNames(const SourceTool& tool) {
+    std::vector<std::string> names;
+    for (const SourcePreset& p : tool.presets) {
+        std::string name = FitName(p.material, "Default");
+        if (std::find(names.begin(), names.end(), name) != names.end() && !p.name.empty() && p.name != p.material)
+            name = FitName(p.material + " (" + p.name + ")", "Default");
+        for (int i = 2; std::find(names.begin(), names.end(), name) != names.end(); ++i)
+            name = FitName(p.material, "Default") + " " + std::to_string(i);
+        names.push_back(name);
+    }
+    return names;
+}
+
+struct Family {
+    std::string name;
+    int flutes;
+    std::vector<std::string> materials; // in order; column = index + 1
+    std::vector<long double> speeds;    // by material
+    std::set<std::string> diameters;    // as written
+    std::vector<std::pair<const SourceTool*, std::vector<std::string>>> members; // with material names
+};
+
+bool Fits(const Family& family, const SourceTool& tool, const std::vector<std::string>& names) {
+    if (family.diameters.count(ToolFileNumber(tool.diameter))) return false;
+    std::vector<std::string> sorted = names, mine = family.materials;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(mine.begin(), mine.end());
+    if (sorted != mine) return false;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const size_t m = static_cast<size_t>(
+            std::find(family.materials.begin(), family.materials.end(), names[i]) - family.materials.begin());
+        if (std::fabs(tool.presets[i].vc / family.speeds[m] - 1) > kSameSpeed) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string SafeFileName(const std::string& name) {
+    std::string safe;
+    for (const char c : name) {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '_' || c == '.';
+        if (keep)
+            safe += FoldCase(c);
+        else if (!safe.empty() && safe.back() != '-')
+            safe += '-';
+    }
+    while (!safe.empty() && (safe.front() == '.' || safe.front() == '-'))
+        safe.erase(0, 1);
+    // No ".." anywhere, no dot or dash at the end before the extension.
+    for (size_t at; (at = safe.find("..")) != std::string::npos;)
+        safe.erase(at, 1);
+    if (safe.size() > 80) safe.resize(80);
+    while (!safe.empty() && (safe.back() == '.' || safe.back() == '-'))
+        safe.pop_back();
+    return (safe.empty() ? std::string("tool") : safe) + ".ini";
+}
+
+std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
+                                       std::vector<Finding>& findings) {
+    // Tools by family key, in the order their first member comes.
+    std::map<std::string, size_t> keys;
+    std::vector<std::vector<const SourceTool*>> groups;
+    for (const SourceTool& tool : tools) {
+        const std::string key = Lower(tool.type) + "\n" + std::to_string(tool.flutes) + "\n" +
+                                Lower(tool.toolMaterial) + "\n" + Lower(tool.vendor) + "\n" +
+                                Lower(ProductLine(tool)) + "\n" + (tool.inch ? "in" : "mm");
+        const auto [it, isNew] = keys.emplace(key, groups.size());
+        if (isNew) groups.emplace_back();
+        groups[it->second].push_back(&tool);
+    }
+
+    std::vector<PlannedFile> files;
+    std::set<std::string> takenNames{Lower(std::string(machine_file::kFileName))};
+    for (std::vector<const SourceTool*>& group : groups) {
+        std::stable_sort(group.begin(), group.end(),
+                         [](const SourceTool* a, const SourceTool* b) { return a->diameter < b->diameter; });
+        const SourceTool& first = *group.front();
+        std::string base = FitName(
+            Join({first.vendor, ProductLine(first).empty() ? first.type : ProductLine(first)}, " "), "Tool");
+        if (Lower(base).find("flute") == std::string::npos && Lower(base).find(std::to_string(first.flutes) + "fl") == std::string::npos)
+            base += " " + std::to_string(first.flutes) + "-flute";
+        if (first.inch) base += " (inch)";
+
+        std::vector<Family> families;
+        for (const SourceTool* tool : group) {
+            const std::vector<std::string> names = MaterialNames(*tool);
+            auto family = std::find_if(families.begin(), families.end(),
+                                       [&](const Family& f) { return Fits(f, *tool, names); });
+            if (family == families.end()) {
+                Family f;
+                f.flutes = tool->flutes;
+                f.materials = names;
+                for (const SourcePreset& p : tool->presets)
+                    f.speeds.push_back(p.vc);
+                families.push_back(std::move(f));
+                family = families.end() - 1;
+            }
+            family->diameters.insert(ToolFileNumber(tool->diameter));
+            family->members.emplace_back(tool, names);
+        }
+        if (families.size() > 1)
+            findings.push_back({first.file, first.line, Severity::Note,
+                                "\"" + base + "\" is split into " + std::to_string(families.size()) +
+                                    " tool files: its tools use different cutting speeds for the "
+                                    "same material, other materials, or one diameter twice"});
+        for (size_t i = 0; i < families.size(); ++i) {
+            Family& family = families[i];
+            PlannedFile file;
+            ToolFileDraft& draft = file.draft;
+            draft.name = base + (families.size() > 1 ? " (" + std::to_string(i + 1) + ")" : "");
+            draft.teeth = family.flutes;
+            std::set<std::string> sources;
+            for (const auto& [tool, names] : family.members)
+                sources.insert(tool->file);
+            draft.comments.push_back("Imported by feedwright-import from " + Join({sources.begin(), sources.end()}, ", "));
+            if (!first.type.empty()) draft.comments.push_back("type: " + first.type);
+            if (!first.toolMaterial.empty()) draft.comments.push_back("tool material: " + first.toolMaterial);
+            for (size_t m = 0; m < family.materials.size(); ++m)
+                draft.materials.push_back({family.materials[m], family.speeds[m], static_cast<int>(m + 1), {}});
+            for (const auto& [tool, names] : family.members) {
+                ToolFileDraft::Size size{tool->diameter, std::vector<long double>(family.materials.size()), {}};
+                size.comments.push_back(tool->where.empty() ? "line " + std::to_string(tool->line) + ": " + tool->description
+                                                            : tool->where + ": " + tool->description);
+                if (tool->inch) size.comments.push_back("size " + InchSizeOf(tool->diameter));
+                if (!tool->kept.empty()) size.comments.push_back("kept: " + Join(tool->kept, ", "));
+                for (size_t p = 0; p < tool->presets.size(); ++p) {
+                    const size_t m = static_cast<size_t>(
+                        std::find(family.materials.begin(), family.materials.end(), names[p]) -
+                        family.materials.begin());
+                    size.feeds[m] = tool->presets[p].fz;
+                    if (!tool->presets[p].kept.empty())
+                        size.comments.push_back(names[p] + ": " + Join(tool->presets[p].kept, ", "));
+                    file.picks.push_back({tool, &tool->presets[p], names[p], tool->diameter});
+                }
+                draft.sizes.push_back(std::move(size));
+                file.tools.push_back(tool);
+            }
+            file.text = FormatToolFile(draft);
+            std::string name = SafeFileName(draft.name);
+            for (int n = 2; takenNames.count(Lower(name)); ++n)
+                name = SafeFileName(draft.name).substr(0, SafeFileName(draft.name).size() - 4) + "-" +
+                       std::to_string(n) + ".ini";
+            takenNames.insert(Lower(name));
+            file.fileName = name;
+            files.push_back(std::move(file));
+        }
+    }
+    return files;
+}
+
+size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
+    size_t errors = 0;
+    for (const PlannedFile& file : files) {
+        const TIniFile ini = TIniFile::FromText(file.text);
+        const ToolFileModel model = ReadToolFile(ini);
+        const Teeth z = ReadTeeth(model.teeth.text);
+        for (const PlannedFile::Pick& pick : file.picks) {
+            const auto material = std::find_if(model.materials.begin(), model.materials.end(),
+                                               [&](const auto& m) { return m.name == pick.material; });
+            const auto size = std::find_if(model.sizes.begin(), model.sizes.end(), [&](const auto& s) {
+                return s.key == ToolFileNumber(pick.diameter);
+            });
+            std::string why;
+            if (material == model.materials.end() || size == model.sizes.end()) {
+                why = "the written file does not list it";
+            } else {
+                const MaterialStep m = ReadMaterial(material->items);
+                const SizeStep s = ReadSize(&*size);
+                const FeedStep f = ReadFeed(size->feeds, m.column);
+                try {
+                    if (!z.readable || m.fault != MaterialStep::Fault::None ||
+                        s.fault != SizeStep::Fault::None || f.fault != FeedStep::Fault::None)
+                        throw Exception("the pick fails");
+                    const Speeds speeds = ComputeSpeeds(m.vc, s.diameter, z.value, f.fz);
+                    const auto off = [](long double got, long double want) {
+                        return std::fabs(got / want - 1) > kAgreement;
+                    };
+                    if (off(speeds.n, pick.preset->n) || off(speeds.vf, pick.preset->vf))
+                        why = "the window gives n " + ToolFileNumber(speeds.n) + ", vf " +
+                              ToolFileNumber(speeds.vf) + " where the source has n " +
+                              ToolFileNumber(pick.preset->n) + ", vf " + ToolFileNumber(pick.preset->vf);
+                } catch (const Exception& e) {
+                    why = e.Message();
+                }
+            }
+            if (!why.empty()) {
+                ++errors;
+                findings.push_back({pick.tool->file, pick.tool->line, Severity::Error,
+                                    (pick.tool->where.empty() ? "" : pick.tool->where + ", ") + "preset " +
+                                        pick.material + " in " + file.fileName + ": " + why});
+            }
+        }
+    }
+    return errors;
+}

@@ -1,0 +1,46 @@
+// How a source library becomes tool files. A Feedwright tool file is a tool family: one
+// name and tooth count, one cutting speed per work material and a feed table by
+// diameter, while a source holds one diameter per tool. So tools of the same type,
+// flutes, tool material and product line (vendor and description without the diameter)
+// become one file, each material's presets one [Materials] line and feed column, each
+// diameter one [Feed Table] line. Where one cutting speed per material cannot hold the
+// source's data, or the tools do not share their materials, the family is split instead
+// of averaged, and the importer says so.
+//
+// The numbers are metric: inch sources were converted by their readers.
+#pragma once
+
+#include "import/Source.h"
+#include "tools/ToolFile.h"
+
+#include <string>
+#include <vector>
+
+struct PlannedFile {
+    std::string fileName; // safe: see SafeFileName
+    ToolFileDraft draft;
+    std::string text; // the file's bytes
+    // Each source preset, and where it landed: what picking it must give back.
+    struct Pick {
+        const SourceTool* tool;
+        const SourcePreset* preset;
+        std::string material; // as written in [Materials]
+        long double diameter; // mm
+    };
+    std::vector<Pick> picks;
+    std::vector<const SourceTool*> tools;
+};
+
+// Groups `tools` into tool files; a split family is reported as a note.
+std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
+                                       std::vector<Finding>& findings);
+
+// Reads each planned file back through the tool-file model and picks every source
+// preset as the window would: a spindle speed or table feed more than 0.5 % from the
+// source's is an error. Returns the number of errors added.
+size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings);
+
+// A file name from a tool name: ASCII letters, digits, "-", "_" and "." only, no dot
+// or dash in front, at most 80 characters before ".ini".
+//   SafeFileName("../Flat end mill Ø6 / 3FL") == "flat-end-mill-6-3fl.ini"
+std::string SafeFileName(const std::string& name);

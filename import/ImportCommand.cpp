@@ -1,0 +1,165 @@
+#include "import/ImportCommand.h"
+
+#include "check/ToolCheck.h"
+#include "import/Families.h"
+#include "tools/AsciiCase.h"
+#include "tools/SafeText.h"
+#include "tools/ToolFolder.h"
+#include "tools/WholeFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kUsage = R"(Usage: feedwright-import [OPTIONS] SOURCE... -o FOLDER
+Turns the tool libraries you already have into Feedwright tool files in FOLDER:
+  - Fusion 360 / HSM tool libraries (.json, and .tools archives),
+  - Vectric tool databases (.vtdb),
+  - CSV tables with the columns tool, teeth, material, vc, diameter, fz.
+Sources are recognised by their content. Tools of one type, flute count, tool material
+and product line become one tool file; every source preset, picked in Feedwright,
+gives back its own spindle speed and table feed within 0.5 %, which the importer
+checks after writing. Inch sources are converted to millimetres. What Feedwright has
+no place for (stepover, stepdown, plunge and ramp feeds, coolant) is kept as comments.
+
+Options:
+  -o, --output FOLDER  where the tool files go (made when missing)
+      --force          write over tool files of the same name
+      --dry-run        print what would be written, write nothing
+  -q, --quiet          print errors only (and the summary)
+  -h, --help           show this help and exit
+  -v, --version        show the version and exit
+
+It never changes a source and never writes over a file unless --force; each file is
+written whole, and an error leaves FOLDER as it was.
+Exit status: 0 no errors, 1 errors, 2 a source unreadable, wrong options, or nothing
+could be written.
+)";
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Plural(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> sources;
+    std::string folder;
+    bool force = false, dryRun = false, quiet = false, optionsEnded = false;
+    const auto usage = [&](const std::string& why) {
+        err << "feedwright-import: " << EscapeForTerminal(why)
+            << "\nTry 'feedwright-import --help' for more information.\n";
+        return 2;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            sources.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            out << kUsage;
+            return 0;
+        } else if (arg == "-v" || arg == "--version") {
+            out << "feedwright-import " FEEDWRIGHT_VERSION "\n";
+            return 0;
+        } else if (arg == "-o" || arg == "--output") {
+            if (i + 1 == args.size()) return usage("option '" + arg + "' needs a folder");
+            folder = args[++i];
+        } else if (arg == "--force") {
+            force = true;
+        } else if (arg == "--dry-run") {
+            dryRun = true;
+        } else if (arg == "-q" || arg == "--quiet") {
+            quiet = true;
+        } else {
+            return usage("unknown option '" + arg + "'");
+        }
+    }
+    if (sources.empty()) return usage("no source library given");
+    if (folder.empty()) return usage("no output folder: give -o FOLDER");
+
+    std::vector<Finding> findings;
+    std::vector<SourceTool> tools;
+    bool unreadable = false;
+    for (const std::string& source : sources) {
+        SourceLibrary library = ReadSource(source);
+        unreadable = unreadable || library.unreadable;
+        findings.insert(findings.end(), library.findings.begin(), library.findings.end());
+        for (SourceTool& tool : library.tools)
+            tools.push_back(std::move(tool));
+    }
+    const std::vector<PlannedFile> files = PlanToolFiles(tools, findings);
+    VerifyToolFiles(files, findings);
+
+    // Never over a file that is there, unless asked: all names are checked first.
+    std::set<std::string> existing;
+    for (const std::string& name : ListIniFiles(folder))
+        existing.insert(name);
+    for (const PlannedFile& file : files)
+        for (const std::string& name : existing)
+            if (EqualIgnoringCase(name, file.fileName) && !force)
+                findings.push_back({folder + "/" + name, 0, Severity::Error,
+                                    "is there already: not written over (--force writes over it)"});
+
+    const auto count = [&](Severity s) {
+        size_t n = 0;
+        for (const Finding& f : findings)
+            n += f.severity == s;
+        return n;
+    };
+    const size_t errors = count(Severity::Error);
+    for (const Finding& f : findings)
+        if (!quiet || f.severity == Severity::Error) out << FormatFinding(f) << '\n';
+    if (!quiet)
+        for (const PlannedFile& file : files)
+            for (const SourceTool* tool : file.tools)
+                out << EscapeForTerminal(tool->file + (tool->line ? ":" + std::to_string(tool->line) : "") +
+                                         ": " + (tool->where.empty() ? "" : tool->where + " ") + "\"" +
+                                         tool->description + "\" -> " + file.fileName + ", size " +
+                                         ToolFileNumber(tool->diameter))
+                    << '\n';
+
+    const bool blocked = errors > 0 || unreadable;
+    const bool write = !dryRun && !blocked;
+    if (write && !files.empty()) {
+        if (!IsDirectory(folder) && ::mkdir(folder.c_str(), 0777) != 0) {
+            err << "feedwright-import: cannot make the folder '" << EscapeForTerminal(folder)
+                << "': " << std::strerror(errno) << '\n';
+            return 2;
+        }
+        // Every file goes to a temporary file first; only when all are written are they
+        // renamed into place, so an error leaves the folder as it was.
+        std::vector<std::unique_ptr<WholeFile>> pending;
+        std::string why;
+        for (const PlannedFile& file : files) {
+            pending.push_back(std::make_unique<WholeFile>(folder + "/" + file.fileName));
+            if (!pending.back()->Open(why) || !WriteAll(pending.back()->Descriptor(), file.text, why)) {
+                err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
+                return 2;
+            }
+        }
+        for (const std::unique_ptr<WholeFile>& file : pending)
+            if (!file->Commit(why)) {
+                err << "feedwright-import: " << EscapeForTerminal(why) << '\n';
+                return 2;
+            }
+    }
+    out << (write ? "imported " : "would import ") << Plural(tools.size(), "tool", "tools") << " into "
+        << Plural(files.size(), "tool file", "tool files") << " in " << EscapeForTerminal(folder) << " ("
+        << Plural(errors, "error", "errors") << ", "
+        << Plural(count(Severity::Warning), "warning", "warnings") << ")"
+        << (!dryRun && blocked ? ": nothing written" : "") << '\n';
+    if (unreadable) return 2;
+    return errors ? 1 : 0;
+}

@@ -1,0 +1,156 @@
+// Vectric tool databases (.vtdb): SQLite. Tools (tool_geometry), their cutting data per
+// material (tool_cutting_data, material) joined through tool_entity. Opened read-only;
+// every query is fixed text, so nothing a file holds is ever run as SQL.
+#include "import/Source.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr long double kMillimetresPerInch = 25.4L;
+constexpr long double kPi = 3.141592653589793L;
+
+// Table feed in mm/min from a feed in the database's rate units:
+// 0 mm/s, 1 mm/min, 2 m/min, 3 in/s, 4 in/min, 5 ft/min.
+bool FeedInMillimetresPerMinute(long double feed, int rateUnits, long double& out) {
+    static const long double kFactor[] = {60, 1, 1000, 60 * kMillimetresPerInch,
+                                          kMillimetresPerInch, 304.8L};
+    if (rateUnits < 0 || rateUnits > 5) return false;
+    out = feed * kFactor[rateUnits];
+    return true;
+}
+
+const char* TypeName(int type) {
+    switch (type) {
+    case 0: return "ball nose";
+    case 1: return "end mill";
+    case 2: return "radiused end mill";
+    default: return nullptr; // v-bits, drills, forms: not what Feedwright computes
+    }
+}
+
+std::string Column(sqlite3_stmt* s, int i) {
+    const unsigned char* text = sqlite3_column_text(s, i);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+} // namespace
+
+SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path) {
+    SourceLibrary library;
+    const auto fail = [&](const std::string& why) {
+        library.tools.clear();
+        library.findings.push_back({file, 0, Severity::Error, why});
+        library.unreadable = true;
+        return library;
+    };
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return fail("cannot be opened as an SQLite database");
+    }
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, 1 << 20); // no text or blob longer than 1 MiB
+    for (const char* table : {"tool_geometry", "tool_cutting_data", "tool_entity", "material"}) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?", -1, &s, nullptr);
+        if (!s) return fail("is not a readable SQLite database");
+        sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+        const bool found = sqlite3_step(s) == SQLITE_ROW;
+        sqlite3_finalize(s);
+        if (!found) return fail(std::string("is not a Vectric tool database: it has no table ") + table);
+    }
+    const char* query =
+        "SELECT g.id, g.name_format, g.tool_type, g.units, g.diameter, g.num_flutes, "
+        "c.rate_units, c.feed_rate, c.plunge_rate, c.spindle_speed, c.stepdown, c.stepover, "
+        "m.name "
+        "FROM tool_entity e JOIN tool_geometry g ON g.id = e.tool_geometry_id "
+        "JOIN tool_cutting_data c ON c.id = e.tool_cutting_data_id "
+        "LEFT JOIN material m ON m.id = e.material_id "
+        "ORDER BY g.rowid, e.rowid";
+    sqlite3_stmt* raws = nullptr;
+    if (sqlite3_prepare_v2(raw, query, -1, &raws, nullptr) != SQLITE_OK)
+        return fail("is not a Vectric tool database: " + std::string(sqlite3_errmsg(raw)));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raws, sqlite3_finalize);
+
+    std::map<std::string, size_t> byId; // geometry id -> index in library.tools
+    std::map<std::string, SourcePreset> generic; // cutting data without a material, by tool
+    std::vector<std::string> skipped;
+    int row = 0;
+    int status;
+    while ((status = sqlite3_step(raws)) == SQLITE_ROW) {
+        if (++row > 1000000) return fail("holds more than a million cutting-data rows");
+        const std::string id = Column(raws, 0);
+        const int type = sqlite3_column_int(raws, 2);
+        const bool inch = sqlite3_column_int(raws, 3) == 1;
+        const long double scale = inch ? kMillimetresPerInch : 1;
+        if (!byId.count(id)) {
+            SourceTool tool;
+            tool.file = file;
+            tool.where = "tool " + std::to_string(byId.size() + 1);
+            tool.description = Column(raws, 1);
+            tool.inch = inch;
+            tool.diameter = sqlite3_column_double(raws, 4) * scale;
+            tool.flutes = sqlite3_column_int(raws, 5);
+            const char* name = TypeName(type);
+            tool.type = name ? name : "";
+            // Names made from a template ("{Tool Type} ({Diameter}...)") say nothing alone.
+            if (tool.description.find('{') != std::string::npos) tool.description = tool.type;
+            byId[id] = library.tools.size();
+            library.tools.push_back(std::move(tool));
+        }
+        SourceTool& tool = library.tools[byId[id]];
+        SourcePreset preset;
+        preset.material = Column(raws, 12);
+        long double vf = 0;
+        const int rateUnits = sqlite3_column_int(raws, 6);
+        if (!FeedInMillimetresPerMinute(sqlite3_column_double(raws, 7), rateUnits, vf)) {
+            library.findings.push_back({file, 0, Severity::Warning,
+                                        tool.where + " \"" + tool.description + "\": rate units " +
+                                            std::to_string(rateUnits) + " are unknown: skipped"});
+            continue;
+        }
+        preset.n = sqlite3_column_double(raws, 9);
+        preset.vf = vf;
+        if (!(preset.n > 0 && preset.vf > 0 && tool.diameter > 0 && tool.flutes > 0)) continue;
+        preset.vc = preset.n * tool.diameter * kPi / 1000;
+        preset.fz = preset.vf / (preset.n * tool.flutes);
+        long double plunge = 0;
+        if (FeedInMillimetresPerMinute(sqlite3_column_double(raws, 8), rateUnits, plunge) && plunge > 0)
+            preset.kept.push_back("plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
+        for (const auto& [column, what] : {std::pair{10, "stepdown"}, {11, "stepover"}})
+            if (const double v = sqlite3_column_double(raws, column); v > 0)
+                preset.kept.push_back(std::string(what) + " " + std::to_string(v * static_cast<double>(scale)) + " mm");
+        if (preset.material.empty())
+            generic[id] = std::move(preset);
+        else
+            tool.presets.push_back(std::move(preset));
+    }
+    if (status != SQLITE_DONE) return fail("cannot be read: " + std::string(sqlite3_errmsg(raw)));
+
+    std::vector<SourceTool> tools;
+    for (const auto& [id, index] : byId) {
+        SourceTool& tool = library.tools[index];
+        if (tool.presets.empty() && generic.count(id)) { // only general cutting data
+            SourcePreset preset = generic[id];
+            preset.material = "Any material";
+            tool.presets.push_back(std::move(preset));
+        }
+    }
+    for (SourceTool& tool : library.tools) {
+        const std::string named = tool.where + " \"" + tool.description + "\"";
+        if (tool.type.empty())
+            library.findings.push_back({file, 0, Severity::Note, named + " is no milling cutter (a v-bit, drill or form tool): skipped"});
+        else if (!(tool.diameter > 0) || tool.flutes < 1)
+            library.findings.push_back({file, 0, Severity::Note, named + " has no diameter or no flutes: skipped"});
+        else if (tool.presets.empty())
+            library.findings.push_back({file, 0, Severity::Note, named + " has no cutting data: skipped"});
+        else
+            tools.push_back(std::move(tool));
+    }
+    library.tools = std::move(tools);
+    return library;
+}

@@ -1,0 +1,320 @@
+// feedwright-import on small libraries in each format, hand-made from the formats'
+// public descriptions and written into fresh folders: what becomes which tool file,
+// that every preset comes back through the window's reading, and hostile sources.
+#include "import/Families.h"
+#include "import/ImportCommand.h"
+#include "tools/ToolFile.h"
+#include "tools/ToolPick.h"
+
+#include "NamedCase.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <zip.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using named_case::PrintTo;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct ImportRun {
+    int status;
+    std::string out, err;
+};
+
+ImportRun Import(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunImport(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A Fusion 360 library of one metric flat end mill line: 6, 8 and 10 mm with the same
+// cutting speed per material; 12 mm runs aluminium slower; a holder; a tool without
+// presets.
+const char* const kFusion = R"({"version": 2, "data": [
+ {"type": "flat end mill", "unit": "millimeters", "description": "Flat 6mm", "vendor": "Acme",
+  "BMC": "carbide", "geometry": {"DC": 6, "NOF": 3, "LCF": 18},
+  "start-values": {"presets": [
+   {"name": "Alu", "material": {"category": "aluminum", "query": "Aluminum 6061"}, "v_c": 350,
+    "f_z": 0.06, "n": 18568, "v_f": 3342.24, "stepdown": 3, "v_f_plunge": 500},
+   {"name": "Steel", "material": {"query": "Steel"}, "n": 7958, "v_f": 716.22}]}},
+ {"type": "flat end mill", "unit": "millimeters", "description": "Flat 8mm", "vendor": "Acme",
+  "BMC": "carbide", "geometry": {"DC": 8, "NOF": 3},
+  "start-values": {"presets": [
+   {"name": "Alu", "material": {"query": "Aluminum 6061"}, "n": 13926, "v_f": 3342.24},
+   {"name": "Steel", "material": {"query": "Steel"}, "n": 5968, "v_f": 716.16}]}},
+ {"type": "flat end mill", "unit": "millimeters", "description": "Flat 10mm", "vendor": "Acme",
+  "BMC": "carbide", "geometry": {"DC": 10, "NOF": 3},
+  "start-values": {"presets": [
+   {"name": "Alu", "material": {"query": "Aluminum 6061"}, "n": 11141, "v_f": 3342.3},
+   {"name": "Steel", "material": {"query": "Steel"}, "n": 4775, "v_f": 716.25}]}},
+ {"type": "flat end mill", "unit": "millimeters", "description": "Flat 12mm", "vendor": "Acme",
+  "BMC": "carbide", "geometry": {"DC": 12, "NOF": 3},
+  "start-values": {"presets": [
+   {"name": "Alu", "material": {"query": "Aluminum 6061"}, "n": 7958, "v_f": 2864.88},
+   {"name": "Steel", "material": {"query": "Steel"}, "n": 3979, "v_f": 716.22}]}},
+ {"type": "holder", "description": "ER32"},
+ {"type": "ball end mill", "unit": "millimeters", "description": "Ball 4", "geometry": {"DC": 4, "NOF": 2}}
+]})";
+
+TEST(Import, FusionLibraryBecomesFamiliesSplitWhereSpeedsDiffer) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", kFusion);
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("tool 5 \"ER32\" is a holder, not a milling cutter: skipped"), std::string::npos);
+    EXPECT_NE(run.out.find("tool 6 \"Ball 4\" has no cutting data (start-values presets): skipped"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("\"Acme Flat 3-flute\" is split into 2 tool files"), std::string::npos);
+    EXPECT_TRUE(run.out.ends_with("imported 4 tools into 2 tool files in " + folder.Path("tools") +
+                                  " (0 errors, 0 warnings)\n"))
+        << run.out;
+
+    const TIniFile ini(folder.Path("tools/acme-flat-3-flute-1.ini"));
+    const ToolFileModel tool = ReadToolFile(ini);
+    EXPECT_EQ(tool.name.text, "Acme Flat 3-flute (1)");
+    EXPECT_EQ(tool.teeth.text, "3");
+    ASSERT_EQ(tool.materials.size(), 2u);
+    EXPECT_EQ(tool.materials[0].name, "Aluminum 6061");
+    EXPECT_EQ(tool.materials[0].items[1], "1");
+    EXPECT_EQ(tool.materials[1].name, "Steel");
+    ASSERT_EQ(tool.sizes.size(), 3u);
+    EXPECT_EQ(tool.sizes[0].key, "6");
+    // What the window has no place for stays, as a comment.
+    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-1.ini")).find("; Aluminum 6061: plunge 500 mm/min, stepdown 3 mm"),
+              std::string::npos);
+    // Steel on 8 mm gives back the source's 5968 1/min and 716.16 mm/min within 0.5 %,
+    // though the family's one cutting speed comes from the 6 mm preset.
+    const MaterialStep m = ReadMaterial(tool.materials[1].items);
+    const Speeds speeds = ComputeSpeeds(m.vc, 8, 3, ReadFeed(tool.sizes[1].feeds, m.column).fz);
+    EXPECT_NEAR(static_cast<double>(speeds.n / 5968), 1, 0.005);
+    EXPECT_NEAR(static_cast<double>(speeds.vf / 716.16L), 1, 0.005);
+}
+
+// An inch library in a .tools archive: 1/4" and 1/2", 600 SFM and 0.002"/0.004" per
+// tooth in hardwood. Converted: 182.88 m/min, 0.0508 and 0.1016 mm.
+TEST(Import, InchToolsArchive) {
+    TempFolder folder;
+    const std::string json = R"({"data": [
+      {"type": "flat end mill", "unit": "inches", "description": "Upcut 1/4\"", "geometry": {"DC": 0.25, "NOF": 2},
+       "start-values": {"presets": [{"material": {"query": "Hardwood"}, "v_c": 600, "f_z": 0.002}]}},
+      {"type": "flat end mill", "unit": "inches", "description": "Upcut 1/2\"", "geometry": {"DC": 0.5, "NOF": 2},
+       "start-values": {"presets": [{"material": {"query": "Hardwood"}, "v_c": 600, "f_z": 0.004}]}}]})";
+    const std::string archive = folder.Path("bits.tools");
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    zip_source_t* entry = zip_source_buffer(zip, json.data(), json.size(), 0);
+    // A name that tries to climb out: it is read, never used as a path.
+    ASSERT_GE(zip_file_add(zip, "../../escape.json", entry, ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+
+    const ImportRun run = Import({archive, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "escape.json"));
+    const std::string text = Read(folder.Path("tools/upcut-2-flute-inch.ini"));
+    EXPECT_NE(text.find("Name=Upcut 2-flute (inch)\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hardwood=182.88,1\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("; size 1/4\"\r\n6.35=0.0508\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("12.7=0.1016\r\n"), std::string::npos) << text;
+}
+
+void Sql(sqlite3* db, const char* text) {
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, text, nullptr, nullptr, &message), SQLITE_OK) << message;
+}
+
+// A Vectric database: a 6 mm two-flute end mill, 18000 1/min at 3600 mm/min in MDF
+// (vc = 18000 x 6 pi / 1000 = 339.292 m/min, fz = 3600 / (2 x 18000) = 0.1 mm), and a
+// material whose name is SQL.
+TEST(Import, VectricDatabase) {
+    TempFolder folder;
+    const std::string path = folder.Path("wood.vtdb");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    Sql(db, "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units INTEGER, "
+            "diameter REAL, num_flutes INTEGER);"
+            "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL, "
+            "spindle_speed INTEGER, stepdown REAL, stepover REAL);"
+            "CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT, "
+            "tool_cutting_data_id TEXT);"
+            "CREATE TABLE material (id TEXT, name TEXT);"
+            "INSERT INTO material VALUES ('m', 'MDF'), ('x', '''); DROP TABLE material; --');"
+            "INSERT INTO tool_geometry VALUES ('g', 'End Mill (6 mm)', 1, 0, 6, 2);"
+            "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4),"
+            " ('d', 4, 60, 20, 12000, 0.1, 0.05);"
+            "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c'), ('f', 'x', NULL, 'g', 'd');");
+    sqlite3_close(db);
+    const ImportRun run = Import({path, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::string text = Read(folder.Path("tools/end-mill-2-flute.ini"));
+    EXPECT_NE(text.find("MDF=339.292,1\r\n"), std::string::npos) << text;
+    // 60 in/min at 12000 1/min: 1524 mm/min, 0.0635 mm per tooth.
+    EXPECT_NE(text.find("'); DROP TABLE material; --=226.195,2\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("6=0.1,0.0635\r\n"), std::string::npos) << text;
+}
+
+TEST(Import, CsvWithSemicolonsAndDecimalCommas) {
+    TempFolder folder;
+    const std::string csv = folder.Write("table.csv",
+                                         "Tool;Teeth;Material;vc;Diameter;fz\r\n"
+                                         "\"HSS \"\"4F\"\"\";4;Steel;30;6;0,025\r\n"
+                                         "\"HSS \"\"4F\"\"\";4;Steel;30;10;0,04\r\n"
+                                         "HSS;4;Steel;30\r\n"
+                                         "HSS;four;Steel;30;6;0,025\r\n");
+    const ImportRun run = Import({csv, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(csv + ":4: error: has 4 fields, the header 6: row skipped"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(csv + ":5: error: vc, diameter and fz must be numbers"), std::string::npos);
+    EXPECT_NE(run.out.find("read as semicolon-separated with decimal commas"), std::string::npos);
+    // With errors, nothing is written.
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
+}
+
+struct HostileCase {
+    const char* name;
+    std::string bytes;
+    std::string message; // what the error says
+};
+
+class HostileSource : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileSource, ClearErrorNothingWritten) {
+    TempFolder folder;
+    const std::string source = folder.Write("source", GetParam().bytes);
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find(GetParam().message), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileSource,
+    testing::Values(
+        HostileCase{"InvalidJson", "{\"data\": [ {\"type\": ", "is not valid JSON"},
+        HostileCase{"DeepNesting", "{\"data\": " + std::string(100000, '['), "is nested deeper than 64 levels"},
+        HostileCase{"JsonWithoutData", "{\"tools\": []}", "has no \"data\" list of tools"},
+        HostileCase{"HugeNumber", R"({"data": [{"geometry": {"DC": 1e999}}]})", "number overflow"},
+        HostileCase{"NotSqlite", std::string("SQLite format 3\0", 16) + std::string(100, 'x'),
+                    "is not a readable SQLite database"},
+        HostileCase{"NotAZip", "PK\x03\x04 garbage", "is not a readable zip archive"},
+        HostileCase{"CsvWithoutHeader", "a,b,c\n1,2,3\n", "has no column \"tool\" in its header"},
+        HostileCase{"BinaryCsv", "tool,teeth\x01\x02,material\n", "holds control characters"},
+        HostileCase{"OpenQuote", "tool,teeth,material,vc,diameter,fz\n\"x,4,s,1,2,3\n",
+                    "a quote is never closed"}),
+    CaseName());
+
+TEST(Import, ToolsWithoutUsableNumbersAreSkipped) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", R"({"data": [
+      {"type": "flat end mill", "description": "Zero", "geometry": {"DC": 0, "NOF": 2},
+       "start-values": {"presets": [{"v_c": 100, "f_z": 0.1}]}},
+      {"type": "flat end mill", "description": "Wild", "geometry": {"DC": 6, "NOF": 2},
+       "start-values": {"presets": [{"v_c": -1e300, "f_z": 0.1}, {"v_c": "fast"}]}}]})");
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_NE(run.out.find("tool 1 \"Zero\" has no diameter (DC): skipped"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tool 2 \"Wild\" has no usable cutting data: skipped"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("imported 0 tools into 0 tool files"), std::string::npos);
+}
+
+TEST(Import, NeverOverAFileUnlessForcedAndDryRunWritesNothing) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", kFusion);
+    std::filesystem::create_directory(folder.Path("tools"));
+    folder.Write("tools/ACME-FLAT-3-FLUTE-2.INI", "mine");
+
+    ImportRun run = Import({source, "-o", folder.Path("tools"), "--dry-run"});
+    EXPECT_NE(run.out.find("would import 4 tools into 2 tool files"), std::string::npos) << run.out;
+    run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("ACME-FLAT-3-FLUTE-2.INI: error: is there already: not written over"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-1.ini"))); // nothing at all
+    EXPECT_EQ(Read(folder.Path("tools/ACME-FLAT-3-FLUTE-2.INI")), "mine");
+    run = Import({source, "-o", folder.Path("tools"), "--force"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-1.ini")));
+}
+
+// What is written reads back as it was meant, whatever the names hold.
+TEST(ToolFileDraft, ReadsBackAsWritten) {
+    ToolFileDraft draft;
+    draft.comments = {"from a test\nwith a line break"};
+    draft.name = "  [Tool = \"6\"]  ";
+    draft.teeth = 4;
+    draft.materials = {{"; Steel\t= C45", 150.5L, 1, {"a comment"}}, {"'quoted'", 376.99111843L, 2, {}}};
+    draft.sizes = {{6.35L, {0.0254L, 0.1L}, {}}, {12, {1e-5L, 123456.7L}, {}}};
+    const TIniFile ini = TIniFile::FromText(FormatToolFile(draft));
+    const ToolFileModel tool = ReadToolFile(ini);
+    EXPECT_EQ(tool.name.text, FitName(draft.name, ""));
+    EXPECT_EQ(tool.name.text, "Tool - \"6\"]");
+    EXPECT_EQ(tool.teeth.text, "4");
+    ASSERT_EQ(tool.materials.size(), 2u);
+    EXPECT_EQ(tool.materials[0].name, "Steel - C45");
+    EXPECT_EQ(tool.materials[0].entry, "150.5,1");
+    EXPECT_EQ(tool.materials[1].name, "quoted");
+    EXPECT_EQ(tool.materials[1].entry, "376.991,2");
+    ASSERT_EQ(tool.sizes.size(), 2u);
+    EXPECT_EQ(tool.sizes[0].key, "6.35");
+    EXPECT_EQ(tool.sizes[0].feeds, (std::vector<std::string>{"0.0254", "0.1"}));
+    EXPECT_EQ(tool.sizes[1].feeds, (std::vector<std::string>{"0.00001", "123457"}));
+}
+
+struct NameCase {
+    const char* name;
+    std::string tool, file;
+};
+
+class SafeFileNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(SafeFileNames, NoPathTricks) {
+    EXPECT_EQ(SafeFileName(GetParam().tool), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeFileNames,
+    testing::Values(NameCase{"Plain", "Flat end mill 3FL", "flat-end-mill-3fl.ini"},
+                    NameCase{"ClimbsOut", "../../etc/passwd", "etc-passwd.ini"},
+                    NameCase{"LeadingDotAndDash", ".-hidden", "hidden.ini"},
+                    NameCase{"Controls", "a\nb\x1B" "c", "a-b-c.ini"},
+                    NameCase{"NonAscii", "Fräser Ø6", "fr-ser-6.ini"},
+                    NameCase{"Empty", "///", "tool.ini"},
+                    NameCase{"Long", std::string(300, 'a'), std::string(80, 'a') + ".ini"}),
+    CaseName());
+
+// The check after writing finds a file that does not give back its presets.
+TEST(Import, VerificationFindsAMismatch) {
+    SourceTool tool;
+    tool.file = "lib.json";
+    tool.where = "tool 1";
+    tool.description = "Flat";
+    tool.type = "flat end mill";
+    tool.diameter = 8;
+    tool.flutes = 3;
+    tool.presets.push_back({"Steel", "", 150, 0.036L, 5968.31L, 644.58L, {}});
+    std::vector<Finding> findings;
+    std::vector<PlannedFile> files = PlanToolFiles({tool}, findings);
+    ASSERT_EQ(files.size(), 1u);
+    files[0].picks[0].tool = &tool;
+    EXPECT_EQ(VerifyToolFiles(files, findings), 0u);
+    const size_t at = files[0].text.find("Steel=150,1");
+    ASSERT_NE(at, std::string::npos);
+    files[0].text.replace(at, 11, "Steel=160,1");
+    EXPECT_EQ(VerifyToolFiles(files, findings), 1u);
+    EXPECT_NE(findings.back().message.find("where the source has n 5968.31"), std::string::npos)
+        << findings.back().message;
+}
+
+} // namespace
