@@ -2,7 +2,9 @@
 """Builds the benchmark's tool folders. Usage: make_folders.py KIND FOLDER
   dense  500 tools of 8 materials x 19 sizes, 3 feed columns, and a 18,000 rpm machine
   links  1,001 hard links to one 4 MiB file that names no tool
-  keys   one tool file of 400,000 short keys in [Materials] (4 MiB)"""
+  keys   one tool file of 400,000 short keys in [Materials] (4 MiB)
+  fusion a Fusion 360 tool library of 10,000 tools (500 lines of 20 diameters), 6
+         presets each, as FOLDER/library.json (about 50 MB)"""
 import os
 import random
 import sys
@@ -40,5 +42,37 @@ elif kind == "keys":
         i += 1
     with open(os.path.join(folder, "t.ini"), "w") as f:
         f.write("\n".join(lines) + "\n")
+elif kind == "fusion":
+    import json
+    import math
+    materials = ["Aluminum 6061", "Steel C45", "Stainless 304", "Cast iron", "Brass", "Titanium"]
+    speeds = [350, 150, 80, 120, 200, 50]
+    tools = []
+    for line in range(500):
+        for d in range(1, 21):
+            presets = []
+            for m, vc in zip(materials, speeds):
+                fz = 0.004 * d
+                n = vc * 1000 / (math.pi * d)
+                presets.append({"name": m + " roughing", "description": "", "guid": f"{line}-{d}-{m}",
+                                "material": {"category": "metal", "query": m, "use-hardness": False},
+                                "v_c": vc, "f_z": fz, "n": n, "v_f": n * 4 * fz, "n_ramp": n,
+                                "v_f_plunge": 300, "v_f_ramp": 500, "v_f_leadIn": 1000,
+                                "v_f_leadOut": 1000, "stepdown": d * 0.5, "stepover": d * 0.3,
+                                "use-stepdown": True, "use-stepover": True, "tool-coolant": "flood"})
+            tools.append({"type": "flat end mill", "unit": "millimeters",
+                          "description": f"Series {line} {d}mm 4FL", "vendor": "Bench Tools",
+                          "product-id": f"BT-{line}-{d}", "BMC": "carbide", "GRADE": "Mill Generic",
+                          "guid": f"tool-{line}-{d}",
+                          "geometry": {"DC": d, "NOF": 4, "LCF": d * 3, "OAL": d * 6 + 30, "SFDM": d,
+                                       "CSP": False, "HAND": True, "shoulder-length": d * 3.5,
+                                       "tip-diameter": 0, "tip-length": 0, "tip-offset": 0},
+                          "post-process": {"number": d, "turret": 0, "live": True,
+                                           "diameter-offset": d, "length-offset": d,
+                                           "break-control": False, "manual-tool-change": False,
+                                           "comment": ""},
+                          "start-values": {"presets": presets}})
+    with open(os.path.join(folder, "library.json"), "w") as f:
+        json.dump({"version": 13, "data": tools}, f, indent=1)
 else:
     sys.exit(__doc__)

@@ -93,15 +93,21 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
     return joined;
 }
 
-// Material names of one tool's presets, made unique within the tool.
+// Material names of one tool's presets, made unique within the tool in any letter case
+// (the reader matches keys so: a second "steel" would read the first "Steel").
 std::vector<std::string> MaterialNames(const SourceTool& tool) {
     std::vector<std::string> names;
+    const auto taken = [&](const std::string& name) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return EqualIgnoringCase(n, name); });
+    };
     for (const SourcePreset& p : tool.presets) {
-        std::string name = FitName(p.material, "Default");
-        if (std::find(names.begin(), names.end(), name) != names.end() && !p.name.empty() && p.name != p.material)
+        const std::string base = FitName(p.material, "Default");
+        std::string name = base;
+        if (taken(name) && !p.name.empty() && !EqualIgnoringCase(p.name, p.material))
             name = FitName(p.material + " (" + p.name + ")", "Default");
-        for (int i = 2; std::find(names.begin(), names.end(), name) != names.end(); ++i)
-            name = FitName(p.material, "Default") + " " + std::to_string(i);
+        for (int i = 2; taken(name); ++i)
+            name = FitName(base + " " + std::to_string(i), "Default");
         names.push_back(name);
     }
     return names;
@@ -111,17 +117,16 @@ struct Family {
     std::string name;
     int flutes;
     std::vector<std::string> materials; // in order; column = index + 1
+    std::vector<std::string> sortedMaterials;
     std::vector<long double> speeds;    // by material
     std::set<std::string> diameters;    // as written
     std::vector<std::pair<const SourceTool*, std::vector<std::string>>> members; // with material names
 };
 
-bool Fits(const Family& family, const SourceTool& tool, const std::vector<std::string>& names) {
+bool Fits(const Family& family, const SourceTool& tool, const std::vector<std::string>& names,
+          const std::vector<std::string>& sortedNames) {
+    if (sortedNames != family.sortedMaterials) return false;
     if (family.diameters.count(ToolFileNumber(tool.diameter))) return false;
-    std::vector<std::string> sorted = names, mine = family.materials;
-    std::sort(sorted.begin(), sorted.end());
-    std::sort(mine.begin(), mine.end());
-    if (sorted != mine) return false;
     for (size_t i = 0; i < names.size(); ++i) {
         const size_t m = static_cast<size_t>(
             std::find(family.materials.begin(), family.materials.end(), names[i]) - family.materials.begin());
@@ -182,12 +187,15 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
         std::vector<Family> families;
         for (const SourceTool* tool : group) {
             const std::vector<std::string> names = MaterialNames(*tool);
+            std::vector<std::string> sorted = names;
+            std::sort(sorted.begin(), sorted.end());
             auto family = std::find_if(families.begin(), families.end(),
-                                       [&](const Family& f) { return Fits(f, *tool, names); });
+                                       [&](const Family& f) { return Fits(f, *tool, names, sorted); });
             if (family == families.end()) {
                 Family f;
                 f.flutes = tool->flutes;
                 f.materials = names;
+                f.sortedMaterials = std::move(sorted);
                 for (const SourcePreset& p : tool->presets)
                     f.speeds.push_back(p.vc);
                 families.push_back(std::move(f));
@@ -220,14 +228,14 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                 size.comments.push_back(tool->where.empty() ? "line " + std::to_string(tool->line) + ": " + tool->description
                                                             : tool->where + ": " + tool->description);
                 if (tool->inch) size.comments.push_back("size " + InchSizeOf(tool->diameter));
-                if (!tool->kept.empty()) size.comments.push_back("kept: " + Join(tool->kept, ", "));
+                if (!tool->kept.empty()) size.comments.push_back("kept: " + tool->kept);
                 for (size_t p = 0; p < tool->presets.size(); ++p) {
                     const size_t m = static_cast<size_t>(
                         std::find(family.materials.begin(), family.materials.end(), names[p]) -
                         family.materials.begin());
                     size.feeds[m] = tool->presets[p].fz;
                     if (!tool->presets[p].kept.empty())
-                        size.comments.push_back(names[p] + ": " + Join(tool->presets[p].kept, ", "));
+                        size.comments.push_back(names[p] + ": " + tool->presets[p].kept);
                     file.picks.push_back({tool, &tool->presets[p], names[p], tool->diameter});
                 }
                 draft.sizes.push_back(std::move(size));
@@ -252,19 +260,23 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
         const TIniFile ini = TIniFile::FromText(file.text);
         const ToolFileModel model = ReadToolFile(ini);
         const Teeth z = ReadTeeth(model.teeth.text);
+        // Each material and size read once, as the window's steps read them.
+        std::map<std::string, MaterialStep> materials;
+        for (const auto& m : model.materials)
+            if (!m.repeated) materials.emplace(m.name, ReadMaterial(m.items));
+        std::map<std::string, std::pair<SizeStep, const ToolFileModel::Size*>> sizes;
+        for (const auto& size : model.sizes)
+            if (!size.repeated) sizes.emplace(size.key, std::pair{ReadSize(&size), &size});
         for (const PlannedFile::Pick& pick : file.picks) {
-            const auto material = std::find_if(model.materials.begin(), model.materials.end(),
-                                               [&](const auto& m) { return m.name == pick.material; });
-            const auto size = std::find_if(model.sizes.begin(), model.sizes.end(), [&](const auto& s) {
-                return s.key == ToolFileNumber(pick.diameter);
-            });
+            const auto material = materials.find(pick.material);
+            const auto size = sizes.find(ToolFileNumber(pick.diameter));
             std::string why;
-            if (material == model.materials.end() || size == model.sizes.end()) {
+            if (material == materials.end() || size == sizes.end()) {
                 why = "the written file does not list it";
             } else {
-                const MaterialStep m = ReadMaterial(material->items);
-                const SizeStep s = ReadSize(&*size);
-                const FeedStep f = ReadFeed(size->feeds, m.column);
+                const MaterialStep& m = material->second;
+                const SizeStep& s = size->second.first;
+                const FeedStep f = ReadFeed(size->second.second->feeds, m.column);
                 try {
                     if (!z.readable || m.fault != MaterialStep::Fault::None ||
                         s.fault != SizeStep::Fault::None || f.fault != FeedStep::Fault::None)

@@ -149,8 +149,13 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 return 2;
             }
         }
+        // One flush to disk for all, then each renamed into place.
+        if (!pending.empty() && !SyncFileSystem(pending.front()->Descriptor(), why)) {
+            err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
+            return 2;
+        }
         for (const std::unique_ptr<WholeFile>& file : pending)
-            if (!file->Commit(why)) {
+            if (!file->Commit(why, false)) {
                 err << "feedwright-import: " << EscapeForTerminal(why) << '\n';
                 return 2;
             }

@@ -19,6 +19,7 @@ std::string ReadWhole(const std::string& path, std::string& bytes) {
     else if (static_cast<size_t>(st.st_size) > kMaxSourceBytes)
         why = "is larger than " + std::to_string(kMaxSourceBytes >> 20) + " MiB";
     if (why.empty()) {
+        bytes.reserve(static_cast<size_t>(st.st_size) + kSourcePadding);
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;
         while (done < bytes.size()) {
@@ -47,6 +48,6 @@ SourceLibrary ReadSource(const std::string& path) {
     if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0) return ReadVectricDatabase(path, path);
     const size_t first = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     if (first != std::string::npos && (bytes[first] == '{' || bytes[first] == '['))
-        return ReadFusionJson(path, std::string_view(bytes).substr(first));
+        return ReadFusionJson(path, bytes);
     return ReadCsvTable(path, bytes);
 }

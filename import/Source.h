@@ -7,13 +7,20 @@
 #include <string>
 #include <vector>
 
+// Adds `item` to a list kept as one text: "a" + "b" -> "a, b".
+inline void Keep(std::string& kept, const std::string& item) {
+    if (!kept.empty()) kept += ", ";
+    kept += item;
+}
+
 struct SourcePreset {
     std::string material; // "Aluminum 6061", or the preset's name where none is given
     std::string name;     // the preset's own name ("Roughing"), may be empty
     // The cutting data, metric: cutting speed m/min and feed per tooth mm, and what the
     // source says the machine runs with them: spindle speed 1/min, table feed mm/min.
     long double vc = 0, fz = 0, n = 0, vf = 0;
-    std::vector<std::string> kept; // what Feedwright has no place for: "stepdown 2 mm"
+    // What Feedwright has no place for, one text: "plunge 300 mm/min, stepdown 2 mm".
+    std::string kept;
 };
 
 struct SourceTool {
@@ -27,7 +34,7 @@ struct SourceTool {
     long double diameter = 0; // mm
     int flutes = 0;
     std::vector<SourcePreset> presets;
-    std::vector<std::string> kept; // geometry and the like, kept as comments
+    std::string kept; // geometry and the like, kept as a comment: "LCF 18 mm, OAL 60 mm"
 };
 
 // What reading a source gave: its tools, and what was skipped or wrong, as findings
@@ -43,10 +50,13 @@ struct SourceLibrary {
 SourceLibrary ReadSource(const std::string& path);
 
 // Each reader, on the file's bytes (the SQLite one on its path).
-SourceLibrary ReadFusionJson(const std::string& file, std::string_view json);
+SourceLibrary ReadFusionJson(const std::string& file, const std::string& json);
 SourceLibrary ReadFusionZip(const std::string& file, const std::string& bytes);
 SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path);
 SourceLibrary ReadCsvTable(const std::string& file, std::string_view text);
 
 // Largest source file read, and largest JSON inside a .tools zip.
 inline constexpr size_t kMaxSourceBytes = size_t{512} << 20;
+// Room a reader may read past the end of a source's bytes (the JSON parser does): a
+// string read with this much spare capacity is parsed in place, without a copy.
+inline constexpr size_t kSourcePadding = 64;

@@ -3,6 +3,8 @@
 // every query is fixed text, so nothing a file holds is ever run as SQL.
 #include "import/Source.h"
 
+#include "tools/ToolFile.h"
+
 #include <sqlite3.h>
 
 #include <map>
@@ -120,10 +122,10 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
         preset.fz = preset.vf / (preset.n * tool.flutes);
         long double plunge = 0;
         if (FeedInMillimetresPerMinute(sqlite3_column_double(raws, 8), rateUnits, plunge) && plunge > 0)
-            preset.kept.push_back("plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
+            Keep(preset.kept, "plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
         for (const auto& [column, what] : {std::pair{10, "stepdown"}, {11, "stepover"}})
             if (const double v = sqlite3_column_double(raws, column); v > 0)
-                preset.kept.push_back(std::string(what) + " " + std::to_string(v * static_cast<double>(scale)) + " mm");
+                Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v * scale) + " mm");
         if (preset.material.empty())
             generic[id] = std::move(preset);
         else

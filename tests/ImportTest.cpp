@@ -203,9 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostileSource,
     testing::Values(
         HostileCase{"InvalidJson", "{\"data\": [ {\"type\": ", "is not valid JSON"},
-        HostileCase{"DeepNesting", "{\"data\": " + std::string(100000, '['), "is nested deeper than 64 levels"},
+        HostileCase{"Truncated", "{\"data\": [[[", "is not valid JSON"},
         HostileCase{"JsonWithoutData", "{\"tools\": []}", "has no \"data\" list of tools"},
-        HostileCase{"HugeNumber", R"({"data": [{"geometry": {"DC": 1e999}}]})", "number overflow"},
         HostileCase{"NotSqlite", std::string("SQLite format 3\0", 16) + std::string(100, 'x'),
                     "is not a readable SQLite database"},
         HostileCase{"NotAZip", "PK\x03\x04 garbage", "is not a readable zip archive"},
@@ -218,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Import, ToolsWithoutUsableNumbersAreSkipped) {
     TempFolder folder;
     const std::string source = folder.Write("lib.json", R"({"data": [
-      {"type": "flat end mill", "description": "Zero", "geometry": {"DC": 0, "NOF": 2},
+      {"type": "flat end mill", "description": "Zero", "geometry": {"DC": 1e999, "NOF": 2},
        "start-values": {"presets": [{"v_c": 100, "f_z": 0.1}]}},
       {"type": "flat end mill", "description": "Wild", "geometry": {"DC": 6, "NOF": 2},
        "start-values": {"presets": [{"v_c": -1e300, "f_z": 0.1}, {"v_c": "fast"}]}}]})");
@@ -226,6 +225,19 @@ TEST(Import, ToolsWithoutUsableNumbersAreSkipped) {
     EXPECT_NE(run.out.find("tool 1 \"Zero\" has no diameter (DC): skipped"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("tool 2 \"Wild\" has no usable cutting data: skipped"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("imported 0 tools into 0 tool files"), std::string::npos);
+}
+
+// Nesting 100,000 deep is skipped over, never followed: no stack grows with it.
+TEST(Import, DeepNestingIsSkipped) {
+    TempFolder folder;
+    const std::string source = folder.Write(
+        "lib.json", "{\"data\": [" + std::string(100000, '[') + std::string(100000, ']') +
+                        ", {\"type\": \"flat end mill\", \"geometry\": " + std::string(100000, '[') +
+                        std::string(100000, ']') + "}]}");
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_NE(run.out.find("tool 1 is not an object: skipped"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tool 2 has no diameter (DC): skipped"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
 }
 
 TEST(Import, NeverOverAFileUnlessForcedAndDryRunWritesNothing) {
@@ -303,7 +315,7 @@ TEST(Import, VerificationFindsAMismatch) {
     tool.type = "flat end mill";
     tool.diameter = 8;
     tool.flutes = 3;
-    tool.presets.push_back({"Steel", "", 150, 0.036L, 5968.31L, 644.58L, {}});
+    tool.presets.push_back({"Steel", "", 150, 0.036L, 5968.31L, 644.58L, ""});
     std::vector<Finding> findings;
     std::vector<PlannedFile> files = PlanToolFiles({tool}, findings);
     ASSERT_EQ(files.size(), 1u);

@@ -28,12 +28,12 @@ metainfo)
 install)
   DESTDIR="$work" cmake --install "$build" --prefix /usr >/dev/null
   missing=0
-  for f in bin/feedwright bin/feedwright-check bin/feedwright-sheet \
+  for f in bin/feedwright bin/feedwright-check bin/feedwright-sheet bin/feedwright-import \
            share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
            share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
            share/icons/hicolor/256x256/apps/$id.png \
            share/man/man1/feedwright.1.gz share/man/man1/feedwright-check.1.gz \
-           share/man/man1/feedwright-sheet.1.gz \
+           share/man/man1/feedwright-sheet.1.gz share/man/man1/feedwright-import.1.gz \
            share/feedwright/examples/CNC_Para.ini share/feedwright/examples/em-carbide-3fl.ini \
            share/doc/feedwright/copyright share/doc/feedwright/changelog.gz; do
     [ -f "$work/usr/$f" ] || { echo "missing: /usr/$f"; missing=1; }
@@ -67,7 +67,8 @@ cli)
   [ $got = 1 ] && grep -q "no X server answers at DISPLAY ':54321'" "$work/err" ||
     { echo "feedwright with a dead DISPLAY: status $got"; cat "$work/err"; exit 1; }
   # Output that cannot be written is an error, not a success.
-  for program in "$app" "$build/check/feedwright-check" "$build/sheet/feedwright-sheet"; do
+  for program in "$app" "$build/check/feedwright-check" "$build/sheet/feedwright-sheet" \
+                 "$build/import/feedwright-import"; do
     got=0; "$program" --help >/dev/full 2>"$work/err" || got=$?
     [ $got = 2 ] && grep -q "write error" "$work/err" ||
       { echo "$program --help >/dev/full: status $got"; exit 1; }

@@ -4,6 +4,9 @@
 #include "tools/TextEncoding.h"
 #include "tools/TStringList.h"
 
+#include <algorithm>
+#include <charconv>
+
 using namespace tool_file;
 
 std::vector<std::string> SplitToolList(std::string_view text) {
@@ -151,6 +154,12 @@ MachineLimits ReadMachineFile(const std::string& path) {
 }
 
 std::string ToolFileNumber(long double value) {
+    // 6 significant digits are well inside a double: its conversion is the quick one.
+    // Numbers it would write with an exponent take the fixed notation people read best.
+    char quick[64];
+    const auto [end, error] = std::to_chars(quick, quick + sizeof quick, static_cast<double>(value),
+                                            std::chars_format::general, 6);
+    if (error == std::errc() && std::find(quick, end, 'e') == end) return std::string(quick, end);
     std::string text = FloatToStrF(value, 6, 18, '.');
     if (text.find('.') != std::string::npos && text.find('E') == std::string::npos) {
         while (text.back() == '0')
@@ -190,10 +199,10 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
     const auto line = [&](const std::string& text) { out += text + "\r\n"; };
     const auto comment = [&](const std::string& text) {
         // A comment is one line: what would end it early is replaced.
-        std::string safe;
-        for (const char c : text)
-            safe += (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
-        line("; " + safe);
+        const size_t at = out.size() + 2;
+        line("; " + text);
+        std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end() - 2,
+                        [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
     };
     for (const std::string& c : draft.comments)
         comment(c);

@@ -38,8 +38,8 @@ bool WholeFile::Open(std::string& error) {
     return true;
 }
 
-bool WholeFile::Commit(std::string& error) {
-    if (::fsync(fd_) != 0) {
+bool WholeFile::Commit(std::string& error, bool flush) {
+    if (flush && ::fsync(fd_) != 0) {
         error = Why("cannot write '" + path_ + "'");
         return false;
     }
@@ -55,6 +55,12 @@ bool WholeFile::Commit(std::string& error) {
     }
     committed_ = true;
     return true;
+}
+
+bool SyncFileSystem(int fd, std::string& error) {
+    if (::syncfs(fd) == 0) return true;
+    error = Why("cannot write");
+    return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes, std::string& error) {
