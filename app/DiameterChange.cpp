@@ -6,9 +6,17 @@
 // nothing; the table feed is left alone.
 void TForm1::E_DiaChange(TObject*) {
     if (E_Dia->text().isEmpty()) return;
-    if (ReadNumber(E_Dia) == 0) return;
+    if (ReadNumber(E_Dia) == 0) {
+        // Nothing is computed, and nothing beeps: only a screen reader hears why the
+        // fields stay as they were.
+        if (Announcements)
+            Announcements->Announce(RadioButton4->Checked() ? "no spindle speed: the diameter is 0"
+                                                            : "no cutting speed: the diameter is 0");
+        return;
+    }
     if (RadioButton4->Checked())
         ComputeSpindleSpeed();
     else
         ComputeCuttingSpeed();
+    AnnounceResults();
 }

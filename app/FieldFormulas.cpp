@@ -14,18 +14,21 @@ void TForm1::WriteNumber(TEdit* field, long double value, int decimals) {
 }
 
 void TForm1::ComputeSpindleSpeed() {
+    computing_ = Result::SpindleSpeed;
     const long double vc = ReadNumber(E_VC);
     const long double diameter = ReadNumber(E_Dia);
     WriteNumber(E_nRPM, SpindleSpeed(vc, diameter), kResultDecimals);
 }
 
 void TForm1::ComputeCuttingSpeed() {
+    computing_ = Result::CuttingSpeed;
     const long double diameter = ReadNumber(E_Dia);
     const long double n = ReadNumber(E_nRPM);
     WriteNumber(E_VC, CuttingSpeed(diameter, n), kResultDecimals);
 }
 
 void TForm1::ComputeTableFeed() {
+    computing_ = Result::TableFeed;
     const long double fz = ReadNumber(E_FZ);
     const long double z = ReadNumber(E_Z);
     const long double n = ReadNumber(E_nRPM);
@@ -33,6 +36,7 @@ void TForm1::ComputeTableFeed() {
 }
 
 void TForm1::ComputeFeedPerTooth() {
+    computing_ = Result::FeedPerTooth;
     const long double vf = ReadNumber(E_VF);
     const long double n = ReadNumber(E_nRPM);
     const long double z = ReadNumber(E_Z);

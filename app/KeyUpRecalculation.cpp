@@ -20,9 +20,12 @@ void TForm1::Edit_KeyUp(TObject* Sender, uint16_t&, TShiftState) {
             ComputeFeedPerTooth();
         } else if (name == "E_Z" || name == "E_FZ") {
             ComputeTableFeed();
+        } else {
+            return; // E_Dia: a new diameter is handled (and said) by E_DiaChange
         }
-        // E_Dia: a new diameter is handled by E_DiaChange as the text changes.
+        AnnounceResults();
     } catch (...) {
         App().MessageBeep(0);
+        AnnounceFailure();
     }
 }

@@ -14,6 +14,16 @@ void TForm1::Button1Click(TObject*) {
         CB_Tool_Name->AddItem(library.tools[i].toolName);
     }
 
+    // An empty list says where it looked and what it looked for, to a screen reader and
+    // to the pointer.
+    if (library.tools.empty()) {
+        const QString why = QString::fromStdString(
+            "No tools: no tool file in " + WorkingDirectory() +
+            ". A tool file is a *.ini file with a Name in section [DATA].");
+        CB_Tool_Name->setAccessibleDescription(why);
+        CB_Tool_Name->setToolTip(why);
+    }
+
     // The first tool is applied before the limits are known, so it is never limited.
     if (CB_Tool_Name->ItemCount() > 0) {
         CB_Tool_Name->SetItemIndex(0);

@@ -38,18 +38,22 @@ struct Builder {
         return label;
     }
 
-    // Ties a caption to the control it names, for screen readers: the control takes the
-    // caption as its name, and the two are each other's label and labelled control.
-    static void Label(TLabel* caption, QWidget* control) {
-        control->setAccessibleName(caption->text());
+    // Ties a caption to the control it names, for screen readers: the two are each other's
+    // label and labelled control, and the control has a name that reads well aloud, in
+    // words with its unit ("RPM" alone is heard as three letters).
+    // (Qt names a drop-down list by its current item; its caption's spoken name is what
+    // says what the list chooses.)
+    static void Label(TLabel* caption, QWidget* control, const char* spoken) {
+        control->setAccessibleName(spoken);
+        caption->setAccessibleName(spoken);
         caption->setBuddy(control);
     }
 
     TEdit* NumberField(QWidget* parent, const char* name, int left, int top, int width,
-                       const std::string& text, TLabel* caption) const {
+                       const std::string& text, TLabel* caption, const char* spoken) const {
         auto* field = Place<TEdit>(parent, name, left, top, width, 21);
         field->SetText(text); // no handler is bound yet
-        Label(caption, field);
+        Label(caption, field, spoken);
         return field;
     }
 
@@ -66,10 +70,10 @@ struct Builder {
     // A drop-down list; with a caption, screen readers announce what it chooses
     // ("Material, Aluminium cast AlSi7") rather than the current item alone.
     TComboBox* List(QWidget* parent, const char* name, int left, int top, int width,
-                    const char* text, TLabel* caption = nullptr) const {
+                    const char* text, TLabel* caption = nullptr, const char* spoken = nullptr) const {
         auto* box = Place<TComboBox>(parent, name, left, top, width, 21);
         box->SetText(text);
-        if (caption) Label(caption, box);
+        if (caption) Label(caption, box, spoken);
         return box;
     }
 };
@@ -104,18 +108,24 @@ void TForm1::LoadLayout() {
     Label5 = layout.Caption(this, "Label5", 208, 56, "Number of teeth");
     Label6 = layout.Caption(this, "Label6", 208, 16, "Diameter (mm)");
     Label4 = layout.Caption(this, "Label4", 208, 96, "Feed per tooth (mm)");
-    E_nRPM = layout.NumberField(this, "E_nRPM", 8, 32, 57, "3000", Label1);
-    E_VC = layout.NumberField(this, "E_VC", 8, 72, 57, "200", Label2);
-    E_VF = layout.NumberField(this, "E_VF", 8, 112, 57, "100", Label3);
-    E_Z = layout.NumberField(this, "E_Z", 208, 72, 49, "4", Label5);
-    E_Dia = layout.NumberField(this, "E_Dia", 208, 32, 49, "10", Label6);
+    E_nRPM = layout.NumberField(this, "E_nRPM", 8, 32, 57, "3000", Label1, "Spindle speed n, per minute");
+    E_VC = layout.NumberField(this, "E_VC", 8, 72, 57, "200", Label2,
+                              "Cutting speed vc, metres per minute");
+    E_VF = layout.NumberField(this, "E_VF", 8, 112, 57, "100", Label3,
+                              "Table feed vf, millimetres per minute");
+    E_Z = layout.NumberField(this, "E_Z", 208, 72, 49, "4", Label5, "Number of teeth z");
+    E_Dia = layout.NumberField(this, "E_Dia", 208, 32, 49, "10", Label6, "Diameter D, millimetres");
     // Written in the user's notation, so that a user whose separator is "." does not
     // start with a field that fails to read.
-    E_FZ = layout.NumberField(this, "E_FZ", 208, 112, 49, FixDecimalSeparator("0,01"), Label4);
+    E_FZ = layout.NumberField(this, "E_FZ", 208, 112, 49, FixDecimalSeparator("0,01"), Label4,
+                              "Feed per tooth fz, millimetres");
     RadioButton4 =
         layout.Option<TRadioButton>(this, "RadioButton4", 72, 72, 113, "Fixed Cutting Speed");
     RadioButton4->SetChecked(true);
     RadioButton5 = layout.Option<TRadioButton>(this, "RadioButton5", 72, 32, 73, "Fixed RPM");
+    // The pair says what a new diameter leaves alone; heard without the layout around it.
+    RadioButton4->setAccessibleName("Hold the cutting speed: a new diameter moves the spindle speed");
+    RadioButton5->setAccessibleName("Hold the spindle speed: a new diameter moves the cutting speed");
     CheckBox1 = layout.Option<TCheckBox>(this, "CheckBox1", 8, 0, 73, "Stay on top");
     CheckBox1->setFocusPolicy(Qt::ClickFocus);
     Button1 = layout.Place<TButton>(this, "Button1", 112, 32, 75, 25);
@@ -127,9 +137,11 @@ void TForm1::LoadLayout() {
     L_Tool = layout.Caption(GB_Tool, "L_Tool", 8, 16, "Tool Name");
     L_Size = layout.Caption(GB_Tool, "L_Size", 8, 96, "Size");
     L_Teeth = layout.Caption(GB_Tool, "L_Teeth", 80, 16, "L_Teeth");
-    CB_Material = layout.List(GB_Tool, "CB_Material", 8, 72, 305, "Select Tool", L_Material);
-    CB_Tool_Name = layout.List(GB_Tool, "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name", L_Tool);
-    CB_Size = layout.List(GB_Tool, "CB_Size", 8, 112, 81, "Select Tool", L_Size);
+    CB_Material = layout.List(GB_Tool, "CB_Material", 8, 72, 305, "Select Tool", L_Material,
+                              "Work material");
+    CB_Tool_Name = layout.List(GB_Tool, "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name", L_Tool, "Tool");
+    CB_Size = layout.List(GB_Tool, "CB_Size", 8, 112, 81, "Select Tool", L_Size,
+                          "Size, diameter in millimetres");
     GroupBox1 = layout.Place<TGroupBox>(this, "GroupBox1", 144, 144, 185, 105);
     GroupBox1->setTitle("Cut Type");
     GroupBox1->hide();
@@ -138,6 +150,8 @@ void TForm1::LoadLayout() {
     CB_CutType = layout.List(GroupBox1, "CB_CutType", 8, 20, 145, "CB_CutType");
     CheckBox2 = layout.Option<TCheckBox>(this, "CheckBox2", 104, 0, 97, "Limit Values");
     CheckBox2->hide();
+
+    Announcements = new Announcer(*this);
 
     // Tab order; the checked radio button is its group's stop.
     QWidget* order[] = {RadioButton4, E_nRPM,  E_VC,         E_VF,     E_Dia,

@@ -9,6 +9,7 @@
 // Qt-free core.
 #pragma once
 
+#include "platform/Announcer.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TCheckBox.h"
@@ -94,6 +95,9 @@ class TForm1 : public TForm {
     // A number from a tool file with its decimal mark made the user's.
     std::string FixDecimalSeparator(std::string text) const;
 
+    // Speaks to screen readers what changed without a focus move (Announcer.h).
+    Announcer* Announcements = nullptr;
+
   private:
     void LoadLayout();
 
@@ -108,6 +112,13 @@ class TForm1 : public TForm {
     void ComputeCuttingSpeed(); // E_Dia, E_nRPM -> E_VC
     void ComputeTableFeed();    // E_FZ, E_Z, E_nRPM -> E_VF
     void ComputeFeedPerTooth(); // E_VF, E_nRPM, E_Z -> E_FZ
+    // What is being computed, for saying why it could not be: set by each Compute*.
+    enum class Result { None, SpindleSpeed, CuttingSpeed, TableFeed, FeedPerTooth };
+    Result computing_ = Result::None;
+    // Says the current results; says what could not be computed and why.
+    void AnnounceResults();
+    void AnnounceFailure();
+
     // Replaces an out-of-range spindle speed by `limit` and recalculates from it.
     void ApplySpindleSpeedLimit(int32_t limit);
 

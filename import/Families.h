@@ -31,9 +31,11 @@ struct PlannedFile {
     std::vector<const SourceTool*> tools;
 };
 
-// Groups `tools` into tool files; a split family is reported as a note.
+// Groups `tools` into tool files; a split family is reported as a note. The plan points
+// into `tools`, which must outlive it.
 std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                                        std::vector<Finding>& findings);
+std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Finding>&) = delete;
 
 // Reads each planned file back through the tool-file model and picks every source
 // preset as the window would: a spindle speed or table feed more than 0.5 % from the

@@ -3,6 +3,8 @@
 #include "platform/TButton.h"
 #include "platform/TCheckBox.h"
 #include "platform/TComboBox.h"
+
+#include <QLineEdit>
 #include "platform/TRadioButton.h"
 
 
@@ -42,4 +44,9 @@ void TComboBox::SetItems(const std::vector<std::string>& items) {
 void TComboBox::Clear() {
     clear();
     clearEditText();
+}
+
+void TComboBox::SetText(const std::string& text) {
+    setEditText(QString::fromStdString(text));
+    if (lineEdit()) lineEdit()->setCursorPosition(0);
 }

@@ -32,7 +32,8 @@ class TComboBox : public QComboBox, public TControl {
     }
 
     std::string Text() const { return currentText().toStdString(); }
-    void SetText(const std::string& text) { setEditText(QString::fromStdString(text)); }
+    // Sets the text part; it shows from its first character, as a written number does.
+    void SetText(const std::string& text);
 
     TNotifyEvent OnSelect;
 };

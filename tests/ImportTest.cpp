@@ -316,10 +316,10 @@ TEST(Import, VerificationFindsAMismatch) {
     tool.diameter = 8;
     tool.flutes = 3;
     tool.presets.push_back({"Steel", "", 150, 0.036L, 5968.31L, 644.58L, ""});
+    const std::vector<SourceTool> tools{tool};
     std::vector<Finding> findings;
-    std::vector<PlannedFile> files = PlanToolFiles({tool}, findings);
+    std::vector<PlannedFile> files = PlanToolFiles(tools, findings);
     ASSERT_EQ(files.size(), 1u);
-    files[0].picks[0].tool = &tool;
     EXPECT_EQ(VerifyToolFiles(files, findings), 0u);
     const size_t at = files[0].text.find("Steel=150,1");
     ASSERT_NE(at, std::string::npos);

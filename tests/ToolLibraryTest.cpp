@@ -65,6 +65,7 @@ class ToolLibraryTest : public QObject {
         QCOMPARE(Items(f->CB_Size), (QStringList{"8", "12"}));
         QCOMPARE(Items(f->CB_CutType), (QStringList{"Slot", "Side"}));
         QCOMPARE(f->L_Teeth->text(), QString("Teeth: 3"));
+        QCOMPARE(f->CB_Tool_Name->accessibleDescription(), QString("Teeth: 3")); // heard with the tool
         QCOMPARE(f->E_Z->text(), QString("3"));
         QCOMPARE(f->E_VC->text(), QString("90"));
         QCOMPARE(f->E_Dia->text(), QString("8"));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -86,6 +87,14 @@ class WindowTest : public QObject {
         QVERIFY(w.form->E_nRPM->Enabled() && w.form->E_VC->Enabled());
         QVERIFY(w.form->Button1->isHidden() && w.form->GroupBox1->isHidden() &&
                 w.form->CheckBox2->isHidden());
+        // An empty library says where it looked and what makes a tool, to a screen reader
+        // and to the pointer; the lists' texts show from their first character.
+        const QString why = "No tools: no tool file in " + QDir::currentPath() +
+                            ". A tool file is a *.ini file with a Name in section [DATA].";
+        QCOMPARE(w.form->CB_Tool_Name->accessibleDescription(), why);
+        QCOMPARE(w.form->CB_Tool_Name->toolTip(), why);
+        for (const TComboBox* list : {w.form->CB_Material, w.form->CB_Size})
+            QCOMPARE(list->lineEdit()->cursorPosition(), 0);
     }
 
     void layoutNamesAndAccessibleNames() {
@@ -99,9 +108,25 @@ class WindowTest : public QObject {
                                "L_Teeth", "L_AP",    "L_AE",         "CheckBox2"};
         for (const char* name : names)
             QVERIFY2(w.form->findChild<QWidget*>(name), name);
-        QCOMPARE(w.form->E_VC->accessibleName(), QString("VC Cutting speed (M/min)"));
-        QCOMPARE(w.form->E_nRPM->accessibleName(), QString("RPM"));
-        QCOMPARE(w.form->E_FZ->accessibleName(), QString("Feed per tooth (mm)"));
+        // Names read aloud in words with their units; the captions on screen stay. A list
+        // is named by its current item, so what it chooses is its caption's spoken name.
+        const std::pair<QWidget*, const char*> spoken[] = {
+            {w.form->E_nRPM, "Spindle speed n, per minute"},
+            {w.form->E_VC, "Cutting speed vc, metres per minute"},
+            {w.form->E_VF, "Table feed vf, millimetres per minute"},
+            {w.form->E_Dia, "Diameter D, millimetres"},
+            {w.form->E_Z, "Number of teeth z"},
+            {w.form->E_FZ, "Feed per tooth fz, millimetres"},
+            {w.form->L_Tool, "Tool"},
+            {w.form->L_Material, "Work material"},
+            {w.form->L_Size, "Size, diameter in millimetres"},
+            {w.form->RadioButton4, "Hold the cutting speed: a new diameter moves the spindle speed"},
+            {w.form->RadioButton5, "Hold the spindle speed: a new diameter moves the cutting speed"}};
+        for (const auto& [control, name] : spoken)
+            QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString(name));
+        QCOMPARE(w.form->L_Size->text(), QString("Size"));
+        QCOMPARE(w.form->Label1->text(), QString("RPM"));
+        QCOMPARE(w.form->Label2->text(), QString("VC Cutting speed (M/min)"));
         QCOMPARE(w.form->CB_Tool_Name->parentWidget(), w.form->GB_Tool);
         QCOMPARE(w.form->E_VC->geometry(), QRect(8, 72, 57, 21));
         QCOMPARE(w.form->E_VC->maxLength(), std::numeric_limits<int>::max());
@@ -618,7 +643,6 @@ class WindowTest : public QObject {
             }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(f->E_VC->accessibleName(), QString("VC Cutting speed (M/min)"));
         // The teeth of the picked tool are read out within the tool frame.
         QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(f->GB_Tool);
         QStringList texts;
@@ -746,6 +770,73 @@ class WindowTest : public QObject {
         qputenv("LC_ALL", saved[0]);
         qputenv("LC_NUMERIC", saved[1]);
         qputenv("LANG", saved[2]);
+    }
+
+    // What a screen reader hears after typing, without a focus move: the results in
+    // words with their units (the spindle speed too, though its field is disabled), or
+    // what could not be computed and why. Quick keystrokes are said once, the last.
+    void announcements_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("fields"); // n, vc, vf, z, D, fz before typing
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("beeps");
+        const QStringList start{"3000", "200", "100", "4", "", "0,01"};
+        QTest::newRow("a new diameter") << "E_Dia" << start << "20"
+                                        << "spindle speed 3183,10 per minute, cutting speed 200 metres "
+                                           "per minute, table feed 100 millimetres per minute"
+                                        << 0;
+        QTest::newRow("a diameter of 0") << "E_Dia" << start << "0"
+                                         << "no spindle speed: the diameter is 0" << 0;
+        QTest::newRow("a cutting speed") << "E_VC" << QStringList{"3000", "", "100", "4", "10", "0,01"}
+                                         << "250"
+                                         << "spindle speed 7957,75 per minute, cutting speed 250 metres "
+                                            "per minute, table feed 318,31 millimetres per minute"
+                                         << 0;
+        QTest::newRow("a table feed on a stopped spindle")
+            << "E_VF" << QStringList{"0", "200", "", "4", "10", "0,01"} << "5"
+            << "no feed per tooth: the spindle speed is 0" << 1;
+        QTest::newRow("teeth on a field that is no number")
+            << "E_Z" << QStringList{"3000", "200", "100", "", "10", "abc"} << "3"
+            << "no table feed: the feed per tooth is not a number" << 1;
+    }
+    void announcements() {
+        QFETCH(QString, field);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        QFETCH(int, beeps);
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        TEdit* all[] = {f->E_nRPM, f->E_VC, f->E_VF, f->E_Z, f->E_Dia, f->E_FZ};
+        for (int i = 0; i < 6; ++i)
+            WindowHarness::Put(all[i], fields[i].toStdString());
+        f->Announcements->Flush(); // what start-up said
+        QStringList heard;
+        f->Announcements->OnSaid = [&](const QString& text) { heard << text; };
+        w.ClearRecords();
+        QTest::keyClicks(f->findChild<QLineEdit*>(field), typed);
+        QVERIFY(heard.isEmpty()); // nothing while the keys come quickly
+        f->Announcements->Flush();
+        QCOMPARE(heard, QStringList{said});
+        QCOMPARE(w.Beeps(), static_cast<unsigned long>(beeps));
+        // Said as a notification that is shown: what screen readers speak.
+        QWidget* object = f->findChild<QWidget*>("Announcement");
+        QVERIFY(object && object->isHidden());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(object);
+        QCOMPARE(spoken->role(), QAccessible::Notification);
+        QCOMPARE(spoken->text(QAccessible::Name), said);
+    }
+
+    // After quick typing the announcement comes on its own once the keys pause.
+    void announcementAfterAPause() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        WindowHarness::Put(f->E_Dia, "");
+        QTest::keyClicks(f->E_Dia, "20");
+        QTRY_VERIFY(f->Announcements->LastSaid().startsWith("spindle speed 3183,10 per minute"));
     }
 
     void separatorChangeWhileRunning() {

@@ -1,24 +1,29 @@
 #!/usr/bin/python3
 """End to end through the real accessibility bus: finds the running Feedwright window
 over AT-SPI and checks what a screen reader hears: every number field and list is named
-and labelled by its caption. Exit 0 when all hold, 1 otherwise."""
+in words with its unit and labelled by its caption; the tool list's description holds
+the teeth; a new diameter is announced by a notification that is shown, holding the new
+spindle speed, and a diameter of 0 by one that says why nothing was computed. Exit 0 when
+all hold, 1 otherwise."""
 import sys
 import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
-EXPECTED = {  # control name -> caption that labels it
-    "RPM": "RPM",
-    "VC Cutting speed (M/min)": "VC Cutting speed (M/min)",
-    "VF Feed speed (mm/min)": "VF Feed speed (mm/min)",
-    "Diameter (mm)": "Diameter (mm)",
-    "Number of teeth": "Number of teeth",
-    "Feed per tooth (mm)": "Feed per tooth (mm)",
-}
-LISTS = ["Tool Name", "Material", "Size"]
+# Number fields by their spoken names; their captions carry the same spoken name.
+FIELDS = [
+    "Spindle speed n, per minute",
+    "Cutting speed vc, metres per minute",
+    "Table feed vf, millimetres per minute",
+    "Diameter D, millimetres",
+    "Number of teeth z",
+    "Feed per tooth fz, millimetres",
+]
+# A list is named by its current item; what it chooses is its label's spoken name.
+LISTS = ["Tool", "Work material", "Size, diameter in millimetres"]
 
 
 def find_app(deadline):
@@ -49,6 +54,39 @@ def labels_of(node):
     return names
 
 
+def shown_notifications(seconds):
+    """The names of notification objects shown within `seconds`."""
+    said = []
+
+    def heard(event):
+        if event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
+            said.append(event.source.get_name())
+
+    listener = Atspi.EventListener.new(heard)
+    listener.register("object:state-changed:showing")
+    context = GLib.MainContext.default()
+    deadline = time.time() + seconds
+    while time.time() < deadline and not said:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+    listener.deregister("object:state-changed:showing")
+    return said
+
+
+def announcements(diameter):
+    """Types a diameter, then 0, through the field's text interface; what is said."""
+    if diameter is None:
+        return ["no diameter field to type into"]
+    problems = []
+    for text, expected in (("12", "spindle speed "), ("0", "no spindle speed: the diameter is 0")):
+        Atspi.EditableText.set_text_contents(diameter, text)
+        said = shown_notifications(5)
+        if not said or not said[-1].startswith(expected):
+            problems.append(f"after a diameter of {text}: heard {said}, not {expected!r}...")
+    return problems
+
+
 def main():
     app = find_app(time.time() + 20)
     if app is None:
@@ -58,17 +96,22 @@ def main():
     walk(app, nodes)
     problems = []
     texts = {n.get_name(): n for n in nodes if n.get_role() == Atspi.Role.TEXT}
-    for name, caption in EXPECTED.items():
+    for name in FIELDS:
         node = texts.get(name)
         if node is None:
-            problems.append(f"no text field named {name!r}")
-        elif caption not in labels_of(node):
-            problems.append(f"{name!r} is not labelled by {caption!r}: {labels_of(node)}")
+            problems.append(f"no text field named {name!r}: {sorted(texts)}")
+        elif name not in labels_of(node):
+            problems.append(f"{name!r} is not labelled by its caption: {labels_of(node)}")
     combos = [n for n in nodes if n.get_role() == Atspi.Role.COMBO_BOX]
     heard = [labels_of(c) for c in combos]
     for caption in LISTS:
         if not any(caption in labels for labels in heard):
             problems.append(f"no list labelled by {caption!r}: {heard}")
+    tool_list = [c for c in combos if "Tool" in labels_of(c)]
+    if not tool_list or not (tool_list[0].get_description() or "").startswith("Teeth: "):
+        problems.append("the tool list's description does not hold the teeth: "
+                        + repr(tool_list[0].get_description() if tool_list else None))
+    problems += announcements(texts.get("Diameter D, millimetres"))
     for problem in problems:
         print(problem)
     print(f"{len(nodes)} accessible objects, {len(problems)} problems")

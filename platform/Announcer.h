@@ -1,0 +1,52 @@
+// Speaking to screen readers without moving the focus: results that change while the
+// user types elsewhere, and why a recalculation could not be done.
+//
+// A screen reader speaks an object with the accessible role Notification when it is
+// shown; it does not speak a changed description or name of the focused field, nor
+// tooltips, status bars or value changes (measured with Qt 6.4 and Orca 43). So the
+// announcer is a hidden label of the window whose accessible interface says
+// Notification, and each announcement sets its text and sends the object-shown event.
+// Typing fast gives many results in a row: only the last one within kQuiet is spoken.
+//
+//   Announcer announcer(window);
+//   announcer.Announce("spindle speed 994.72 per minute");   // spoken after kQuiet
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QWidget;
+
+class Announcer : public QObject {
+  public:
+    static constexpr std::chrono::milliseconds kQuiet{300};
+
+    // Makes the announcement object, a hidden child of `window` named "Announcement".
+    explicit Announcer(QWidget& window);
+
+    // Says `text` once the user has paused for kQuiet; a newer text replaces one not yet
+    // said. The same text becomes the accessible description of the number field that
+    // has the focus, for screen readers that read descriptions.
+    void Announce(const std::string& text);
+    // Says what is waiting now (tests, and before the window closes).
+    void Flush();
+
+    // What was said last; empty before the first announcement.
+    const QString& LastSaid() const { return said_; }
+    // Called with each text as it is said (tests listen here).
+    std::function<void(const QString&)> OnSaid;
+
+  private:
+    void Say();
+
+    QWidget& window_;
+    QLabel* object_;
+    QTimer timer_;
+    QString pending_, said_;
+};
