@@ -9,12 +9,10 @@
 
 #include "platform/TApplication.h"
 
-// The start-up steps before the message loop: initialise the application object, set
-// its title, create the main window into `form` (the window's FormCreate runs and loads
+// The start-up steps before the message loop: set the application's title, create the main window into `form` (the window's FormCreate runs and loads
 // the tool library of the working directory). What construction throws passes on, with
 // `form` reset to null.
 template <class Form> void CreateMainWindow(TApplication& application, Form*& form) {
-    application.Initialize();
     application.SetTitle("Feedwright");
     application.CreateForm(form);
 }

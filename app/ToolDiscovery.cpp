@@ -8,10 +8,11 @@
 // the machine's limits. Runs once, from FormCreate.
 void TForm1::Button1Click(TObject*) {
     CB_Tool_Name->Clear();
+    ToolFiles.clear();
     const ToolLibrary library = ListToolLibrary(WorkingDirectory());
-    for (size_t i = 0; i < library.tools.size(); ++i) {
-        ToolFiles[i] = library.tools[i].path; // parallel to the items of the list
-        CB_Tool_Name->AddItem(library.tools[i].toolName);
+    for (const ToolFile& tool : library.tools) {
+        ToolFiles.push_back(tool.path); // parallel to the items of the list
+        CB_Tool_Name->AddItem(tool.toolName);
     }
 
     // An empty list says where it looked and what it looked for, to a screen reader and

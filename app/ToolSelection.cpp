@@ -9,7 +9,8 @@
 
 std::string TForm1::CurrentToolFile() const {
     const int index = CB_Tool_Name->ItemIndex();
-    return index >= 0 && index < kMaxTools ? ToolFiles[static_cast<size_t>(index)] : std::string();
+    return index >= 0 && static_cast<size_t>(index) < ToolFiles.size() ? ToolFiles[static_cast<size_t>(index)]
+                                                                        : std::string();
 }
 
 void TForm1::Recalculate(TEdit* field) {

@@ -21,9 +21,9 @@
 #include "platform/TRadioButton.h"
 #include "tools/ToolFolder.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TForm1 : public TForm {
   public:
@@ -65,9 +65,8 @@ class TForm1 : public TForm {
     TLabel* L_AE;
     TCheckBox* CheckBox2;
 
-    // Room for this many tools; entry i is the file behind item i of CB_Tool_Name.
-    static constexpr int kMaxTools = static_cast<int>(ToolLibrary::kMaxTools);
-    std::array<std::string, kMaxTools> ToolFiles;
+    // Entry i is the file behind item i of CB_Tool_Name (at most ToolLibrary::kMaxTools).
+    std::vector<std::string> ToolFiles;
     int32_t MaxRPM = 0;
     int32_t MinRPM = 0;
     int32_t MaxFeed = 0; // stored for the machine file's sake; nothing reads it

@@ -2,7 +2,7 @@
 #include "app/Unit1.h"
 
 void TForm1::CheckBox1Click(TObject*) {
-    Form1->SetFormStyle(CheckBox1->Checked() ? fsStayOnTop : fsNormal);
+    SetFormStyle(CheckBox1->Checked() ? fsStayOnTop : fsNormal);
 }
 
 // "Fixed Cutting Speed": the user types the cutting speed; the spindle speed follows.

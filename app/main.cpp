@@ -2,10 +2,10 @@
 #include "app/CommandLine.h"
 #include "app/EntryPoint.h"
 #include "app/Unit1.h"
+#include "app/WindowIcon.h"
 #include "platform/UserLocale.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
     int qtArgc = static_cast<int>(options.qtArgs.size());
     QApplication qt(qtArgc, qtArgv.data());
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(FEEDWRIGHT_APP_ID, QIcon(":/icons/feedwright.png")));
+    GiveWindowIconOnceShown(FEEDWRIGHT_APP_ID);
     TApplication application(ReadUserDecimalSeparator());
     const int code = RunApplication(application, Form1);
     Form1 = nullptr;

@@ -2,6 +2,7 @@
 // the window.
 #include "app/EntryPoint.h"
 #include "app/Unit1.h"
+#include "app/WindowIcon.h"
 #include "platform/UserLocale.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         if (Form1 && Form1->isVisible()) QCoreApplication::quit();
     });
     shown.start(0);
+    // As the program does; the icon comes after the window is shown, so after this probe.
+    GiveWindowIconOnceShown("org.feedwright.Feedwright");
     const int code = RunApplication(application, Form1);
     Form1 = nullptr;
     return code;

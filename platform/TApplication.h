@@ -11,7 +11,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,6 @@ class TApplication final : public EventDispatcher {
     explicit TApplication(char decimalSeparator = '.');
     ~TApplication();
 
-    void Initialize() {}
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
 
@@ -37,25 +35,15 @@ class TApplication final : public EventDispatcher {
     char DecimalSeparator() const { return decimalSeparator_; }
     void SetDecimalSeparator(char sep) { decimalSeparator_ = sep; }
 
-    // Creates the window: `ref` points to the new object before its constructor runs
-    // (handlers may reach the window through it while it is being created); the
-    // creation event runs once construction is complete. When construction throws,
-    // `ref` is reset to null and the exception passes on. The first form created
-    // becomes the main window.
+    // Creates the window; `ref` points to it once it is built, before its creation event
+    // runs. When construction throws, `ref` stays null and the exception passes on. The
+    // first form created becomes the main window.
     template <class Form> void CreateForm(Form*& ref) {
-        void* memory = ::operator new(sizeof(Form));
-        ref = static_cast<Form*>(memory);
-        try {
-            new (memory) Form(*this);
-        } catch (...) {
-            ::operator delete(memory);
-            ref = nullptr;
-            throw;
-        }
-        std::unique_ptr<TForm> owned(ref);
-        AdoptForm(std::move(owned));
+        ref = nullptr;
+        auto form = std::make_unique<Form>(*this);
+        ref = form.get();
+        AdoptForm(std::move(form));
     }
-    TForm* MainForm() const { return mainForm_; }
 
     // Shows the main window and dispatches events until it closes.
     void Run();

@@ -157,7 +157,7 @@ class ToolLibraryTest : public QObject {
         QCOMPARE(f->ToolFiles[0], folder.Path("A.ini"));
         QCOMPARE(f->ToolFiles[1], folder.Path("b.INI"));
         QCOMPARE(f->ToolFiles[2], folder.Path("c.ini"));
-        QCOMPARE(f->ToolFiles[3], std::string());
+        QCOMPARE(f->ToolFiles.size(), size_t{3}); // one file per item, nothing more
         QCOMPARE(f->E_Z->text(), QString("4"));
         Pick(f->CB_Tool_Name, 1);
         QCOMPARE(f->E_Z->text(), QString("2"));
