@@ -10,11 +10,11 @@ void TForm1::E_DiaChange(TObject*) {
         // Nothing is computed, and nothing beeps: only a screen reader hears why the
         // fields stay as they were.
         if (Announcements)
-            Announcements->Announce(RadioButton4->Checked() ? "no spindle speed: the diameter is 0"
+            Announcements->Announce(FixedCuttingSpeed->Checked() ? "no spindle speed: the diameter is 0"
                                                             : "no cutting speed: the diameter is 0");
         return;
     }
-    if (RadioButton4->Checked())
+    if (FixedCuttingSpeed->Checked())
         ComputeSpindleSpeed();
     else
         ComputeCuttingSpeed();

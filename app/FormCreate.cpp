@@ -6,7 +6,7 @@
 // Loads the tool library, then computes the first spindle speed and table feed from the
 // fields as discovery left them. Any error ends it; the window opens all the same.
 void TForm1::FormCreate(TObject*) {
-    Button1->Click();
+    DiscoverToolsButton->Click();
     App().ProcessMessages();
     ComputeSpindleSpeed();
     ComputeTableFeed(); // reads back the spindle speed as written

@@ -14,7 +14,7 @@ constexpr char kBackspace = 8;
 // Decimal fields: digits, Enter and Backspace pass; a typed "." or "," becomes the
 // user's separator, unless the field already holds one; everything else is dropped
 // (signs, letters, the space, Ctrl shortcuts, characters beyond ASCII).
-void TForm1::EditKeyPress_float(TObject* Sender, char& Key) {
+void TForm1::NumberFieldKeyPress(TObject* Sender, char& Key) {
     const char separator = DetectDecimalSeparator(DecimalSeparator());
     if (Key == '.' || Key == ',') {
         const auto* field = dynamic_cast<TEdit*>(Sender);
@@ -26,7 +26,7 @@ void TForm1::EditKeyPress_float(TObject* Sender, char& Key) {
 }
 
 // Teeth: whole numbers only; Enter computes the table feed and is not passed on.
-void TForm1::EditKeyPress(TObject*, char& Key) {
+void TForm1::TeethKeyPress(TObject*, char& Key) {
     if (Key == kEnter) {
         ComputeTableFeed();
         Key = '\0';

@@ -5,20 +5,19 @@
 // not matter, so other handlers re-run it with SendKeyUp(field, VK_RETURN). Errors
 // (a field that is not a number, a zero divisor) only beep; fields written before the
 // error keep their new text.
-void TForm1::Edit_KeyUp(TObject* Sender, uint16_t&, TShiftState) {
+void TForm1::NumberFieldKeyUp(TObject* Sender, uint16_t&, TShiftState) {
     const auto* field = dynamic_cast<TEdit*>(Sender);
     if (!field || field->text().isEmpty()) return;
     try {
-        const std::string& name = field->Name();
-        if (name == "E_nRPM") {
+        if (field == E_nRPM) {
             ComputeCuttingSpeed();
             ComputeTableFeed();
-        } else if (name == "E_VC") {
+        } else if (field == E_VC) {
             ComputeSpindleSpeed(); // its write may replace the speed by a limit
             ComputeTableFeed();
-        } else if (name == "E_VF") {
+        } else if (field == E_VF) {
             ComputeFeedPerTooth();
-        } else if (name == "E_Z" || name == "E_FZ") {
+        } else if (field == E_Z || field == E_FZ) {
             ComputeTableFeed();
         } else {
             return; // E_Dia: a new diameter is handled (and said) by E_DiaChange

@@ -9,9 +9,9 @@ void TForm1::E_nRPMChange(TObject*) {
     // Emptying the field while typing is not an error: there is nothing to limit yet.
     if (E_nRPM->text().isEmpty()) return;
     const long double n = ReadNumber(E_nRPM);
-    if (n > MaxRPM && CheckBox2->Checked()) {
+    if (n > MaxRPM && LimitValues->Checked()) {
         ApplySpindleSpeedLimit(MaxRPM);
-    } else if (n < MinRPM && CheckBox2->Checked() && MinRPM <= MaxRPM) {
+    } else if (n < MinRPM && LimitValues->Checked() && MinRPM <= MaxRPM) {
         // A machine file with MIN_RPM above MAX_RPM would otherwise swap the two limits
         // back and forth for ever; the upper limit wins.
         ApplySpindleSpeedLimit(MinRPM);

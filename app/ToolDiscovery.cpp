@@ -6,7 +6,7 @@
 
 // Lists the tool files of the working directory, applies the first tool, then reads
 // the machine's limits. Runs once, from FormCreate.
-void TForm1::Button1Click(TObject*) {
+void TForm1::DiscoverToolsClick(TObject*) {
     CB_Tool_Name->Clear();
     ToolFiles.clear();
     const ToolLibrary library = ListToolLibrary(WorkingDirectory());

@@ -102,35 +102,35 @@ void TForm1::LoadLayout() {
     SetBounds(1084, 126, 356, 336);
     const Builder layout{App()};
 
-    Label1 = layout.Caption(this, "Label1", 8, 16, "RPM");
-    Label2 = layout.Caption(this, "Label2", 8, 56, "VC Cutting speed (M/min)");
-    Label3 = layout.Caption(this, "Label3", 8, 96, "VF Feed speed (mm/min)");
-    Label5 = layout.Caption(this, "Label5", 208, 56, "Number of teeth");
-    Label6 = layout.Caption(this, "Label6", 208, 16, "Diameter (mm)");
-    Label4 = layout.Caption(this, "Label4", 208, 96, "Feed per tooth (mm)");
-    E_nRPM = layout.NumberField(this, "E_nRPM", 8, 32, 57, "3000", Label1, "Spindle speed n, per minute");
-    E_VC = layout.NumberField(this, "E_VC", 8, 72, 57, "200", Label2,
+    SpindleSpeedCaption = layout.Caption(this, "Label1", 8, 16, "RPM");
+    CuttingSpeedCaption = layout.Caption(this, "Label2", 8, 56, "VC Cutting speed (M/min)");
+    TableFeedCaption = layout.Caption(this, "Label3", 8, 96, "VF Feed speed (mm/min)");
+    TeethCaption = layout.Caption(this, "Label5", 208, 56, "Number of teeth");
+    DiameterCaption = layout.Caption(this, "Label6", 208, 16, "Diameter (mm)");
+    FeedPerToothCaption = layout.Caption(this, "Label4", 208, 96, "Feed per tooth (mm)");
+    E_nRPM = layout.NumberField(this, "E_nRPM", 8, 32, 57, "3000", SpindleSpeedCaption, "Spindle speed n, per minute");
+    E_VC = layout.NumberField(this, "E_VC", 8, 72, 57, "200", CuttingSpeedCaption,
                               "Cutting speed vc, metres per minute");
-    E_VF = layout.NumberField(this, "E_VF", 8, 112, 57, "100", Label3,
+    E_VF = layout.NumberField(this, "E_VF", 8, 112, 57, "100", TableFeedCaption,
                               "Table feed vf, millimetres per minute");
-    E_Z = layout.NumberField(this, "E_Z", 208, 72, 49, "4", Label5, "Number of teeth z");
-    E_Dia = layout.NumberField(this, "E_Dia", 208, 32, 49, "10", Label6, "Diameter D, millimetres");
+    E_Z = layout.NumberField(this, "E_Z", 208, 72, 49, "4", TeethCaption, "Number of teeth z");
+    E_Dia = layout.NumberField(this, "E_Dia", 208, 32, 49, "10", DiameterCaption, "Diameter D, millimetres");
     // Written in the user's notation, so that a user whose separator is "." does not
     // start with a field that fails to read.
-    E_FZ = layout.NumberField(this, "E_FZ", 208, 112, 49, FixDecimalSeparator("0,01"), Label4,
+    E_FZ = layout.NumberField(this, "E_FZ", 208, 112, 49, FixDecimalSeparator("0,01"), FeedPerToothCaption,
                               "Feed per tooth fz, millimetres");
-    RadioButton4 =
+    FixedCuttingSpeed =
         layout.Option<TRadioButton>(this, "RadioButton4", 72, 72, 113, "Fixed Cutting Speed");
-    RadioButton4->SetChecked(true);
-    RadioButton5 = layout.Option<TRadioButton>(this, "RadioButton5", 72, 32, 73, "Fixed RPM");
+    FixedCuttingSpeed->SetChecked(true);
+    FixedSpindleSpeed = layout.Option<TRadioButton>(this, "RadioButton5", 72, 32, 73, "Fixed RPM");
     // The pair says what a new diameter leaves alone; heard without the layout around it.
-    RadioButton4->setAccessibleName("Hold the cutting speed: a new diameter moves the spindle speed");
-    RadioButton5->setAccessibleName("Hold the spindle speed: a new diameter moves the cutting speed");
-    CheckBox1 = layout.Option<TCheckBox>(this, "CheckBox1", 8, 0, 73, "Stay on top");
-    CheckBox1->setFocusPolicy(Qt::ClickFocus);
-    Button1 = layout.Place<TButton>(this, "Button1", 112, 32, 75, 25);
-    Button1->setText("Button1");
-    Button1->hide();
+    FixedCuttingSpeed->setAccessibleName("Hold the cutting speed: a new diameter moves the spindle speed");
+    FixedSpindleSpeed->setAccessibleName("Hold the spindle speed: a new diameter moves the cutting speed");
+    StayOnTop = layout.Option<TCheckBox>(this, "CheckBox1", 8, 0, 73, "Stay on top");
+    StayOnTop->setFocusPolicy(Qt::ClickFocus);
+    DiscoverToolsButton = layout.Place<TButton>(this, "Button1", 112, 32, 75, 25);
+    DiscoverToolsButton->setText("Button1");
+    DiscoverToolsButton->hide();
     GB_Tool = layout.Place<TGroupBox>(this, "GB_Tool", 8, 144, 321, 145);
     GB_Tool->setTitle("Tool Select");
     L_Material = layout.Caption(GB_Tool, "L_Material", 8, 56, "Material");
@@ -142,36 +142,36 @@ void TForm1::LoadLayout() {
     CB_Tool_Name = layout.List(GB_Tool, "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name", L_Tool, "Tool");
     CB_Size = layout.List(GB_Tool, "CB_Size", 8, 112, 81, "Select Tool", L_Size,
                           "Size, diameter in millimetres");
-    GroupBox1 = layout.Place<TGroupBox>(this, "GroupBox1", 144, 144, 185, 105);
-    GroupBox1->setTitle("Cut Type");
-    GroupBox1->hide();
-    L_AP = layout.Caption(GroupBox1, "L_AP", 7, 56, "L_AP");
-    L_AE = layout.Caption(GroupBox1, "L_AE", 7, 72, "L_AE");
-    CB_CutType = layout.List(GroupBox1, "CB_CutType", 8, 20, 145, "CB_CutType");
-    CheckBox2 = layout.Option<TCheckBox>(this, "CheckBox2", 104, 0, 97, "Limit Values");
-    CheckBox2->hide();
+    CutTypeFrame = layout.Place<TGroupBox>(this, "GroupBox1", 144, 144, 185, 105);
+    CutTypeFrame->setTitle("Cut Type");
+    CutTypeFrame->hide();
+    L_AP = layout.Caption(CutTypeFrame, "L_AP", 7, 56, "L_AP");
+    L_AE = layout.Caption(CutTypeFrame, "L_AE", 7, 72, "L_AE");
+    CB_CutType = layout.List(CutTypeFrame, "CB_CutType", 8, 20, 145, "CB_CutType");
+    LimitValues = layout.Option<TCheckBox>(this, "CheckBox2", 104, 0, 97, "Limit Values");
+    LimitValues->hide();
 
     Announcements = new Announcer(*this);
 
     // Tab order; the checked radio button is its group's stop.
-    QWidget* order[] = {RadioButton4, E_nRPM,  E_VC,         E_VF,     E_Dia,
-                        E_Z,          E_FZ,    RadioButton5, Button1,  CB_Tool_Name,
-                        CB_Material,  CB_Size, CB_CutType,   CheckBox2};
+    QWidget* order[] = {FixedCuttingSpeed, E_nRPM,  E_VC,         E_VF,     E_Dia,
+                        E_Z,          E_FZ,    FixedSpindleSpeed, DiscoverToolsButton,  CB_Tool_Name,
+                        CB_Material,  CB_Size, CB_CutType,   LimitValues};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     OnCreate = Bind(this, &TForm1::FormCreate);
     for (TEdit* field : {E_nRPM, E_VC, E_VF, E_Dia, E_FZ})
-        field->OnKeyPress = Bind(this, &TForm1::EditKeyPress_float);
-    E_Z->OnKeyPress = Bind(this, &TForm1::EditKeyPress);
+        field->OnKeyPress = Bind(this, &TForm1::NumberFieldKeyPress);
+    E_Z->OnKeyPress = Bind(this, &TForm1::TeethKeyPress);
     for (TEdit* field : {E_nRPM, E_VC, E_VF, E_Z, E_Dia, E_FZ})
-        field->OnKeyUp = Bind(this, &TForm1::Edit_KeyUp);
+        field->OnKeyUp = Bind(this, &TForm1::NumberFieldKeyUp);
     E_Dia->OnChange = Bind(this, &TForm1::E_DiaChange);
     E_nRPM->OnChange = Bind(this, &TForm1::E_nRPMChange);
-    CheckBox1->OnClick = Bind(this, &TForm1::CheckBox1Click);
-    RadioButton4->OnClick = Bind(this, &TForm1::RadioButton4Click);
-    RadioButton5->OnClick = Bind(this, &TForm1::RadioButton5Click);
-    Button1->OnClick = Bind(this, &TForm1::Button1Click);
+    StayOnTop->OnClick = Bind(this, &TForm1::StayOnTopClick);
+    FixedCuttingSpeed->OnClick = Bind(this, &TForm1::FixedCuttingSpeedClick);
+    FixedSpindleSpeed->OnClick = Bind(this, &TForm1::FixedSpindleSpeedClick);
+    DiscoverToolsButton->OnClick = Bind(this, &TForm1::DiscoverToolsClick);
     CB_Tool_Name->OnSelect = Bind(this, &TForm1::CB_Tool_NameSelect);
     CB_Material->OnSelect = Bind(this, &TForm1::CB_MaterialSelect);
     CB_Size->OnSelect = Bind(this, &TForm1::CB_SizeSelect);

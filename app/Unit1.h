@@ -35,22 +35,22 @@ class TForm1 : public TForm {
     TApplication& App() const { return app_; }
 
     // Controls, in the order the layout creates them. The window owns them.
-    TLabel* Label1;
+    TLabel* SpindleSpeedCaption;
     TEdit* E_nRPM;
     TEdit* E_VC;
-    TLabel* Label2;
-    TLabel* Label3;
+    TLabel* CuttingSpeedCaption;
+    TLabel* TableFeedCaption;
     TEdit* E_VF;
-    TLabel* Label5;
+    TLabel* TeethCaption;
     TEdit* E_Z;
     TEdit* E_Dia;
-    TLabel* Label6;
+    TLabel* DiameterCaption;
     TEdit* E_FZ;
-    TLabel* Label4;
-    TRadioButton* RadioButton4;
-    TRadioButton* RadioButton5;
-    TCheckBox* CheckBox1;
-    TButton* Button1;
+    TLabel* FeedPerToothCaption;
+    TRadioButton* FixedCuttingSpeed;
+    TRadioButton* FixedSpindleSpeed;
+    TCheckBox* StayOnTop;
+    TButton* DiscoverToolsButton;
     TGroupBox* GB_Tool;
     TLabel* L_Material;
     TComboBox* CB_Material;
@@ -58,12 +58,12 @@ class TForm1 : public TForm {
     TLabel* L_Tool;
     TLabel* L_Size;
     TComboBox* CB_Size;
-    TGroupBox* GroupBox1;
+    TGroupBox* CutTypeFrame;
     TComboBox* CB_CutType;
     TLabel* L_Teeth;
     TLabel* L_AP;
     TLabel* L_AE;
-    TCheckBox* CheckBox2;
+    TCheckBox* LimitValues;
 
     // Entry i is the file behind item i of CB_Tool_Name (at most ToolLibrary::kMaxTools).
     std::vector<std::string> ToolFiles;
@@ -74,18 +74,18 @@ class TForm1 : public TForm {
     // Start-up (FormCreate.cpp).
     void FormCreate(TObject* Sender);
     // Window options (WindowOptions.cpp).
-    void CheckBox1Click(TObject* Sender);
-    void RadioButton4Click(TObject* Sender);
-    void RadioButton5Click(TObject* Sender);
+    void StayOnTopClick(TObject* Sender);
+    void FixedCuttingSpeedClick(TObject* Sender);
+    void FixedSpindleSpeedClick(TObject* Sender);
     // Keystroke filters (KeyFilters.cpp).
-    void EditKeyPress_float(TObject* Sender, char& Key);
-    void EditKeyPress(TObject* Sender, char& Key);
+    void NumberFieldKeyPress(TObject* Sender, char& Key);
+    void TeethKeyPress(TObject* Sender, char& Key);
     // Recalculation (KeyUpRecalculation.cpp, DiameterChange.cpp, SpindleSpeedLimits.cpp).
-    void Edit_KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void NumberFieldKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void E_DiaChange(TObject* Sender);
     void E_nRPMChange(TObject* Sender);
     // Tool library (ToolDiscovery.cpp, ToolSelection.cpp, CutTypeDisplay.cpp).
-    void Button1Click(TObject* Sender);
+    void DiscoverToolsClick(TObject* Sender);
     void CB_Tool_NameSelect(TObject* Sender);
     void CB_MaterialSelect(TObject* Sender);
     void CB_SizeSelect(TObject* Sender);

@@ -83,10 +83,10 @@ class WindowTest : public QObject {
         QCOMPARE(w.form->MaxRPM, 10000);
         QCOMPARE(w.form->MinRPM, 0);
         QCOMPARE(w.form->MaxFeed, 10000);
-        QVERIFY(w.form->RadioButton4->Checked());
+        QVERIFY(w.form->FixedCuttingSpeed->Checked());
         QVERIFY(w.form->E_nRPM->Enabled() && w.form->E_VC->Enabled());
-        QVERIFY(w.form->Button1->isHidden() && w.form->GroupBox1->isHidden() &&
-                w.form->CheckBox2->isHidden());
+        QVERIFY(w.form->DiscoverToolsButton->isHidden() && w.form->CutTypeFrame->isHidden() &&
+                w.form->LimitValues->isHidden());
         // An empty library says where it looked and what makes a tool, to a screen reader
         // and to the pointer; the lists' texts show from their first character.
         const QString why = "No tools: no tool file in " + QDir::currentPath() +
@@ -120,13 +120,13 @@ class WindowTest : public QObject {
             {w.form->L_Tool, "Tool"},
             {w.form->L_Material, "Work material"},
             {w.form->L_Size, "Size, diameter in millimetres"},
-            {w.form->RadioButton4, "Hold the cutting speed: a new diameter moves the spindle speed"},
-            {w.form->RadioButton5, "Hold the spindle speed: a new diameter moves the cutting speed"}};
+            {w.form->FixedCuttingSpeed, "Hold the cutting speed: a new diameter moves the spindle speed"},
+            {w.form->FixedSpindleSpeed, "Hold the spindle speed: a new diameter moves the cutting speed"}};
         for (const auto& [control, name] : spoken)
             QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString(name));
         QCOMPARE(w.form->L_Size->text(), QString("Size"));
-        QCOMPARE(w.form->Label1->text(), QString("RPM"));
-        QCOMPARE(w.form->Label2->text(), QString("VC Cutting speed (M/min)"));
+        QCOMPARE(w.form->SpindleSpeedCaption->text(), QString("RPM"));
+        QCOMPARE(w.form->CuttingSpeedCaption->text(), QString("VC Cutting speed (M/min)"));
         QCOMPARE(w.form->CB_Tool_Name->parentWidget(), w.form->GB_Tool);
         QCOMPARE(w.form->E_VC->geometry(), QRect(8, 72, 57, 21));
         QCOMPARE(w.form->E_VC->maxLength(), std::numeric_limits<int>::max());
@@ -258,12 +258,12 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         TForm1* f = w.form;
-        QTest::mouseClick(f->RadioButton4, Qt::LeftButton); // already checked: nothing
+        QTest::mouseClick(f->FixedCuttingSpeed, Qt::LeftButton); // already checked: nothing
         QVERIFY(f->E_nRPM->Enabled() && f->E_VC->Enabled());
-        QTest::mouseClick(f->RadioButton5, Qt::LeftButton);
+        QTest::mouseClick(f->FixedSpindleSpeed, Qt::LeftButton);
         QVERIFY(f->E_nRPM->Enabled() && !f->E_VC->Enabled());
-        QVERIFY(!f->RadioButton4->Checked());
-        QTest::mouseClick(f->RadioButton4, Qt::LeftButton);
+        QVERIFY(!f->FixedCuttingSpeed->Checked());
+        QTest::mouseClick(f->FixedCuttingSpeed, Qt::LeftButton);
         QVERIFY(!f->E_nRPM->Enabled() && f->E_VC->Enabled());
         // A disabled field takes no keys: neither filter nor recalculation runs.
         const Texts before = FieldTexts(f);
@@ -278,11 +278,11 @@ class WindowTest : public QObject {
         QTest::keyClicks(f->E_VC, "5");
         const Texts before = FieldTexts(f);
         const QRect frame = f->geometry();
-        QTest::mouseClick(f->CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(f->StayOnTop, Qt::LeftButton);
         QCOMPARE(f->FormStyle(), fsStayOnTop);
         QVERIFY(f->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(f->isVisible());
-        QTest::mouseClick(f->CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(f->StayOnTop, Qt::LeftButton);
         QCOMPARE(f->FormStyle(), fsNormal);
         QVERIFY(!(f->windowFlags() & Qt::WindowStaysOnTopHint));
         QCOMPARE(f->geometry(), frame);
@@ -503,7 +503,7 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "4", "", "0,01"});
-        if (!fixedCuttingSpeed) QTest::mouseClick(w.form->RadioButton5, Qt::LeftButton);
+        if (!fixedCuttingSpeed) QTest::mouseClick(w.form->FixedSpindleSpeed, Qt::LeftButton);
         QTest::keyClicks(w.form->E_Dia, typed);
         QCOMPARE(FieldTexts(w.form), after);
         QVERIFY(w.messages.empty());
@@ -568,7 +568,7 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         w.form->MaxRPM = maxRpm;
         w.form->MinRPM = minRpm;
-        w.form->CheckBox2->SetChecked(limiting);
+        w.form->LimitValues->SetChecked(limiting);
         PutAll(w.form, before);
         TEdit* edit = FieldNamed(w.form, field);
         if (field == "E_nRPM") {
@@ -588,11 +588,11 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         TForm1* f = w.form;
-        QTest::mouseClick(f->RadioButton5, Qt::LeftButton);
-        QTest::mouseClick(f->RadioButton4, Qt::LeftButton);
+        QTest::mouseClick(f->FixedSpindleSpeed, Qt::LeftButton);
+        QTest::mouseClick(f->FixedCuttingSpeed, Qt::LeftButton);
         QVERIFY(!f->E_nRPM->Enabled());
         f->MaxRPM = 3000;
-        f->CheckBox2->SetChecked(true);
+        f->LimitValues->SetChecked(true);
         PutAll(f, {"1", "", "1", "4", "10", "0,01"});
         QTest::keyClicks(f->E_VC, "200");
         QCOMPARE(FieldTexts(f), (Texts{"3000", "94,25", "120,00", "4", "10", "0,01"}));
@@ -606,23 +606,23 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         TForm1* f = w.form;
         QApplication::setActiveWindow(f);
-        f->RadioButton4->setFocus();
+        f->FixedCuttingSpeed->setFocus();
         struct Stop {
             QWidget* control;
             QAccessible::Role role;
             QLabel* caption;
         };
-        const Stop chain[] = {{f->RadioButton4, QAccessible::RadioButton, nullptr},
-                              {f->E_nRPM, QAccessible::EditableText, f->Label1},
-                              {f->E_VC, QAccessible::EditableText, f->Label2},
-                              {f->E_VF, QAccessible::EditableText, f->Label3},
-                              {f->E_Dia, QAccessible::EditableText, f->Label6},
-                              {f->E_Z, QAccessible::EditableText, f->Label5},
-                              {f->E_FZ, QAccessible::EditableText, f->Label4},
+        const Stop chain[] = {{f->FixedCuttingSpeed, QAccessible::RadioButton, nullptr},
+                              {f->E_nRPM, QAccessible::EditableText, f->SpindleSpeedCaption},
+                              {f->E_VC, QAccessible::EditableText, f->CuttingSpeedCaption},
+                              {f->E_VF, QAccessible::EditableText, f->TableFeedCaption},
+                              {f->E_Dia, QAccessible::EditableText, f->DiameterCaption},
+                              {f->E_Z, QAccessible::EditableText, f->TeethCaption},
+                              {f->E_FZ, QAccessible::EditableText, f->FeedPerToothCaption},
                               {f->CB_Tool_Name, QAccessible::ComboBox, f->L_Tool},
                               {f->CB_Material, QAccessible::ComboBox, f->L_Material},
                               {f->CB_Size, QAccessible::ComboBox, f->L_Size},
-                              {f->RadioButton4, QAccessible::RadioButton, nullptr}};
+                              {f->FixedCuttingSpeed, QAccessible::RadioButton, nullptr}};
         for (const Stop& stop : chain) {
             const QString name = stop.control->objectName();
             QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -696,7 +696,7 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         w.form->MaxRPM = 3000;
-        w.form->CheckBox2->SetChecked(true);
+        w.form->LimitValues->SetChecked(true);
         WindowHarness::Put(w.form->E_nRPM, "3000,");
         QTest::keyClick(w.form->E_nRPM, Qt::Key_5);
         QCOMPARE(w.form->E_nRPM->text(), QString("3000"));
@@ -711,7 +711,7 @@ class WindowTest : public QObject {
         QFETCH(bool, limiting);
         WorkingFolder folder;
         WindowHarness w(',');
-        w.form->CheckBox2->SetChecked(limiting);
+        w.form->LimitValues->SetChecked(limiting);
         WindowHarness::Put(w.form->E_nRPM, "5");
         QTest::keyClick(w.form->E_nRPM, Qt::Key_Backspace);
         QCOMPARE(w.form->E_nRPM->text(), QString());
