@@ -5,7 +5,7 @@
 // "Fixed Cutting Speed", else the cutting speed. An empty or zero diameter changes
 // nothing; the table feed is left alone.
 void TForm1::E_DiaChange(TObject*) {
-    if (E_Dia->text().isEmpty()) return;
+    if (E_Dia->Widget().text().isEmpty()) return;
     if (ReadNumber(E_Dia) == 0) {
         // Nothing is computed, and nothing beeps: only a screen reader hears why the
         // fields stay as they were.

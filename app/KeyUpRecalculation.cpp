@@ -7,7 +7,7 @@
 // error keep their new text.
 void TForm1::NumberFieldKeyUp(TObject* Sender, uint16_t&, TShiftState) {
     const auto* field = dynamic_cast<TEdit*>(Sender);
-    if (!field || field->text().isEmpty()) return;
+    if (!field || field->Widget().text().isEmpty()) return;
     try {
         if (field == E_nRPM) {
             ComputeCuttingSpeed();

@@ -7,7 +7,7 @@
 // by that limit and the cutting speed and table feed follow it.
 void TForm1::E_nRPMChange(TObject*) {
     // Emptying the field while typing is not an error: there is nothing to limit yet.
-    if (E_nRPM->text().isEmpty()) return;
+    if (E_nRPM->Widget().text().isEmpty()) return;
     const long double n = ReadNumber(E_nRPM);
     if (n > MaxRPM && LimitValues->Checked()) {
         ApplySpindleSpeedLimit(MaxRPM);
@@ -20,6 +20,6 @@ void TForm1::E_nRPMChange(TObject*) {
 
 void TForm1::ApplySpindleSpeedLimit(int32_t limit) {
     E_nRPM->SetText(IntToStr(limit)); // runs this handler again, which finds it in range
-    E_nRPM->repaint();
+    E_nRPM->Widget().repaint();
     SendKeyUp(E_nRPM, VK_RETURN);
 }

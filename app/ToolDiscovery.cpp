@@ -21,8 +21,8 @@ void TForm1::DiscoverToolsClick(TObject*) {
         const QString why = QString::fromStdString(
             "No tools: no tool file in " + WorkingDirectory() +
             ". A tool file is a *.ini file with a Name in section [DATA].");
-        CB_Tool_Name->setAccessibleDescription(why);
-        CB_Tool_Name->setToolTip(why);
+        CB_Tool_Name->Widget().setAccessibleDescription(why);
+        CB_Tool_Name->Widget().setToolTip(why);
     }
 
     // The first tool is applied before the limits are known, so it is never limited.

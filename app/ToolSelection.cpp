@@ -32,7 +32,7 @@ void TForm1::CB_Tool_NameSelect(TObject*) {
         CB_CutType->SetItems(tool.CutTypes());
         L_Teeth->SetCaption("Teeth: " + tool.TeethCaption());
         // The teeth stand beside the list, where only the eye finds them.
-        CB_Tool_Name->setAccessibleDescription(QString::fromStdString(L_Teeth->Caption()));
+        CB_Tool_Name->Widget().setAccessibleDescription(QString::fromStdString(L_Teeth->Caption()));
         E_Z->SetText(FixDecimalSeparator(tool.TeethText()));
     }
     for (TComboBox* list : {CB_Material, CB_Size, CB_CutType})

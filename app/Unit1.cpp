@@ -26,14 +26,14 @@ struct Builder {
             control = new Control(parent, name, events);
         else
             control = new Control(parent, name);
-        control->setGeometry(left, top, width, height);
+        control->Widget().setGeometry(left, top, width, height);
         return control;
     }
 
     TLabel* Caption(QWidget* parent, const char* name, int left, int top,
                     const char* caption) const {
         auto* label = new TLabel(parent, name);
-        label->move(left, top);
+        label->Widget().move(left, top);
         label->SetCaption(caption);
         return label;
     }
@@ -43,17 +43,17 @@ struct Builder {
     // words with its unit ("RPM" alone is heard as three letters).
     // (Qt names a drop-down list by its current item; its caption's spoken name is what
     // says what the list chooses.)
-    static void Label(TLabel* caption, QWidget* control, const char* spoken) {
-        control->setAccessibleName(spoken);
-        caption->setAccessibleName(spoken);
-        caption->setBuddy(control);
+    static void Label(TLabel* caption, QWidget& control, const char* spoken) {
+        control.setAccessibleName(spoken);
+        caption->Widget().setAccessibleName(spoken);
+        caption->Widget().setBuddy(&control);
     }
 
     TEdit* NumberField(QWidget* parent, const char* name, int left, int top, int width,
                        const std::string& text, TLabel* caption, const char* spoken) const {
         auto* field = Place<TEdit>(parent, name, left, top, width, 21);
         field->SetText(text); // no handler is bound yet
-        Label(caption, field, spoken);
+        Label(caption, field->Widget(), spoken);
         return field;
     }
 
@@ -61,9 +61,9 @@ struct Builder {
     Button* Option(QWidget* parent, const char* name, int left, int top, int width,
                    const char* text) const {
         auto* button = Place<Button>(parent, name, left, top, width, 17);
-        button->setText(text);
+        button->Widget().setText(text);
         // The layout's widths were measured for another font: never clip the caption.
-        button->resize(std::max(width, button->sizeHint().width()), 17);
+        button->Widget().resize(std::max(width, button->Widget().sizeHint().width()), 17);
         return button;
     }
 
@@ -73,7 +73,7 @@ struct Builder {
                     const char* text, TLabel* caption = nullptr, const char* spoken = nullptr) const {
         auto* box = Place<TComboBox>(parent, name, left, top, width, 21);
         box->SetText(text);
-        if (caption) Label(caption, box, spoken);
+        if (caption) Label(caption, box->Widget(), spoken);
         return box;
     }
 };
@@ -124,39 +124,41 @@ void TForm1::LoadLayout() {
     FixedCuttingSpeed->SetChecked(true);
     FixedSpindleSpeed = layout.Option<TRadioButton>(this, "RadioButton5", 72, 32, 73, "Fixed RPM");
     // The pair says what a new diameter leaves alone; heard without the layout around it.
-    FixedCuttingSpeed->setAccessibleName("Hold the cutting speed: a new diameter moves the spindle speed");
-    FixedSpindleSpeed->setAccessibleName("Hold the spindle speed: a new diameter moves the cutting speed");
+    FixedCuttingSpeed->Widget().setAccessibleName("Hold the cutting speed: a new diameter moves the spindle speed");
+    FixedSpindleSpeed->Widget().setAccessibleName("Hold the spindle speed: a new diameter moves the cutting speed");
     StayOnTop = layout.Option<TCheckBox>(this, "CheckBox1", 8, 0, 73, "Stay on top");
-    StayOnTop->setFocusPolicy(Qt::ClickFocus);
+    StayOnTop->Widget().setFocusPolicy(Qt::ClickFocus);
     DiscoverToolsButton = layout.Place<TButton>(this, "Button1", 112, 32, 75, 25);
-    DiscoverToolsButton->setText("Button1");
-    DiscoverToolsButton->hide();
+    DiscoverToolsButton->Widget().setText("Button1");
+    DiscoverToolsButton->Widget().hide();
     GB_Tool = layout.Place<TGroupBox>(this, "GB_Tool", 8, 144, 321, 145);
-    GB_Tool->setTitle("Tool Select");
-    L_Material = layout.Caption(GB_Tool, "L_Material", 8, 56, "Material");
-    L_Tool = layout.Caption(GB_Tool, "L_Tool", 8, 16, "Tool Name");
-    L_Size = layout.Caption(GB_Tool, "L_Size", 8, 96, "Size");
-    L_Teeth = layout.Caption(GB_Tool, "L_Teeth", 80, 16, "L_Teeth");
-    CB_Material = layout.List(GB_Tool, "CB_Material", 8, 72, 305, "Select Tool", L_Material,
+    GB_Tool->Widget().setTitle("Tool Select");
+    L_Material = layout.Caption(&GB_Tool->Widget(), "L_Material", 8, 56, "Material");
+    L_Tool = layout.Caption(&GB_Tool->Widget(), "L_Tool", 8, 16, "Tool Name");
+    L_Size = layout.Caption(&GB_Tool->Widget(), "L_Size", 8, 96, "Size");
+    L_Teeth = layout.Caption(&GB_Tool->Widget(), "L_Teeth", 80, 16, "L_Teeth");
+    CB_Material = layout.List(&GB_Tool->Widget(), "CB_Material", 8, 72, 305, "Select Tool", L_Material,
                               "Work material");
-    CB_Tool_Name = layout.List(GB_Tool, "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name", L_Tool, "Tool");
-    CB_Size = layout.List(GB_Tool, "CB_Size", 8, 112, 81, "Select Tool", L_Size,
+    CB_Tool_Name = layout.List(&GB_Tool->Widget(), "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name", L_Tool, "Tool");
+    CB_Size = layout.List(&GB_Tool->Widget(), "CB_Size", 8, 112, 81, "Select Tool", L_Size,
                           "Size, diameter in millimetres");
     CutTypeFrame = layout.Place<TGroupBox>(this, "GroupBox1", 144, 144, 185, 105);
-    CutTypeFrame->setTitle("Cut Type");
-    CutTypeFrame->hide();
-    L_AP = layout.Caption(CutTypeFrame, "L_AP", 7, 56, "L_AP");
-    L_AE = layout.Caption(CutTypeFrame, "L_AE", 7, 72, "L_AE");
-    CB_CutType = layout.List(CutTypeFrame, "CB_CutType", 8, 20, 145, "CB_CutType");
+    CutTypeFrame->Widget().setTitle("Cut Type");
+    CutTypeFrame->Widget().hide();
+    L_AP = layout.Caption(&CutTypeFrame->Widget(), "L_AP", 7, 56, "L_AP");
+    L_AE = layout.Caption(&CutTypeFrame->Widget(), "L_AE", 7, 72, "L_AE");
+    CB_CutType = layout.List(&CutTypeFrame->Widget(), "CB_CutType", 8, 20, 145, "CB_CutType");
     LimitValues = layout.Option<TCheckBox>(this, "CheckBox2", 104, 0, 97, "Limit Values");
-    LimitValues->hide();
+    LimitValues->Widget().hide();
 
     Announcements = new Announcer(*this);
 
     // Tab order; the checked radio button is its group's stop.
-    QWidget* order[] = {FixedCuttingSpeed, E_nRPM,  E_VC,         E_VF,     E_Dia,
-                        E_Z,          E_FZ,    FixedSpindleSpeed, DiscoverToolsButton,  CB_Tool_Name,
-                        CB_Material,  CB_Size, CB_CutType,   LimitValues};
+    QWidget* order[] = {&FixedCuttingSpeed->Widget(), &E_nRPM->Widget(), &E_VC->Widget(),
+                        &E_VF->Widget(), &E_Dia->Widget(), &E_Z->Widget(), &E_FZ->Widget(),
+                        &FixedSpindleSpeed->Widget(), &DiscoverToolsButton->Widget(),
+                        &CB_Tool_Name->Widget(), &CB_Material->Widget(), &CB_Size->Widget(),
+                        &CB_CutType->Widget(), &LimitValues->Widget()};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -32,12 +32,12 @@ void BM_TypeDigitInCuttingSpeed(benchmark::State& state) {
     TEdit* vc = Form1->E_VC;
     for (auto _ : state) {
         {
-            const QSignalBlocker quiet(vc);
-            vc->setText("20");
+            const QSignalBlocker quiet(&vc->Widget());
+            vc->Widget().setText("20");
         }
-        QTest::keyClick(vc, Qt::Key_0); // filter, insert, key release: both formulas
+        QTest::keyClick(&vc->Widget(), Qt::Key_0); // filter, insert, key release: both formulas
     }
-    if (Form1->E_nRPM->text() != "6366,20") state.SkipWithError("unexpected spindle speed");
+    if (Form1->E_nRPM->Widget().text() != "6366,20") state.SkipWithError("unexpected spindle speed");
 }
 BENCHMARK(BM_TypeDigitInCuttingSpeed)->Unit(benchmark::kMicrosecond);
 

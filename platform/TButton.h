@@ -7,8 +7,13 @@
 
 #include <QPushButton>
 
-class TButton : public QPushButton, public TControl {
+class TButton : private QPushButton, public TControl {
   public:
+    // The Qt widget, for layout, tests and accessibility; the control's own
+    // vocabulary is what follows.
+    QPushButton& Widget() { return *this; }
+    const QPushButton& Widget() const { return *this; }
+
     TButton(QWidget* parent, std::string name, EventDispatcher& events);
     TNotifyEvent OnClick;
     void Click() {

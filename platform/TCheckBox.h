@@ -7,8 +7,13 @@
 
 #include <QCheckBox>
 
-class TCheckBox : public QCheckBox, public TControl {
+class TCheckBox : private QCheckBox, public TControl {
   public:
+    // The Qt widget, for layout, tests and accessibility; the control's own
+    // vocabulary is what follows.
+    QCheckBox& Widget() { return *this; }
+    const QCheckBox& Widget() const { return *this; }
+
     TCheckBox(QWidget* parent, std::string name, EventDispatcher& events);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }

@@ -11,8 +11,13 @@
 
 #include <vector>
 
-class TComboBox : public QComboBox, public TControl {
+class TComboBox : private QComboBox, public TControl {
   public:
+    // The Qt widget, for layout, tests and accessibility; the control's own
+    // vocabulary is what follows.
+    QComboBox& Widget() { return *this; }
+    const QComboBox& Widget() const { return *this; }
+
     TComboBox(QWidget* parent, std::string name, EventDispatcher& events);
 
     int ItemCount() const { return count(); }

@@ -42,6 +42,9 @@ TShiftState ShiftOf(const QKeyEvent* event) {
     return shift;
 }
 
+// The property that tells a field's widget from other line edits.
+constexpr const char* kMark = "feedwrightNumberField";
+
 } // namespace
 
 TEdit::TEdit(QWidget* parent, std::string name, EventDispatcher& events)
@@ -50,6 +53,7 @@ TEdit::TEdit(QWidget* parent, std::string name, EventDispatcher& events)
     // Every character arrives as a key press, so the filter sees it; an input method
     // would commit text around it.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    setProperty(kMark, true);
     connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
 }
 
@@ -115,6 +119,11 @@ void TEdit::keyReleaseEvent(QKeyEvent* event) {
     uint16_t key = VirtualKeyOf(event);
     const TShiftState shift = ShiftOf(event);
     Dispatch([&] { OnKeyUp(this, key, shift); });
+}
+
+TEdit* TEdit::Of(QLineEdit* line) {
+    // The widget is a private base: marked at construction, then cast back.
+    return line && line->property(kMark).toBool() ? static_cast<TEdit*>(line) : nullptr;
 }
 
 void SendKeyUp(TEdit* target, uint16_t key) {

@@ -16,8 +16,13 @@
 
 #include <QLineEdit>
 
-class TEdit : public QLineEdit, public TControl {
+class TEdit : private QLineEdit, public TControl {
   public:
+    // The Qt widget, for layout, tests and accessibility; the control's own
+    // vocabulary is what follows.
+    QLineEdit& Widget() { return *this; }
+    const QLineEdit& Widget() const { return *this; }
+
     TEdit(QWidget* parent, std::string name, EventDispatcher& events);
 
     std::string Text() const { return text().toStdString(); }
@@ -35,6 +40,10 @@ class TEdit : public QLineEdit, public TControl {
     // is dispatched and the writer goes on.
     bool HandleAllocated() const { return handle_; }
     void HandleNeeded() { handle_ = true; }
+
+    // The field whose widget `line` is, or null for any other line edit (one inside a
+    // combo box, say).
+    static TEdit* Of(QLineEdit* line);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

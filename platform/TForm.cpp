@@ -43,9 +43,8 @@ void TForm::SetFormStyle(TFormStyle style) {
 }
 
 void TForm::Show() {
-    // dynamic_cast, not qobject_cast: the controls add no meta-object of their own, so
-    // findChildren<TEdit*> would also return the line edits inside combo boxes.
+    // The fields among the line edits (combo boxes hold line edits too).
     for (QLineEdit* line : findChildren<QLineEdit*>())
-        if (auto* edit = dynamic_cast<TEdit*>(line)) edit->HandleNeeded();
+        if (TEdit* edit = TEdit::Of(line)) edit->HandleNeeded();
     show();
 }

@@ -7,8 +7,13 @@
 
 #include <QGroupBox>
 
-class TGroupBox : public QGroupBox, public TComponent {
+class TGroupBox : private QGroupBox, public TComponent {
   public:
+    // The Qt widget, for layout, tests and accessibility; the control's own
+    // vocabulary is what follows.
+    QGroupBox& Widget() { return *this; }
+    const QGroupBox& Widget() const { return *this; }
+
     TGroupBox(QWidget* parent, std::string name)
         : QGroupBox(parent), TComponent(*this, std::move(name)) {
         // Qt's styles put the caption above the frame and the frame line where the

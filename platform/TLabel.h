@@ -5,8 +5,13 @@
 
 #include <QLabel>
 
-class TLabel : public QLabel, public TComponent {
+class TLabel : private QLabel, public TComponent {
   public:
+    // The Qt widget, for layout, tests and accessibility; the control's own
+    // vocabulary is what follows.
+    QLabel& Widget() { return *this; }
+    const QLabel& Widget() const { return *this; }
+
     TLabel(QWidget* parent, std::string name) : QLabel(parent), TComponent(*this, std::move(name)) {
         setTextFormat(Qt::PlainText);
     }

@@ -8,8 +8,13 @@
 
 #include <QRadioButton>
 
-class TRadioButton : public QRadioButton, public TControl {
+class TRadioButton : private QRadioButton, public TControl {
   public:
+    // The Qt widget, for layout, tests and accessibility; the control's own
+    // vocabulary is what follows.
+    QRadioButton& Widget() { return *this; }
+    const QRadioButton& Widget() const { return *this; }
+
     TRadioButton(QWidget* parent, std::string name, EventDispatcher& events);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }

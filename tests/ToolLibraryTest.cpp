@@ -32,10 +32,11 @@ QStringList Items(const TComboBox* box) {
 
 // Picks item `index` of `box` the way a user does: open the list, choose, confirm.
 void Pick(TComboBox* box, int index) {
-    box->setFocus();
-    box->showPopup();
-    box->view()->setCurrentIndex(box->model()->index(index, 0));
-    QTest::keyClick(box->view(), Qt::Key_Return);
+    QComboBox& list = box->Widget();
+    list.setFocus();
+    list.showPopup();
+    list.view()->setCurrentIndex(list.model()->index(index, 0));
+    QTest::keyClick(list.view(), Qt::Key_Return);
 }
 
 } // namespace
@@ -59,21 +60,21 @@ class ToolLibraryTest : public QObject {
         TForm1* f = w.form;
         QVERIFY(w.messages.empty());
         QCOMPARE(Items(f->CB_Tool_Name), QStringList{"Example end mill"});
-        QCOMPARE(f->CB_Tool_Name->currentText(), QString("Example end mill"));
+        QCOMPARE(f->CB_Tool_Name->Widget().currentText(), QString("Example end mill"));
         QCOMPARE(f->ToolFiles[0], folder.Path("example.ini"));
         QCOMPARE(Items(f->CB_Material), (QStringList{"Steel", "Aluminium"}));
         QCOMPARE(Items(f->CB_Size), (QStringList{"8", "12"}));
         QCOMPARE(Items(f->CB_CutType), (QStringList{"Slot", "Side"}));
-        QCOMPARE(f->L_Teeth->text(), QString("Teeth: 3"));
-        QCOMPARE(f->CB_Tool_Name->accessibleDescription(), QString("Teeth: 3")); // heard with the tool
-        QCOMPARE(f->E_Z->text(), QString("3"));
-        QCOMPARE(f->E_VC->text(), QString("90"));
-        QCOMPARE(f->E_Dia->text(), QString("8"));
-        QCOMPARE(f->E_FZ->text(), fz);
+        QCOMPARE(f->L_Teeth->Widget().text(), QString("Teeth: 3"));
+        QCOMPARE(f->CB_Tool_Name->Widget().accessibleDescription(), QString("Teeth: 3")); // heard with the tool
+        QCOMPARE(f->E_Z->Widget().text(), QString("3"));
+        QCOMPARE(f->E_VC->Widget().text(), QString("90"));
+        QCOMPARE(f->E_Dia->Widget().text(), QString("8"));
+        QCOMPARE(f->E_FZ->Widget().text(), fz);
         // n = 90000 / (8 pi) = 3580.99; vf = 3580.99 x 3 x 0.05 = 537.15
         const QChar sep = QLatin1Char(separator);
-        QCOMPARE(f->E_nRPM->text(), QString("3580") + sep + "99");
-        QCOMPARE(f->E_VF->text(), QString("537") + sep + "15");
+        QCOMPARE(f->E_nRPM->Widget().text(), QString("3580") + sep + "99");
+        QCOMPARE(f->E_VF->Widget().text(), QString("537") + sep + "15");
     }
 
     void pickingMaterialAndSize() {
@@ -82,30 +83,30 @@ class ToolLibraryTest : public QObject {
         WindowHarness w(',');
         TForm1* f = w.form;
         Pick(f->CB_Material, 1); // Aluminium
-        QCOMPARE(f->E_VC->text(), QString("250"));
-        QCOMPARE(f->E_FZ->text(), QString("0,03"));
+        QCOMPARE(f->E_VC->Widget().text(), QString("250"));
+        QCOMPARE(f->E_FZ->Widget().text(), QString("0,03"));
         Pick(f->CB_Size, 1); // 12
-        QCOMPARE(f->E_Dia->text(), QString("12"));
-        QCOMPARE(f->E_FZ->text(), QString("0,05"));
-        QCOMPARE(f->E_nRPM->text(), QString("6631,46"));
+        QCOMPARE(f->E_Dia->Widget().text(), QString("12"));
+        QCOMPARE(f->E_FZ->Widget().text(), QString("0,05"));
+        QCOMPARE(f->E_nRPM->Widget().text(), QString("6631,46"));
         QVERIFY(w.messages.empty());
         // What is typed into a list's text part is not a pick: the current item counts.
-        f->CB_Material->lineEdit()->setText("Steel");
+        f->CB_Material->Widget().lineEdit()->setText("Steel");
         Pick(f->CB_Size, 0);
-        QCOMPARE(f->E_VC->text(), QString("250"));
-        QCOMPARE(f->E_FZ->text(), QString("0,03"));
+        QCOMPARE(f->E_VC->Widget().text(), QString("250"));
+        QCOMPARE(f->E_FZ->Widget().text(), QString("0,03"));
         // Picking a size applies the material's cutting speed again over a typed one.
         WindowHarness::Put(f->E_VC, "");
-        QTest::keyClicks(f->E_VC, "77");
+        QTest::keyClicks(&f->E_VC->Widget(), "77");
         Pick(f->CB_Size, 1);
-        QCOMPARE(f->E_VC->text(), QString("250"));
+        QCOMPARE(f->E_VC->Widget().text(), QString("250"));
         // Picking the only tool again refills the lists and starts from their first items.
         Pick(f->CB_Tool_Name, 0);
         QCOMPARE(f->CB_Material->ItemIndex(), 0);
         QCOMPARE(f->CB_Size->ItemIndex(), 0);
-        QCOMPARE(f->E_VC->text(), QString("90"));
-        QCOMPARE(f->E_Dia->text(), QString("8"));
-        QCOMPARE(f->E_FZ->text(), QString("0,05"));
+        QCOMPARE(f->E_VC->Widget().text(), QString("90"));
+        QCOMPARE(f->E_Dia->Widget().text(), QString("8"));
+        QCOMPARE(f->E_FZ->Widget().text(), QString("0,05"));
     }
 
     void noToolFile() {
@@ -113,7 +114,7 @@ class ToolLibraryTest : public QObject {
         folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=8000\nMIN_RPM=500\n");
         WindowHarness w(',');
         QCOMPARE(w.form->CB_Tool_Name->ItemCount(), 0);
-        QCOMPARE(w.form->L_Teeth->text(), QString("L_Teeth"));
+        QCOMPARE(w.form->L_Teeth->Widget().text(), QString("L_Teeth"));
         QCOMPARE(w.form->MaxRPM, 8000);
         QCOMPARE(w.form->MinRPM, 500);
         QCOMPARE(w.form->MaxFeed, 10000);
@@ -132,12 +133,12 @@ class ToolLibraryTest : public QObject {
         WindowHarness w(',');
         TForm1* f = w.form;
         QCOMPARE(Items(f->CB_Tool_Name), QStringList{"Bare"});
-        QCOMPARE(f->L_Teeth->text(), QString("Teeth: NA"));
-        QCOMPARE(f->E_Z->text(), QString("2"));
-        QCOMPARE(f->E_VC->text(), QString("1,0"));
-        QCOMPARE(f->E_Dia->text(), QString());
-        QCOMPARE(f->E_FZ->text(), QString("0,001"));
-        QCOMPARE(f->CB_Material->currentText(), QString());
+        QCOMPARE(f->L_Teeth->Widget().text(), QString("Teeth: NA"));
+        QCOMPARE(f->E_Z->Widget().text(), QString("2"));
+        QCOMPARE(f->E_VC->Widget().text(), QString("1,0"));
+        QCOMPARE(f->E_Dia->Widget().text(), QString());
+        QCOMPARE(f->E_FZ->Widget().text(), QString("0,001"));
+        QCOMPARE(f->CB_Material->Widget().currentText(), QString());
         QCOMPARE(f->CB_Material->ItemCount(), 0);
         // Start-up then divides by the empty diameter: reported, window opens.
         QCOMPARE(w.messages, (std::vector<std::string>{"'' is not a valid floating point value."}));
@@ -158,9 +159,9 @@ class ToolLibraryTest : public QObject {
         QCOMPARE(f->ToolFiles[1], folder.Path("b.INI"));
         QCOMPARE(f->ToolFiles[2], folder.Path("c.ini"));
         QCOMPARE(f->ToolFiles.size(), size_t{3}); // one file per item, nothing more
-        QCOMPARE(f->E_Z->text(), QString("4"));
+        QCOMPARE(f->E_Z->Widget().text(), QString("4"));
         Pick(f->CB_Tool_Name, 1);
-        QCOMPARE(f->E_Z->text(), QString("2"));
+        QCOMPARE(f->E_Z->Widget().text(), QString("2"));
         QCOMPARE(f->MaxRPM, 9000);
     }
 
@@ -240,10 +241,10 @@ class ToolLibraryTest : public QObject {
         // At start-up the error ends discovery: the limits stay unread.
         QCOMPARE(w.messages, (std::vector<std::string>{message.toStdString()}));
         QCOMPARE(f->MaxRPM, 0);
-        QCOMPARE(f->E_VC->text(), vc);
-        QCOMPARE(f->E_Dia->text(), dia);
-        QCOMPARE(f->E_FZ->text(), QString("0,01"));
-        QCOMPARE(f->E_Z->text(), QString("4"));
+        QCOMPARE(f->E_VC->Widget().text(), vc);
+        QCOMPARE(f->E_Dia->Widget().text(), dia);
+        QCOMPARE(f->E_FZ->Widget().text(), QString("0,01"));
+        QCOMPARE(f->E_Z->Widget().text(), QString("4"));
         // Picked from the list later, the same error is reported and the window goes on.
         w.ClearRecords();
         Pick(f->CB_Material, 0);
@@ -258,14 +259,14 @@ class ToolLibraryTest : public QObject {
         // The first write of the diameter passes its error on to start-up.
         QCOMPARE(w.messages,
                  (std::vector<std::string>{"'abc' is not a valid floating point value."}));
-        QCOMPARE(w.form->E_Dia->text(), QString("abc"));
-        QCOMPARE(w.form->E_FZ->text(), QString("0,01"));
+        QCOMPARE(w.form->E_Dia->Widget().text(), QString("abc"));
+        QCOMPARE(w.form->E_FZ->Widget().text(), QString("0,01"));
         // Once the window is up, the error is reported and the step goes on.
         w.ClearRecords();
         WindowHarness::Put(w.form->E_Dia, "10");
         Pick(w.form->CB_Size, 0);
         QCOMPARE(w.messages.size(), 1u);
-        QCOMPARE(w.form->E_FZ->text(), QString("0,03"));
+        QCOMPARE(w.form->E_FZ->Widget().text(), QString("0,03"));
     }
 
     void windows1252AndCrLf() {
@@ -275,9 +276,9 @@ class ToolLibraryTest : public QObject {
                      "6\r\ncutting_edges=2\r\n"
                      "[Materials]\r\nStahl 1.0037=80,1\r\n[Feed Table]\r\n6=0.04\r\n");
         WindowHarness w(',');
-        QCOMPARE(w.form->CB_Tool_Name->currentText(), QString::fromUtf8("Fr\u00E4ser \u00D86"));
-        QCOMPARE(w.form->CB_Material->currentText(), QString("Stahl 1.0037"));
-        QCOMPARE(w.form->E_FZ->text(), QString("0,04"));
+        QCOMPARE(w.form->CB_Tool_Name->Widget().currentText(), QString::fromUtf8("Fr\u00E4ser \u00D86"));
+        QCOMPARE(w.form->CB_Material->Widget().currentText(), QString("Stahl 1.0037"));
+        QCOMPARE(w.form->E_FZ->Widget().text(), QString("0,04"));
         QVERIFY(w.messages.empty());
     }
 
@@ -285,9 +286,9 @@ class ToolLibraryTest : public QObject {
         WorkingFolder folder;
         folder.Write("tool.ini", "[DATA]\nName=<b>bold</b>\ncutting_edges=<i>3</i>\n");
         WindowHarness w(',');
-        QCOMPARE(w.form->L_Teeth->text(), QString("Teeth: <i>3</i>"));
-        QCOMPARE(w.form->L_Teeth->textFormat(), Qt::PlainText);
-        QCOMPARE(w.form->CB_Tool_Name->currentText(), QString("<b>bold</b>"));
+        QCOMPARE(w.form->L_Teeth->Widget().text(), QString("Teeth: <i>3</i>"));
+        QCOMPARE(w.form->L_Teeth->Widget().textFormat(), Qt::PlainText);
+        QCOMPARE(w.form->CB_Tool_Name->Widget().currentText(), QString("<b>bold</b>"));
     }
 
     void cutTypeDisplay_data() {
@@ -332,7 +333,7 @@ class ToolLibraryTest : public QObject {
                                      entry.toStdString() + "\n");
         WindowHarness w(',');
         // Bound to no event: picking the tool leaves the labels alone.
-        QCOMPARE(w.form->L_AE->text(), QString("L_AE"));
+        QCOMPARE(w.form->L_AE->Widget().text(), QString("L_AE"));
         w.form->CB_CutType->SetItemIndex(item);
         try {
             w.form->CB_CutTypeChange(nullptr);
@@ -340,8 +341,8 @@ class ToolLibraryTest : public QObject {
         } catch (const Exception& e) {
             QCOMPARE(QString::fromStdString(e.Message()), message);
         }
-        QCOMPARE(w.form->L_AE->text(), ae);
-        QCOMPARE(w.form->L_AP->text(), ap);
+        QCOMPARE(w.form->L_AE->Widget().text(), ae);
+        QCOMPARE(w.form->L_AP->Widget().text(), ap);
     }
 
     // The checker predicts an error for a pick exactly when the window, driven through
@@ -399,7 +400,7 @@ class ToolLibraryTest : public QObject {
         TForm1* f = w.form;
         int failing = 0;
         for (const CheckedPick& pick : picks) {
-            const int tool = f->CB_Tool_Name->findText(
+            const int tool = f->CB_Tool_Name->Widget().findText(
                 QString::fromStdString(pick.file.substr(0, pick.file.size() - 4)));
             QVERIFY(tool >= 0);
             if (f->CB_Tool_Name->ItemIndex() != tool) Pick(f->CB_Tool_Name, tool);
@@ -412,9 +413,9 @@ class ToolLibraryTest : public QObject {
             f->CB_Material->SetItemIndex(
                 pick.material.empty()
                     ? -1
-                    : f->CB_Material->findText(QString::fromStdString(pick.material)));
+                    : f->CB_Material->Widget().findText(QString::fromStdString(pick.material)));
             const int size =
-                pick.size.empty() ? -1 : f->CB_Size->findText(QString::fromStdString(pick.size));
+                pick.size.empty() ? -1 : f->CB_Size->Widget().findText(QString::fromStdString(pick.size));
             f->CB_Size->SetItemIndex(size);
             w.ClearRecords();
             if (size >= 0) {
@@ -424,7 +425,7 @@ class ToolLibraryTest : public QObject {
                 f->CB_SizeSelect(nullptr); // an empty list cannot be picked from
                 f->CB_SizeSelect(nullptr);
             }
-            QTest::keyClick(f->E_Z, Qt::Key_Return);
+            QTest::keyClick(&f->E_Z->Widget(), Qt::Key_Return);
             const bool reported = !w.messages.empty() || w.Beeps() > 0;
             const bool predicted = pick.fails;
             failing += predicted;
@@ -458,7 +459,7 @@ class ToolLibraryTest : public QObject {
         for (size_t t = 0; t < chart.tools.size(); ++t) {
             Pick(f->CB_Tool_Name, static_cast<int>(t));
             const ChartTool& tool = chart.tools[t];
-            QCOMPARE(f->CB_Tool_Name->currentText(), QString::fromStdString(tool.name));
+            QCOMPARE(f->CB_Tool_Name->Widget().currentText(), QString::fromStdString(tool.name));
             for (size_t m = 0; m < tool.rows.size(); ++m)
                 for (size_t s = 0; s < tool.sizes.size(); ++s) {
                     Pick(f->CB_Material, static_cast<int>(m));

@@ -55,8 +55,8 @@ class WindowHarness {
 
     // Puts text into a field without running any handler, as if it had always been there.
     static void Put(TEdit* field, const std::string& text) {
-        const QSignalBlocker quiet(field);
-        field->setText(QString::fromStdString(text));
+        const QSignalBlocker quiet(&field->Widget());
+        field->Widget().setText(QString::fromStdString(text));
     }
 
     TApplication app;

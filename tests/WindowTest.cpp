@@ -23,8 +23,8 @@ namespace {
 using Texts = QList<QString>; // E_nRPM, E_VC, E_VF, E_Z, E_Dia, E_FZ
 
 Texts FieldTexts(const TForm1* f) {
-    return {f->E_nRPM->text(), f->E_VC->text(),  f->E_VF->text(),
-            f->E_Z->text(),    f->E_Dia->text(), f->E_FZ->text()};
+    return {f->E_nRPM->Widget().text(), f->E_VC->Widget().text(),  f->E_VF->Widget().text(),
+            f->E_Z->Widget().text(),    f->E_Dia->Widget().text(), f->E_FZ->Widget().text()};
 }
 
 void PutAll(TForm1* f, const Texts& texts) {
@@ -34,7 +34,7 @@ void PutAll(TForm1* f, const Texts& texts) {
 }
 
 TEdit* FieldNamed(TForm1* f, const QString& name) {
-    return dynamic_cast<TEdit*>(f->findChild<QLineEdit*>(name));
+    return TEdit::Of(f->findChild<QLineEdit*>(name));
 }
 
 // Where the caret is drawn, scrolling included: the text's left edge when the caret is
@@ -76,25 +76,25 @@ class WindowTest : public QObject {
         QVERIFY(w.messages.empty());
         QCOMPARE(w.form->windowTitle(), QString("Feedwright"));
         QCOMPARE(w.form->CB_Tool_Name->ItemCount(), 0);
-        QCOMPARE(w.form->CB_Tool_Name->currentText(), QString());
-        QCOMPARE(w.form->CB_Material->currentText(), QString("Select Tool"));
-        QCOMPARE(w.form->CB_Size->currentText(), QString("Select Tool"));
-        QCOMPARE(w.form->L_Teeth->text(), QString("L_Teeth"));
+        QCOMPARE(w.form->CB_Tool_Name->Widget().currentText(), QString());
+        QCOMPARE(w.form->CB_Material->Widget().currentText(), QString("Select Tool"));
+        QCOMPARE(w.form->CB_Size->Widget().currentText(), QString("Select Tool"));
+        QCOMPARE(w.form->L_Teeth->Widget().text(), QString("L_Teeth"));
         QCOMPARE(w.form->MaxRPM, 10000);
         QCOMPARE(w.form->MinRPM, 0);
         QCOMPARE(w.form->MaxFeed, 10000);
         QVERIFY(w.form->FixedCuttingSpeed->Checked());
         QVERIFY(w.form->E_nRPM->Enabled() && w.form->E_VC->Enabled());
-        QVERIFY(w.form->DiscoverToolsButton->isHidden() && w.form->CutTypeFrame->isHidden() &&
-                w.form->LimitValues->isHidden());
+        QVERIFY(w.form->DiscoverToolsButton->Widget().isHidden() && w.form->CutTypeFrame->Widget().isHidden() &&
+                w.form->LimitValues->Widget().isHidden());
         // An empty library says where it looked and what makes a tool, to a screen reader
         // and to the pointer; the lists' texts show from their first character.
         const QString why = "No tools: no tool file in " + QDir::currentPath() +
                             ". A tool file is a *.ini file with a Name in section [DATA].";
-        QCOMPARE(w.form->CB_Tool_Name->accessibleDescription(), why);
-        QCOMPARE(w.form->CB_Tool_Name->toolTip(), why);
+        QCOMPARE(w.form->CB_Tool_Name->Widget().accessibleDescription(), why);
+        QCOMPARE(w.form->CB_Tool_Name->Widget().toolTip(), why);
         for (const TComboBox* list : {w.form->CB_Material, w.form->CB_Size})
-            QCOMPARE(list->lineEdit()->cursorPosition(), 0);
+            QCOMPARE(list->Widget().lineEdit()->cursorPosition(), 0);
     }
 
     void layoutNamesAndAccessibleNames() {
@@ -111,25 +111,25 @@ class WindowTest : public QObject {
         // Names read aloud in words with their units; the captions on screen stay. A list
         // is named by its current item, so what it chooses is its caption's spoken name.
         const std::pair<QWidget*, const char*> spoken[] = {
-            {w.form->E_nRPM, "Spindle speed n, per minute"},
-            {w.form->E_VC, "Cutting speed vc, metres per minute"},
-            {w.form->E_VF, "Table feed vf, millimetres per minute"},
-            {w.form->E_Dia, "Diameter D, millimetres"},
-            {w.form->E_Z, "Number of teeth z"},
-            {w.form->E_FZ, "Feed per tooth fz, millimetres"},
-            {w.form->L_Tool, "Tool"},
-            {w.form->L_Material, "Work material"},
-            {w.form->L_Size, "Size, diameter in millimetres"},
-            {w.form->FixedCuttingSpeed, "Hold the cutting speed: a new diameter moves the spindle speed"},
-            {w.form->FixedSpindleSpeed, "Hold the spindle speed: a new diameter moves the cutting speed"}};
+            {&w.form->E_nRPM->Widget(), "Spindle speed n, per minute"},
+            {&w.form->E_VC->Widget(), "Cutting speed vc, metres per minute"},
+            {&w.form->E_VF->Widget(), "Table feed vf, millimetres per minute"},
+            {&w.form->E_Dia->Widget(), "Diameter D, millimetres"},
+            {&w.form->E_Z->Widget(), "Number of teeth z"},
+            {&w.form->E_FZ->Widget(), "Feed per tooth fz, millimetres"},
+            {&w.form->L_Tool->Widget(), "Tool"},
+            {&w.form->L_Material->Widget(), "Work material"},
+            {&w.form->L_Size->Widget(), "Size, diameter in millimetres"},
+            {&w.form->FixedCuttingSpeed->Widget(), "Hold the cutting speed: a new diameter moves the spindle speed"},
+            {&w.form->FixedSpindleSpeed->Widget(), "Hold the spindle speed: a new diameter moves the cutting speed"}};
         for (const auto& [control, name] : spoken)
             QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString(name));
-        QCOMPARE(w.form->L_Size->text(), QString("Size"));
-        QCOMPARE(w.form->SpindleSpeedCaption->text(), QString("RPM"));
-        QCOMPARE(w.form->CuttingSpeedCaption->text(), QString("VC Cutting speed (M/min)"));
-        QCOMPARE(w.form->CB_Tool_Name->parentWidget(), w.form->GB_Tool);
-        QCOMPARE(w.form->E_VC->geometry(), QRect(8, 72, 57, 21));
-        QCOMPARE(w.form->E_VC->maxLength(), std::numeric_limits<int>::max());
+        QCOMPARE(w.form->L_Size->Widget().text(), QString("Size"));
+        QCOMPARE(w.form->SpindleSpeedCaption->Widget().text(), QString("RPM"));
+        QCOMPARE(w.form->CuttingSpeedCaption->Widget().text(), QString("VC Cutting speed (M/min)"));
+        QCOMPARE(w.form->CB_Tool_Name->Widget().parentWidget(), &w.form->GB_Tool->Widget());
+        QCOMPARE(w.form->E_VC->Widget().geometry(), QRect(8, 72, 57, 21));
+        QCOMPARE(w.form->E_VC->Widget().maxLength(), std::numeric_limits<int>::max());
     }
 
     // The tool frame is drawn as the layout intends: its caption on the top edge, the
@@ -137,7 +137,7 @@ class WindowTest : public QObject {
     void toolFrameCaptionSitsOnItsTopEdge() {
         WorkingFolder folder;
         WindowHarness w(',');
-        QGroupBox* frame = w.form->GB_Tool;
+        QGroupBox* frame = &w.form->GB_Tool->Widget();
         QStyleOptionGroupBox option;
         option.initFrom(frame);
         option.text = frame->title();
@@ -152,9 +152,9 @@ class WindowTest : public QObject {
                                 .arg(caption.top())
                                 .arg(caption.bottom())
                                 .arg(line.top())));
-        QVERIFY(caption.bottom() < w.form->L_Tool->y());
-        QCOMPARE(w.form->L_Tool->pos(), QPoint(8, 16));
-        QCOMPARE(w.form->CB_Tool_Name->geometry(), QRect(8, 32, 305, 21));
+        QVERIFY(caption.bottom() < w.form->L_Tool->Widget().y());
+        QCOMPARE(w.form->L_Tool->Widget().pos(), QPoint(8, 16));
+        QCOMPARE(w.form->CB_Tool_Name->Widget().geometry(), QRect(8, 32, 305, 21));
     }
 
     void startUpErrorIsReportedAndWindowOpens() {
@@ -165,7 +165,7 @@ class WindowTest : public QObject {
         WindowHarness w('.');
         QCOMPARE(w.messages, (std::vector<std::string>{"Floating point division by zero."}));
         QCOMPARE(w.captions, (std::vector<std::string>{"Feedwright"}));
-        QCOMPARE(w.form->E_Dia->text(), QString("0"));
+        QCOMPARE(w.form->E_Dia->Widget().text(), QString("0"));
         QVERIFY(w.form->isVisible());
     }
 
@@ -258,16 +258,16 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         TForm1* f = w.form;
-        QTest::mouseClick(f->FixedCuttingSpeed, Qt::LeftButton); // already checked: nothing
+        QTest::mouseClick(&f->FixedCuttingSpeed->Widget(), Qt::LeftButton); // already checked: nothing
         QVERIFY(f->E_nRPM->Enabled() && f->E_VC->Enabled());
-        QTest::mouseClick(f->FixedSpindleSpeed, Qt::LeftButton);
+        QTest::mouseClick(&f->FixedSpindleSpeed->Widget(), Qt::LeftButton);
         QVERIFY(f->E_nRPM->Enabled() && !f->E_VC->Enabled());
         QVERIFY(!f->FixedCuttingSpeed->Checked());
-        QTest::mouseClick(f->FixedCuttingSpeed, Qt::LeftButton);
+        QTest::mouseClick(&f->FixedCuttingSpeed->Widget(), Qt::LeftButton);
         QVERIFY(!f->E_nRPM->Enabled() && f->E_VC->Enabled());
         // A disabled field takes no keys: neither filter nor recalculation runs.
         const Texts before = FieldTexts(f);
-        QTest::keyClicks(f->E_nRPM, "12");
+        QTest::keyClicks(&f->E_nRPM->Widget(), "12");
         QCOMPARE(FieldTexts(f), before);
     }
 
@@ -275,14 +275,14 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         TForm1* f = w.form;
-        QTest::keyClicks(f->E_VC, "5");
+        QTest::keyClicks(&f->E_VC->Widget(), "5");
         const Texts before = FieldTexts(f);
         const QRect frame = f->geometry();
-        QTest::mouseClick(f->StayOnTop, Qt::LeftButton);
+        QTest::mouseClick(&f->StayOnTop->Widget(), Qt::LeftButton);
         QCOMPARE(f->FormStyle(), fsStayOnTop);
         QVERIFY(f->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(f->isVisible());
-        QTest::mouseClick(f->StayOnTop, Qt::LeftButton);
+        QTest::mouseClick(&f->StayOnTop->Widget(), Qt::LeftButton);
         QCOMPARE(f->FormStyle(), fsNormal);
         QVERIFY(!(f->windowFlags() & Qt::WindowStaysOnTopHint));
         QCOMPARE(f->geometry(), frame);
@@ -341,17 +341,17 @@ class WindowTest : public QObject {
         WindowHarness w(separator);
         TEdit* edit = FieldNamed(w.form, field);
         WindowHarness::Put(edit, start.toStdString());
-        QTest::keyClicks(edit, typed);
-        QCOMPARE(edit->text(), result);
+        QTest::keyClicks(&edit->Widget(), typed);
+        QCOMPARE(edit->Widget().text(), result);
     }
 
     void separatorOverSelectionIsDropped() {
         WorkingFolder folder;
         WindowHarness w(',');
         WindowHarness::Put(w.form->E_VC, "1,5");
-        w.form->E_VC->selectAll();
-        QTest::keyClick(w.form->E_VC, Qt::Key_Period);
-        QCOMPARE(w.form->E_VC->text(), QString("1,5"));
+        w.form->E_VC->Widget().selectAll();
+        QTest::keyClick(&w.form->E_VC->Widget(), Qt::Key_Period);
+        QCOMPARE(w.form->E_VC->Widget().text(), QString("1,5"));
     }
 
     void shortcutsHaveNoEffect_data() {
@@ -368,12 +368,12 @@ class WindowTest : public QObject {
         QApplication::clipboard()->setText("999");
         TEdit* edit = w.form->E_VC;
         WindowHarness::Put(edit, "");
-        QTest::keyClicks(edit, "25");
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(edit->text(), QString("25"));
-        QTest::keyClick(w.form->E_Z, Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(w.form->E_Z->text(), QString("4"));
+        QTest::keyClicks(&edit->Widget(), "25");
+        edit->Widget().selectAll();
+        QTest::keyClick(&edit->Widget(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(edit->Widget().text(), QString("25"));
+        QTest::keyClick(&w.form->E_Z->Widget(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(w.form->E_Z->Widget().text(), QString("4"));
     }
 
     void editingKeysWork() {
@@ -381,21 +381,21 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         TEdit* edit = w.form->E_VC;
         WindowHarness::Put(edit, "123");
-        edit->setCursorPosition(3);
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(edit->text(), QString("12"));
-        QTest::keyClick(edit, Qt::Key_Home);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QCOMPARE(edit->text(), QString("2"));
-        QTest::keyClick(edit, Qt::Key_Return); // nothing inserted
-        QCOMPARE(edit->text(), QString("2"));
+        edit->Widget().setCursorPosition(3);
+        QTest::keyClick(&edit->Widget(), Qt::Key_Backspace);
+        QCOMPARE(edit->Widget().text(), QString("12"));
+        QTest::keyClick(&edit->Widget(), Qt::Key_Home);
+        QTest::keyClick(&edit->Widget(), Qt::Key_Delete);
+        QCOMPARE(edit->Widget().text(), QString("2"));
+        QTest::keyClick(&edit->Widget(), Qt::Key_Return); // nothing inserted
+        QCOMPARE(edit->Widget().text(), QString("2"));
         WindowHarness::Put(edit, "12");
-        QTest::keyClick(edit, Qt::Key_Backspace, Qt::ControlModifier); // DEL: discarded
-        QCOMPARE(edit->text(), QString("12"));
+        QTest::keyClick(&edit->Widget(), Qt::Key_Backspace, Qt::ControlModifier); // DEL: discarded
+        QCOMPARE(edit->Widget().text(), QString("12"));
         // Ctrl+Enter makes a line feed, not Enter: no table feed, so no error for the
         // empty teeth field either.
         WindowHarness::Put(w.form->E_Z, "");
-        QTest::keyClick(w.form->E_Z, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(&w.form->E_Z->Widget(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(w.messages.empty());
     }
 
@@ -403,9 +403,9 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "4", "10", "0,01"});
-        QTest::keyClick(w.form->E_Z, Qt::Key_Return);
-        QCOMPARE(w.form->E_VF->text(), QString("120,00"));
-        QCOMPARE(w.form->E_Z->text(), QString("4"));
+        QTest::keyClick(&w.form->E_Z->Widget(), Qt::Key_Return);
+        QCOMPARE(w.form->E_VF->Widget().text(), QString("120,00"));
+        QCOMPARE(w.form->E_Z->Widget().text(), QString("4"));
         QVERIFY(w.messages.empty());
     }
 
@@ -413,9 +413,9 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "", "10", "0,01"});
-        QTest::keyClick(w.form->E_Z, Qt::Key_Return);
+        QTest::keyClick(&w.form->E_Z->Widget(), Qt::Key_Return);
         QCOMPARE(w.messages, (std::vector<std::string>{"'' is not a valid floating point value."}));
-        QCOMPARE(w.form->E_VF->text(), QString("1"));
+        QCOMPARE(w.form->E_VF->Widget().text(), QString("1"));
         QCOMPARE(w.Beeps(), 0ul); // the key release finds the field empty
     }
 
@@ -465,7 +465,7 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, before);
-        QTest::keyRelease(FieldNamed(w.form, field), Qt::Key_Shift);
+        QTest::keyRelease(&FieldNamed(w.form, field)->Widget(), Qt::Key_Shift);
         QCOMPARE(FieldTexts(w.form), after);
         QCOMPARE(w.Beeps(), static_cast<unsigned long>(beeps));
         QVERIFY(w.messages.empty());
@@ -475,12 +475,12 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         const Texts before = FieldTexts(w.form);
-        w.form->E_VC->selectAll();
-        w.form->E_VC->insert(QString(1 << 20, '7')); // as a paste from the context menu would
-        QTest::keyRelease(w.form->E_VC, Qt::Key_Control);
+        w.form->E_VC->Widget().selectAll();
+        w.form->E_VC->Widget().insert(QString(1 << 20, '7')); // as a paste from the context menu would
+        QTest::keyRelease(&w.form->E_VC->Widget(), Qt::Key_Control);
         QCOMPARE(w.Beeps(), 1ul);
-        QCOMPARE(w.form->E_nRPM->text(), before[0]);
-        QCOMPARE(w.form->E_VF->text(), before[2]);
+        QCOMPARE(w.form->E_nRPM->Widget().text(), before[0]);
+        QCOMPARE(w.form->E_VF->Widget().text(), before[2]);
     }
 
     void diameterChange_data() {
@@ -503,8 +503,8 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "4", "", "0,01"});
-        if (!fixedCuttingSpeed) QTest::mouseClick(w.form->FixedSpindleSpeed, Qt::LeftButton);
-        QTest::keyClicks(w.form->E_Dia, typed);
+        if (!fixedCuttingSpeed) QTest::mouseClick(&w.form->FixedSpindleSpeed->Widget(), Qt::LeftButton);
+        QTest::keyClicks(&w.form->E_Dia->Widget(), typed);
         QCOMPARE(FieldTexts(w.form), after);
         QVERIFY(w.messages.empty());
         QCOMPARE(w.Beeps(), 0ul);
@@ -514,13 +514,13 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "4", "", "0,01"});
-        QTest::keyClick(w.form->E_Dia, Qt::Key_1);
-        QCOMPARE(w.form->E_nRPM->text(), QString("63661,98"));
-        QTest::keyClick(w.form->E_Dia, Qt::Key_2);
-        QCOMPARE(w.form->E_nRPM->text(), QString("5305,16"));
-        QTest::keyClick(w.form->E_Dia, Qt::Key_Backspace);
-        QTest::keyClick(w.form->E_Dia, Qt::Key_Backspace); // emptied: nothing, no message
-        QCOMPARE(w.form->E_nRPM->text(), QString("63661,98"));
+        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_1);
+        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("63661,98"));
+        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_2);
+        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("5305,16"));
+        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_Backspace);
+        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_Backspace); // emptied: nothing, no message
+        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("63661,98"));
         QVERIFY(w.messages.empty());
     }
 
@@ -528,10 +528,10 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "", "1", "4", "", "0,01"});
-        QTest::keyClick(w.form->E_Dia, Qt::Key_5);
+        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_5);
         QCOMPARE(w.messages, (std::vector<std::string>{"'' is not a valid floating point value."}));
-        QCOMPARE(w.form->E_nRPM->text(), QString("3000"));
-        QCOMPARE(w.form->E_Dia->text(), QString("5"));
+        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("3000"));
+        QCOMPARE(w.form->E_Dia->Widget().text(), QString("5"));
     }
 
     void spindleSpeedLimits_data() {
@@ -574,9 +574,9 @@ class WindowTest : public QObject {
         if (field == "E_nRPM") {
             // Typed: the change handler sees the text as the user leaves it.
             WindowHarness::Put(edit, before[0].chopped(1).toStdString());
-            QTest::keyClicks(edit, before[0].right(1));
+            QTest::keyClicks(&edit->Widget(), before[0].right(1));
         } else {
-            QTest::keyRelease(edit, Qt::Key_Shift);
+            QTest::keyRelease(&edit->Widget(), Qt::Key_Shift);
         }
         QCOMPARE(FieldTexts(w.form), after);
         QVERIFY(w.messages.empty());
@@ -588,13 +588,13 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         TForm1* f = w.form;
-        QTest::mouseClick(f->FixedSpindleSpeed, Qt::LeftButton);
-        QTest::mouseClick(f->FixedCuttingSpeed, Qt::LeftButton);
+        QTest::mouseClick(&f->FixedSpindleSpeed->Widget(), Qt::LeftButton);
+        QTest::mouseClick(&f->FixedCuttingSpeed->Widget(), Qt::LeftButton);
         QVERIFY(!f->E_nRPM->Enabled());
         f->MaxRPM = 3000;
         f->LimitValues->SetChecked(true);
         PutAll(f, {"1", "", "1", "4", "10", "0,01"});
-        QTest::keyClicks(f->E_VC, "200");
+        QTest::keyClicks(&f->E_VC->Widget(), "200");
         QCOMPARE(FieldTexts(f), (Texts{"3000", "94,25", "120,00", "4", "10", "0,01"}));
     }
 
@@ -606,23 +606,23 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         TForm1* f = w.form;
         QApplication::setActiveWindow(f);
-        f->FixedCuttingSpeed->setFocus();
+        f->FixedCuttingSpeed->Widget().setFocus();
         struct Stop {
             QWidget* control;
             QAccessible::Role role;
             QLabel* caption;
         };
-        const Stop chain[] = {{f->FixedCuttingSpeed, QAccessible::RadioButton, nullptr},
-                              {f->E_nRPM, QAccessible::EditableText, f->SpindleSpeedCaption},
-                              {f->E_VC, QAccessible::EditableText, f->CuttingSpeedCaption},
-                              {f->E_VF, QAccessible::EditableText, f->TableFeedCaption},
-                              {f->E_Dia, QAccessible::EditableText, f->DiameterCaption},
-                              {f->E_Z, QAccessible::EditableText, f->TeethCaption},
-                              {f->E_FZ, QAccessible::EditableText, f->FeedPerToothCaption},
-                              {f->CB_Tool_Name, QAccessible::ComboBox, f->L_Tool},
-                              {f->CB_Material, QAccessible::ComboBox, f->L_Material},
-                              {f->CB_Size, QAccessible::ComboBox, f->L_Size},
-                              {f->FixedCuttingSpeed, QAccessible::RadioButton, nullptr}};
+        const Stop chain[] = {{&f->FixedCuttingSpeed->Widget(), QAccessible::RadioButton, nullptr},
+                              {&f->E_nRPM->Widget(), QAccessible::EditableText, &f->SpindleSpeedCaption->Widget()},
+                              {&f->E_VC->Widget(), QAccessible::EditableText, &f->CuttingSpeedCaption->Widget()},
+                              {&f->E_VF->Widget(), QAccessible::EditableText, &f->TableFeedCaption->Widget()},
+                              {&f->E_Dia->Widget(), QAccessible::EditableText, &f->DiameterCaption->Widget()},
+                              {&f->E_Z->Widget(), QAccessible::EditableText, &f->TeethCaption->Widget()},
+                              {&f->E_FZ->Widget(), QAccessible::EditableText, &f->FeedPerToothCaption->Widget()},
+                              {&f->CB_Tool_Name->Widget(), QAccessible::ComboBox, &f->L_Tool->Widget()},
+                              {&f->CB_Material->Widget(), QAccessible::ComboBox, &f->L_Material->Widget()},
+                              {&f->CB_Size->Widget(), QAccessible::ComboBox, &f->L_Size->Widget()},
+                              {&f->FixedCuttingSpeed->Widget(), QAccessible::RadioButton, nullptr}};
         for (const Stop& stop : chain) {
             const QString name = stop.control->objectName();
             QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -644,7 +644,7 @@ class WindowTest : public QObject {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // The teeth of the picked tool are read out within the tool frame.
-        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(f->GB_Tool);
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&f->GB_Tool->Widget());
         QStringList texts;
         for (int i = 0; i < frame->childCount(); ++i)
             texts << frame->child(i)->text(QAccessible::Name);
@@ -665,13 +665,13 @@ class WindowTest : public QObject {
         TForm1* f = w.form;
         QApplication::setActiveWindow(f);
         PutAll(f, {"3000", "250", "100", "4", "10", "0,01"});
-        (focused ? static_cast<QWidget*>(f->E_nRPM) : f->E_Dia)->setFocus();
+        (focused ? f->E_nRPM : f->E_Dia)->Widget().setFocus();
         f->E_Dia->SetText("0,5"); // the diameter handler writes the spindle speed
-        QCOMPARE(f->E_nRPM->text(), QString("159154,94"));
-        QCOMPARE(f->E_nRPM->cursorPosition(), 0);
-        f->E_nRPM->grab(); // lays the text out as it is painted, scrolled as shown
-        const int caret = CaretRect(f->E_nRPM).left();
-        QVERIFY2(caret <= f->E_nRPM->contentsRect().left() + 4, qPrintable(QString::number(caret)));
+        QCOMPARE(f->E_nRPM->Widget().text(), QString("159154,94"));
+        QCOMPARE(f->E_nRPM->Widget().cursorPosition(), 0);
+        f->E_nRPM->Widget().grab(); // lays the text out as it is painted, scrolled as shown
+        const int caret = CaretRect(&f->E_nRPM->Widget()).left();
+        QVERIFY2(caret <= f->E_nRPM->Widget().contentsRect().left() + 4, qPrintable(QString::number(caret)));
     }
 
     // While the user types, the caret stays after the typed character; the fields the
@@ -682,14 +682,14 @@ class WindowTest : public QObject {
         TForm1* f = w.form;
         QApplication::setActiveWindow(f);
         PutAll(f, {"3000", "200", "100", "4", "0,5", "0,01"});
-        f->E_VC->setFocus();
-        f->E_VC->setCursorPosition(1);
-        QTest::keyClick(f->E_VC, Qt::Key_5);
-        QCOMPARE(f->E_VC->text(), QString("2500"));
-        QCOMPARE(f->E_VC->cursorPosition(), 2);
-        QCOMPARE(f->E_nRPM->text(), QString("1591549,40"));
-        QCOMPARE(f->E_nRPM->cursorPosition(), 0);
-        QCOMPARE(f->E_VF->cursorPosition(), 0);
+        f->E_VC->Widget().setFocus();
+        f->E_VC->Widget().setCursorPosition(1);
+        QTest::keyClick(&f->E_VC->Widget(), Qt::Key_5);
+        QCOMPARE(f->E_VC->Widget().text(), QString("2500"));
+        QCOMPARE(f->E_VC->Widget().cursorPosition(), 2);
+        QCOMPARE(f->E_nRPM->Widget().text(), QString("1591549,40"));
+        QCOMPARE(f->E_nRPM->Widget().cursorPosition(), 0);
+        QCOMPARE(f->E_VF->Widget().cursorPosition(), 0);
     }
 
     void fractionAboveLimitBecomesLimit() {
@@ -698,8 +698,8 @@ class WindowTest : public QObject {
         w.form->MaxRPM = 3000;
         w.form->LimitValues->SetChecked(true);
         WindowHarness::Put(w.form->E_nRPM, "3000,");
-        QTest::keyClick(w.form->E_nRPM, Qt::Key_5);
-        QCOMPARE(w.form->E_nRPM->text(), QString("3000"));
+        QTest::keyClick(&w.form->E_nRPM->Widget(), Qt::Key_5);
+        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("3000"));
     }
 
     void emptyingSpindleSpeedIsQuiet_data() {
@@ -713,8 +713,8 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         w.form->LimitValues->SetChecked(limiting);
         WindowHarness::Put(w.form->E_nRPM, "5");
-        QTest::keyClick(w.form->E_nRPM, Qt::Key_Backspace);
-        QCOMPARE(w.form->E_nRPM->text(), QString());
+        QTest::keyClick(&w.form->E_nRPM->Widget(), Qt::Key_Backspace);
+        QCOMPARE(w.form->E_nRPM->Widget().text(), QString());
         QVERIFY(w.messages.empty());
         QCOMPARE(w.Beeps(), 0ul);
     }
@@ -722,11 +722,11 @@ class WindowTest : public QObject {
     void unreadableSpindleSpeedIsReported() {
         WorkingFolder folder;
         WindowHarness w(',');
-        w.form->E_nRPM->selectAll();
-        w.form->E_nRPM->insert("1e5000"); // pasted: not filtered
+        w.form->E_nRPM->Widget().selectAll();
+        w.form->E_nRPM->Widget().insert("1e5000"); // pasted: not filtered
         QCOMPARE(w.messages,
                  (std::vector<std::string>{"'1e5000' is not a valid floating point value."}));
-        QCOMPARE(w.form->E_nRPM->text(), QString("1e5000"));
+        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("1e5000"));
     }
 
     void labelsArePlainText() {
@@ -835,7 +835,7 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         TForm1* f = w.form;
         WindowHarness::Put(f->E_Dia, "");
-        QTest::keyClicks(f->E_Dia, "20");
+        QTest::keyClicks(&f->E_Dia->Widget(), "20");
         QTRY_VERIFY(f->Announcements->LastSaid().startsWith("spindle speed 3183,10 per minute"));
     }
 
@@ -844,10 +844,10 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         w.app.SetDecimalSeparator('.');
         PutAll(w.form, {"3000", "200", "1", "4", "10", "0,01"});
-        QTest::keyRelease(w.form->E_Z, Qt::Key_Shift);
+        QTest::keyRelease(&w.form->E_Z->Widget(), Qt::Key_Shift);
         QCOMPARE(w.Beeps(), 1ul); // the old comma text no longer reads
-        QTest::keyClicks(w.form->E_VC, ",5");
-        QCOMPARE(w.form->E_VC->text(), QString("200.5"));
+        QTest::keyClicks(&w.form->E_VC->Widget(), ",5");
+        QCOMPARE(w.form->E_VC->Widget().text(), QString("200.5"));
     }
 };
 
