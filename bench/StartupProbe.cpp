@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     // shown the window.
     QTimer shown;
     QObject::connect(&shown, &QTimer::timeout, [] {
-        if (Form1 && Form1->isVisible()) QCoreApplication::quit();
+        if (Form1 && Form1->Widget().isVisible()) QCoreApplication::quit();
     });
     shown.start(0);
     // As the program does; the icon comes after the window is shown, so after this probe.

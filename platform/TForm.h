@@ -10,9 +10,15 @@
 
 enum TFormStyle { fsNormal, fsStayOnTop };
 
-class TForm : public QWidget, public TControl {
+// The window's own code (a form's layout and handlers) uses its widget directly; others
+// reach it through Widget().
+class TForm : protected QWidget, public TControl {
   public:
     TForm(EventDispatcher& events, std::string name);
+
+    // The Qt widget, for layout, tests and accessibility.
+    QWidget& Widget() { return *this; }
+    const QWidget& Widget() const { return *this; }
 
     // Runs after the whole object is constructed; any exception of OnCreate is
     // reported and construction goes on.

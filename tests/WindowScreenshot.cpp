@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     });
     CreateMainWindow(application, Form1);
     Form1->Show();
-    if (!QTest::qWaitForWindowExposed(Form1)) return 1;
+    if (!QTest::qWaitForWindowExposed(&Form1->Widget())) return 1;
     QTest::qWait(200);
-    const bool saved = Form1->grab().save(QString::fromLocal8Bit(argv[1]));
+    const bool saved = Form1->Widget().grab().save(QString::fromLocal8Bit(argv[1]));
     Form1 = nullptr;
     return saved ? 0 : 1;
 }

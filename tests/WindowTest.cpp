@@ -34,7 +34,7 @@ void PutAll(TForm1* f, const Texts& texts) {
 }
 
 TEdit* FieldNamed(TForm1* f, const QString& name) {
-    return TEdit::Of(f->findChild<QLineEdit*>(name));
+    return TEdit::Of(f->Widget().findChild<QLineEdit*>(name));
 }
 
 // Where the caret is drawn, scrolling included: the text's left edge when the caret is
@@ -74,7 +74,7 @@ class WindowTest : public QObject {
         WindowHarness w(separator);
         QCOMPARE(FieldTexts(w.form), fields);
         QVERIFY(w.messages.empty());
-        QCOMPARE(w.form->windowTitle(), QString("Feedwright"));
+        QCOMPARE(w.form->Widget().windowTitle(), QString("Feedwright"));
         QCOMPARE(w.form->CB_Tool_Name->ItemCount(), 0);
         QCOMPARE(w.form->CB_Tool_Name->Widget().currentText(), QString());
         QCOMPARE(w.form->CB_Material->Widget().currentText(), QString("Select Tool"));
@@ -107,7 +107,7 @@ class WindowTest : public QObject {
                                "L_Tool",  "L_Size",  "CB_Size",      "GroupBox1",    "CB_CutType",
                                "L_Teeth", "L_AP",    "L_AE",         "CheckBox2"};
         for (const char* name : names)
-            QVERIFY2(w.form->findChild<QWidget*>(name), name);
+            QVERIFY2(w.form->Widget().findChild<QWidget*>(name), name);
         // Names read aloud in words with their units; the captions on screen stay. A list
         // is named by its current item, so what it chooses is its caption's spoken name.
         const std::pair<QWidget*, const char*> spoken[] = {
@@ -166,7 +166,7 @@ class WindowTest : public QObject {
         QCOMPARE(w.messages, (std::vector<std::string>{"Floating point division by zero."}));
         QCOMPARE(w.captions, (std::vector<std::string>{"Feedwright"}));
         QCOMPARE(w.form->E_Dia->Widget().text(), QString("0"));
-        QVERIFY(w.form->isVisible());
+        QVERIFY(w.form->Widget().isVisible());
     }
 
     void exitCodeIsZero() {
@@ -178,7 +178,7 @@ class WindowTest : public QObject {
             TForm1* form = nullptr;
             QTimer closer; // closes the window once the loop has shown it
             QObject::connect(&closer, &QTimer::timeout, [&] {
-                if (form && form->isVisible()) form->close();
+                if (form && form->Widget().isVisible()) form->Widget().close();
             });
             closer.start(10);
             QCOMPARE(RunApplication(app, form), 0);
@@ -190,7 +190,7 @@ class WindowTest : public QObject {
             app.SetExceptionDisplay([&](auto&, const std::string& text) { shown.push_back(text); });
             BrokenForm* form = nullptr;
             QCOMPARE(RunApplication(app, form), 0);
-            QCOMPARE(form, nullptr);
+            QVERIFY(form == nullptr);
             QCOMPARE(shown, (std::vector<std::string>{""})); // a foreign exception: no text
         }
         Form1 = nullptr;
@@ -277,15 +277,15 @@ class WindowTest : public QObject {
         TForm1* f = w.form;
         QTest::keyClicks(&f->E_VC->Widget(), "5");
         const Texts before = FieldTexts(f);
-        const QRect frame = f->geometry();
+        const QRect frame = f->Widget().geometry();
         QTest::mouseClick(&f->StayOnTop->Widget(), Qt::LeftButton);
         QCOMPARE(f->FormStyle(), fsStayOnTop);
-        QVERIFY(f->windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(f->isVisible());
+        QVERIFY(f->Widget().windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(f->Widget().isVisible());
         QTest::mouseClick(&f->StayOnTop->Widget(), Qt::LeftButton);
         QCOMPARE(f->FormStyle(), fsNormal);
-        QVERIFY(!(f->windowFlags() & Qt::WindowStaysOnTopHint));
-        QCOMPARE(f->geometry(), frame);
+        QVERIFY(!(f->Widget().windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(f->Widget().geometry(), frame);
         QCOMPARE(FieldTexts(f), before);
         QVERIFY(f->E_VC->Enabled() && f->E_nRPM->Enabled());
     }
@@ -605,7 +605,7 @@ class WindowTest : public QObject {
         folder.Write("tool.ini", kExampleToolFile);
         WindowHarness w(',');
         TForm1* f = w.form;
-        QApplication::setActiveWindow(f);
+        QApplication::setActiveWindow(&f->Widget());
         f->FixedCuttingSpeed->Widget().setFocus();
         struct Stop {
             QWidget* control;
@@ -663,7 +663,7 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         TForm1* f = w.form;
-        QApplication::setActiveWindow(f);
+        QApplication::setActiveWindow(&f->Widget());
         PutAll(f, {"3000", "250", "100", "4", "10", "0,01"});
         (focused ? f->E_nRPM : f->E_Dia)->Widget().setFocus();
         f->E_Dia->SetText("0,5"); // the diameter handler writes the spindle speed
@@ -680,7 +680,7 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         TForm1* f = w.form;
-        QApplication::setActiveWindow(f);
+        QApplication::setActiveWindow(&f->Widget());
         PutAll(f, {"3000", "200", "100", "4", "0,5", "0,01"});
         f->E_VC->Widget().setFocus();
         f->E_VC->Widget().setCursorPosition(1);
@@ -732,7 +732,7 @@ class WindowTest : public QObject {
     void labelsArePlainText() {
         WorkingFolder folder;
         WindowHarness w(',');
-        for (const QLabel* label : w.form->findChildren<QLabel*>())
+        for (const QLabel* label : w.form->Widget().findChildren<QLabel*>())
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
@@ -816,13 +816,13 @@ class WindowTest : public QObject {
         QStringList heard;
         f->Announcements->OnSaid = [&](const QString& text) { heard << text; };
         w.ClearRecords();
-        QTest::keyClicks(f->findChild<QLineEdit*>(field), typed);
+        QTest::keyClicks(f->Widget().findChild<QLineEdit*>(field), typed);
         QVERIFY(heard.isEmpty()); // nothing while the keys come quickly
         f->Announcements->Flush();
         QCOMPARE(heard, QStringList{said});
         QCOMPARE(w.Beeps(), static_cast<unsigned long>(beeps));
         // Said as a notification that is shown: what screen readers speak.
-        QWidget* object = f->findChild<QWidget*>("Announcement");
+        QWidget* object = f->Widget().findChild<QWidget*>("Announcement");
         QVERIFY(object && object->isHidden());
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(object);
         QCOMPARE(spoken->role(), QAccessible::Notification);
