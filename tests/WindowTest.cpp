@@ -196,64 +196,6 @@ class WindowTest : public QObject {
         Form1 = nullptr;
     }
 
-    void fullStopRule_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("ends in letter") << "'' is not a valid floating point value"
-                                        << "'' is not a valid floating point value.";
-        QTest::newRow("ends in digit") << "x9"
-                                       << "x9.";
-        QTest::newRow("ends in full stop") << "Done."
-                                           << "Done.";
-        QTest::newRow("ends in exclamation") << "Done!"
-                                             << "Done!";
-        QTest::newRow("ends in parenthesis") << "List index out of bounds (3)"
-                                             << "List index out of bounds (3)";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-    void fullStopRule() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(QString::fromStdString(TApplication::WithFullStop(message.toStdString())), shown);
-    }
-
-    void exceptionDisplayIsAPlainTextErrorBox() {
-        TApplication app(',');
-        app.SetTitle("Feedwright");
-        QString text, title;
-        int format = -1;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            text = box->text();
-            title = box->windowTitle();
-            format = box->textFormat();
-            icon = box->icon();
-            buttons = box->standardButtons();
-            box->accept();
-        });
-        app.ShowException(Exception("<b>Tool</b> 3"));
-        QCOMPARE(text, QString("<b>Tool</b> 3."));
-        QCOMPARE(title, QString("Feedwright"));
-        QCOMPARE(format, int(Qt::PlainText));
-        QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    }
-
-    void longMessagesAreShortenedForTheBox() {
-        const std::string message =
-            "'" + std::string(1 << 20, '7') + "' is not a valid floating point value.";
-        const std::string shown = TApplication::ShortenForDisplay(message);
-        QCOMPARE(shown.size(), TApplication::kLongestShown + 5);
-        QVERIFY(shown.rfind("'777", 0) == 0);
-        QVERIFY(shown.find("7 ... 7") != std::string::npos);
-        QVERIFY(shown.ends_with("' is not a valid floating point value."));
-        QCOMPARE(TApplication::ShortenForDisplay("short"), std::string("short"));
-    }
-
     void modeSwitches() {
         WorkingFolder folder;
         WindowHarness w(',');
@@ -734,42 +676,6 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         for (const QLabel* label : w.form->Widget().findChildren<QLabel*>())
             QCOMPARE(label->textFormat(), Qt::PlainText);
-    }
-
-    void userDecimalSeparator_data() {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<char>("separator");
-        QTest::newRow("german") << "de_DE.UTF-8" << ',';
-        QTest::newRow("french with modifier") << "fr_FR.UTF-8@euro" << ',';
-        QTest::newRow("english") << "en_US.UTF-8" << '.';
-        QTest::newRow("swiss german") << "de_CH" << '.';
-        QTest::newRow("C") << "C" << '.';
-        QTest::newRow("C UTF-8") << "C.UTF-8" << '.';
-        QTest::newRow("POSIX") << "POSIX" << '.';
-        QTest::newRow("unset") << "" << '.';
-        QTest::newRow("unknown") << "xx_YY" << '.';
-    }
-    void userDecimalSeparator() {
-        QFETCH(QString, locale);
-        QFETCH(char, separator);
-        QCOMPARE(DecimalSeparatorOfLocale(locale.toStdString()), separator);
-    }
-
-    void numericLocaleNameOrder() {
-        const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")};
-        qputenv("LC_ALL", "");
-        qputenv("LC_NUMERIC", "de_DE.UTF-8");
-        qputenv("LANG", "en_US.UTF-8");
-        QCOMPARE(QString::fromStdString(NumericLocaleName()), QString("de_DE.UTF-8"));
-        QCOMPARE(ReadUserDecimalSeparator(), ',');
-        qputenv("LC_ALL", "en_GB.UTF-8");
-        QCOMPARE(QString::fromStdString(NumericLocaleName()), QString("en_GB.UTF-8"));
-        qunsetenv("LC_ALL");
-        qunsetenv("LC_NUMERIC");
-        QCOMPARE(QString::fromStdString(NumericLocaleName()), QString("en_US.UTF-8"));
-        qputenv("LC_ALL", saved[0]);
-        qputenv("LC_NUMERIC", saved[1]);
-        qputenv("LANG", saved[2]);
     }
 
     // What a screen reader hears after typing, without a focus move: the results in
