@@ -21,13 +21,10 @@ TEST(CuttingFormulas, WorkedFigures) {
     EXPECT_EQ(FloatToStrF(FeedPerTooth(100, 3000, 4), 8, 4, ','), "0,0083");
 }
 
-// pi is the double nearest pi, not the extended one; the difference shows in the
-// 18th digit that the writer rounds from.
+// pi is the double nearest pi (3.14159265358979311599...), not the extended one
+// (3.14159265358979323846...): the difference shows in the 17th digit.
 TEST(CuttingFormulas, PiIsTheDoubleValue) {
-    const long double piDouble = 3.141592653589793115997963468544185161590576171875L;
-    EXPECT_EQ(CuttingSpeed(1, 1000), (1000 * (1 * piDouble)) * 0.001L);
-    EXPECT_NE(CuttingSpeed(1, 1000),
-              (1000 * (1 * 3.14159265358979323846264338327950288L)) * 0.001L);
+    EXPECT_EQ(FloatToStrF(CuttingSpeed(1, 1000), 18, 17, '.'), "3.14159265358979312");
 }
 
 // A tiny diameter gives a nine-digit spindle speed, written in the scientific form.

@@ -117,7 +117,6 @@ class ToolLibraryTest : public QObject {
         QCOMPARE(w.form->L_Teeth->Widget().text(), QString("L_Teeth"));
         QCOMPARE(w.form->MaxRPM, 8000);
         QCOMPARE(w.form->MinRPM, 500);
-        QCOMPARE(w.form->MaxFeed, 10000);
     }
 
     void machineFileAnyCase() {

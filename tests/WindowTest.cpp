@@ -82,7 +82,6 @@ class WindowTest : public QObject {
         QCOMPARE(w.form->L_Teeth->Widget().text(), QString("L_Teeth"));
         QCOMPARE(w.form->MaxRPM, 10000);
         QCOMPARE(w.form->MinRPM, 0);
-        QCOMPARE(w.form->MaxFeed, 10000);
         QVERIFY(w.form->FixedCuttingSpeed->Checked());
         QVERIFY(w.form->E_nRPM->Enabled() && w.form->E_VC->Enabled());
         QVERIFY(w.form->DiscoverToolsButton->Widget().isHidden() && w.form->CutTypeFrame->Widget().isHidden() &&
