@@ -13,6 +13,10 @@ std::string TForm1::CurrentToolFile() const {
                                                                         : std::string();
 }
 
+// A pick writes a field the way typing ends: the formulas live in the key-release
+// handler, so a pick sends the field a synthetic Enter release rather than keeping a
+// second path to them. Waiting events go first, so every field holds its final text
+// when the handler reads it. The whole sequence is drawn in docs/architecture.md.
 void TForm1::Recalculate(TEdit* field) {
     App().ProcessMessages();
     SendKeyUp(field, VK_RETURN);
