@@ -3,6 +3,7 @@
 #include "calc/CuttingFormulas.h"
 #include "check/Wording.h"
 #include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
 #include "tools/ToolPick.h"
 
 #include <optional>
@@ -53,12 +54,14 @@ void Observe(LimitBreaks& breaks, const Size* size, long double n, bool above, l
 void ReportLimit(const std::string& what, int line, const LimitBreaks& breaks, bool above,
                  const MachineLimits::Limit& limit, FileFindings& out) {
     if (breaks.sizes.empty()) return;
-    const long double n = ComputeSpeeds(breaks.vc, breaks.diameter, breaks.z, breaks.fz).n;
+    // The speed as its field shows it, and read back as the window reads it.
+    const std::string shown = SpindleSpeedText(breaks.furthest);
+    const long double n = StrToFloat(shown, '.');
     const bool many = breaks.sizes.size() > 1;
     const std::string runs = std::to_string(limit.value);
     out.Add(line, Severity::Warning,
             what + " with " + SizesWords(breaks.sizes) + ": spindle speed " +
-                (many ? (above ? "up to " : "down to ") : "") + Number(n) + " is " +
+                (many ? (above ? "up to " : "down to ") : "") + shown + " is " +
                 (above ? "above MAX_RPM " : "below MIN_RPM ") + runs +
                 (limit.origin == MachineLimits::Origin::Given ? "" : " (the default)") +
                 ": the machine runs " + runs + ", so at the table feed shown each tooth takes " +

@@ -35,10 +35,9 @@ class TEdit : private QLineEdit, public TControl {
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
 
-    // Whether the field has its window. Until then, an error of OnChange in a write
-    // from code passes on to the writer; afterwards it is reported where the change
-    // is dispatched and the writer goes on.
-    bool HandleAllocated() const { return handle_; }
+    // Gives the field its window. Until then, an error of OnChange in a write from code
+    // passes on to the writer; afterwards it is reported where the change is dispatched
+    // and the writer goes on.
     void HandleNeeded() { handle_ = true; }
 
     // The field whose widget `line` is, or null for any other line edit (one inside a

@@ -43,10 +43,17 @@ std::string EscapeForTerminal(std::string_view text) {
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
+        // Printable ASCII goes over in runs; only what follows a run is looked at.
+        size_t run = i;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) >= 0x20 &&
+               static_cast<unsigned char>(text[run]) < 0x7F && text[run] != '\\')
+            ++run;
+        out.append(text.substr(i, run - i));
+        i = run;
+        if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            if (c == '\\') out += '\\';
-            out += static_cast<char>(c);
+        if (c == '\\') {
+            out += "\\\\";
             ++i;
             continue;
         }
