@@ -82,12 +82,7 @@ bool HoldsBinary(std::string_view text) {
 
 SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
     SourceLibrary library;
-    const auto fail = [&](const std::string& why) {
-        library.tools.clear();
-        library.findings.push_back({file, 0, Severity::Error, why});
-        library.unreadable = true;
-        return library;
-    };
+    const auto fail = [&](const std::string& why) { return library.Unreadable(file, why); };
     const std::string text = DecodeToolFileText(bytes);
     if (HoldsBinary(text)) return fail("is not a text table: it holds control characters");
     const std::string_view firstLine = std::string_view(text).substr(0, text.find('\n'));

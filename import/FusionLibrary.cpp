@@ -281,29 +281,18 @@ SourceLibrary ReadFusionJson(const std::string& file, const std::string& text) {
     od::document doc;
     if (!error) error = parser.iterate(data, text.size(), capacity).get(doc);
     if (!error) error = ReadLibrary(file, doc, library, sawData);
-    if (error) {
-        library.tools.clear();
-        library.findings.push_back(
-            {file, 0, Severity::Error,
-             error == simdjson::DEPTH_ERROR
-                 ? "is nested deeper than " + std::to_string(kMaxDepth) + " levels"
-                 : std::string("is not valid JSON: ") + simdjson::error_message(error)});
-        library.unreadable = true;
-    } else if (!sawData) {
-        library.findings.push_back({file, 0, Severity::Error,
-                                    "is JSON, but not a tool library: it has no \"data\" list of tools"});
-        library.unreadable = true;
-    }
+    if (error)
+        library.Unreadable(file, error == simdjson::DEPTH_ERROR
+                                     ? "is nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                                     : std::string("is not valid JSON: ") + simdjson::error_message(error));
+    else if (!sawData)
+        library.Unreadable(file, "is JSON, but not a tool library: it has no \"data\" list of tools");
     return library;
 }
 
 SourceLibrary ReadFusionZip(const std::string& file, const std::string& bytes) {
     SourceLibrary library;
-    const auto fail = [&](const std::string& why) {
-        library.findings.push_back({file, 0, Severity::Error, why});
-        library.unreadable = true;
-        return library;
-    };
+    const auto fail = [&](const std::string& why) { return library.Unreadable(file, why); };
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);

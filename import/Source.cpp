@@ -40,9 +40,7 @@ SourceLibrary ReadSource(const std::string& path) {
     std::string bytes;
     if (const std::string why = ReadWhole(path, bytes); !why.empty()) {
         SourceLibrary library;
-        library.findings.push_back({path, 0, Severity::Error, why});
-        library.unreadable = true;
-        return library;
+        return library.Unreadable(path, why);
     }
     if (bytes.rfind("PK\x03\x04", 0) == 0) return ReadFusionZip(path, bytes);
     if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0) return ReadVectricDatabase(path, path);

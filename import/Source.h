@@ -43,6 +43,14 @@ struct SourceLibrary {
     std::vector<SourceTool> tools;
     std::vector<Finding> findings;
     bool unreadable = false; // the source as a whole could not be read (exit status 2)
+
+    // The source as a whole cannot be read: no tools, one error saying why.
+    SourceLibrary& Unreadable(const std::string& file, const std::string& why) {
+        tools.clear();
+        findings.push_back({file, 0, Severity::Error, why});
+        unreadable = true;
+        return *this;
+    }
 };
 
 // Reads one source, recognised by its content: a zip (a .tools library), JSON (a .json

@@ -43,12 +43,7 @@ std::string Column(sqlite3_stmt* s, int i) {
 
 SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path) {
     SourceLibrary library;
-    const auto fail = [&](const std::string& why) {
-        library.tools.clear();
-        library.findings.push_back({file, 0, Severity::Error, why});
-        library.unreadable = true;
-        return library;
-    };
+    const auto fail = [&](const std::string& why) { return library.Unreadable(file, why); };
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(raw);
