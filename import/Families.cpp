@@ -18,13 +18,16 @@ constexpr long double kMillimetresPerInch = 25.4L;
 constexpr long double kSameSpeed = 0.002L;
 constexpr long double kAgreement = 0.005L;
 
-// Whether the token names the diameter: "6", "6mm", "Ø6", "D6", "1/4\"", "0.25in".
-bool NamesDiameter(std::string token, long double diameterMm, bool inch) {
+// Whether the token names the diameter: "6mm", "Ø6", "D6", "1/4\"", "0.25in" say so by
+// their marker or unit; a bare "6" only when a unit follows as the next token.
+bool NamesDiameter(std::string token, long double diameterMm, bool inch, bool& bare) {
+    const std::string original = token;
     for (const std::string prefix : {"\xC3\x98", "\xE2\x8C\x80", "D", "d", "\xC3\xB8"})
         if (token.rfind(prefix, 0) == 0) token = token.substr(prefix.size());
     for (const std::string suffix : {"mm", "MM", "in", "\"", "''", "in."})
         if (token.size() > suffix.size() && token.compare(token.size() - suffix.size(), suffix.size(), suffix) == 0)
             token = token.substr(0, token.size() - suffix.size());
+    bare = token == original;
     long double value = 0;
     const size_t slash = token.find('/');
     if (slash != std::string::npos) {
@@ -40,28 +43,32 @@ bool NamesDiameter(std::string token, long double diameterMm, bool inch) {
 }
 
 // The description without the tokens that name the diameter ("6mm", "(6 mm)", "1/4\""):
-// the product line.
+// the product line. "Series 6 6mm" keeps its series number.
 std::string ProductLine(const SourceTool& tool) {
-    std::string line, token;
-    bool afterDiameter = false;
-    const auto flush = [&] {
-        const bool unitAlone = token == "mm" || token == "in" || token == "\"" || token == "inch";
-        if (token.empty()) return;
-        if (NamesDiameter(token, tool.diameter, tool.inch)) {
-            afterDiameter = true;
-        } else if (!(afterDiameter && unitAlone)) {
-            line += (line.empty() ? "" : " ") + token;
-            afterDiameter = false;
-        }
-        token.clear();
-    };
+    std::vector<std::string> tokens;
+    std::string token;
     for (const char c : tool.description) {
-        if (c == ' ' || c == '\t' || c == '(' || c == ')' || c == ',')
-            flush();
-        else
+        if (c == ' ' || c == '\t' || c == '(' || c == ')' || c == ',') {
+            if (!token.empty()) tokens.push_back(std::move(token));
+            token.clear();
+        } else {
             token += c;
+        }
     }
-    flush();
+    if (!token.empty()) tokens.push_back(std::move(token));
+    const auto unitAlone = [](const std::string& t) { return t == "mm" || t == "in" || t == "\"" || t == "inch"; };
+    std::string line;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        bool bare = false;
+        if (NamesDiameter(tokens[i], tool.diameter, tool.inch, bare)) {
+            const bool unitNext = i + 1 < tokens.size() && unitAlone(tokens[i + 1]);
+            if (!bare || unitNext) {
+                i += unitNext ? 1 : 0; // the unit goes with it
+                continue;
+            }
+        }
+        line += (line.empty() ? "" : " ") + tokens[i];
+    }
     return line;
 }
 
@@ -163,23 +170,30 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
     // Tools by family key, in the order their first member comes.
     std::map<std::string, size_t> keys;
     std::vector<std::vector<const SourceTool*>> groups;
+    std::vector<std::string> lines; // each group's product line, as its first tool writes it
     for (const SourceTool& tool : tools) {
+        const std::string line = ProductLine(tool);
         const std::string key = Lower(tool.type) + "\n" + std::to_string(tool.flutes) + "\n" +
                                 Lower(tool.toolMaterial) + "\n" + Lower(tool.vendor) + "\n" +
-                                Lower(ProductLine(tool)) + "\n" + (tool.inch ? "in" : "mm");
+                                Lower(line) + "\n" + (tool.inch ? "in" : "mm");
         const auto [it, isNew] = keys.emplace(key, groups.size());
-        if (isNew) groups.emplace_back();
+        if (isNew) {
+            groups.emplace_back();
+            lines.push_back(line);
+        }
         groups[it->second].push_back(&tool);
     }
 
     std::vector<PlannedFile> files;
     std::set<std::string> takenNames{Lower(std::string(machine_file::kFileName))};
-    for (std::vector<const SourceTool*>& group : groups) {
+    for (size_t g = 0; g < groups.size(); ++g) {
+        std::vector<const SourceTool*>& group = groups[g];
+        const std::string& productLine = lines[g];
         std::stable_sort(group.begin(), group.end(),
                          [](const SourceTool* a, const SourceTool* b) { return a->diameter < b->diameter; });
         const SourceTool& first = *group.front();
         std::string base = FitName(
-            Join({first.vendor, ProductLine(first).empty() ? first.type : ProductLine(first)}, " "), "Tool");
+            Join({first.vendor, productLine.empty() ? first.type : productLine}, " "), "Tool");
         if (Lower(base).find("flute") == std::string::npos && Lower(base).find(std::to_string(first.flutes) + "fl") == std::string::npos)
             base += " " + std::to_string(first.flutes) + "-flute";
         if (first.inch) base += " (inch)";

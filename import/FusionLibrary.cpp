@@ -34,6 +34,11 @@ std::string Text(od::value value) {
 
 std::string Decimal(double value) {
     char text[64];
+    // Whole numbers (feeds of 300 mm/min) are most of them, and the quickest to write.
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+        return std::string(text, end);
+    }
     const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
     return error == std::errc() ? std::string(text, end) : std::string("?");
 }

@@ -306,6 +306,29 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"Long", std::string(300, 'a'), std::string(80, 'a') + ".ini"}),
     CaseName());
 
+// A family is named by the description without its diameter: a number that only
+// happens to equal the diameter stays ("Series 8"), one with a unit goes ("8mm", "8 mm").
+TEST(Import, ProductLineKeepsNumbersThatAreNoDiameter) {
+    std::vector<SourceTool> tools;
+    for (const auto& [description, diameter] :
+         {std::pair{"Series 8 8mm 4FL", 8.0L}, {"Series 8 (10 mm) 4FL", 10.0L}, {"Series 8 D12 4FL", 12.0L}}) {
+        SourceTool tool;
+        tool.file = "lib.json";
+        tool.type = "flat end mill";
+        tool.description = description;
+        tool.diameter = diameter;
+        tool.flutes = 4;
+        tool.presets.push_back({"Steel", "", 100, 0.05L, 100000 / (diameter * 3.14159265358979L),
+                                0, ""});
+        tools.push_back(tool);
+    }
+    std::vector<Finding> findings;
+    const std::vector<PlannedFile> files = PlanToolFiles(tools, findings);
+    ASSERT_EQ(files.size(), 1u) << (findings.empty() ? "" : findings[0].message);
+    EXPECT_EQ(files[0].draft.name, "Series 8 4FL");
+    EXPECT_EQ(files[0].fileName, "series-8-4fl.ini");
+}
+
 // The check after writing finds a file that does not give back its presets.
 TEST(Import, VerificationFindsAMismatch) {
     SourceTool tool;
