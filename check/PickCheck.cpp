@@ -37,17 +37,16 @@ std::string SizesWords(const std::vector<const Size*>& sizes) {
     return words + (sizes.size() > 4 ? ", ...)" : ")");
 }
 
-// Picks of one material that break a machine limit, the furthest one kept.
+// Picks of one material that break a machine limit, and the furthest spindle speed
+// among them (unwritten).
 struct LimitBreaks {
     std::vector<const Size*> sizes;
-    long double vc = 0, diameter = 0, z = 0, fz = 0; // of the furthest pick
-    long double furthest = 0;                        // its unwritten spindle speed
+    long double furthest = 0;
 };
 
-void Observe(LimitBreaks& breaks, const Size* size, long double n, bool above, long double vc,
-             long double diameter, long double z, long double fz) {
+void Observe(LimitBreaks& breaks, const Size* size, long double n, bool above) {
     if (breaks.sizes.empty() || (above ? n > breaks.furthest : n < breaks.furthest))
-        breaks = {std::move(breaks.sizes), vc, diameter, z, fz, n};
+        breaks.furthest = n;
     breaks.sizes.push_back(size);
 }
 
@@ -188,12 +187,10 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
                             // A speed at or below 0 is reported with its cause.
                             const bool positive = m.vc > 0 && d > 0;
                             if (place == SpeedPlace::AboveMax && positive)
-                                Observe(aboveMax, size.size, SpindleSpeed(m.vc, d), true, m.vc, d,
-                                        z.value, f.fz);
+                                Observe(aboveMax, size.size, SpindleSpeed(m.vc, d), true);
                             else if (place == SpeedPlace::BelowMin && positive && limitsInOrder &&
                                      limits.minRpm.value > 0)
-                                Observe(belowMin, size.size, SpindleSpeed(m.vc, d), false, m.vc, d,
-                                        z.value, f.fz);
+                                Observe(belowMin, size.size, SpindleSpeed(m.vc, d), false);
                         } catch (const Exception& e) {
                             fails = true;
                             if (!failure) failure = e.Message();
