@@ -1,6 +1,5 @@
 #include "numeric/NumberText.h"
-#include "tools/TIniFile.h"
-#include "tools/TStringList.h"
+#include "tools/ToolFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,13 +84,11 @@ void BM_ReadToolFile(benchmark::State& state) {
         std::filesystem::temp_directory_path() / "feedwright-bench-tool.ini";
     const std::string text = ToolFileText();
     std::ofstream(path, std::ios::binary) << text;
-    TStringList keys;
     for (auto _ : state) {
-        const TIniFile ini(path.string());
-        ini.ReadSection("Materials", keys);
-        ini.ReadSection("Feed Table", keys);
-        ini.ReadSection("Cut Type_AE_AP", keys);
-        benchmark::DoNotOptimize(keys.Count());
+        // What picking a tool reads: its lists, through the window's reader.
+        const ToolFileReader tool(path.string());
+        benchmark::DoNotOptimize(tool.MaterialNames().size() + tool.Sizes().size() +
+                                 tool.CutTypes().size());
     }
     state.counters["bytes"] = static_cast<double>(text.size());
     std::filesystem::remove(path);
