@@ -1,6 +1,6 @@
 #include "calc/CuttingFormulas.h"
 
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 
 #include <cmath>
 

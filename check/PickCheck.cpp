@@ -2,7 +2,7 @@
 
 #include "calc/CuttingFormulas.h"
 #include "check/Wording.h"
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolPick.h"
 

@@ -1,6 +1,6 @@
 #include "import/Families.h"
 
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "tools/AsciiCase.h"
 #include "tools/ToolPick.h"

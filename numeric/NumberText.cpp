@@ -1,6 +1,6 @@
 #include "numeric/NumberText.h"
 
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 
 #include <algorithm>
 #include <array>

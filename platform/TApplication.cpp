@@ -1,6 +1,6 @@
 #include "platform/TApplication.h"
 
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "platform/TForm.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "sheet/Chart.h"
 
 #include "calc/CuttingFormulas.h"
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFolder.h"
 #include "tools/ToolPick.h"

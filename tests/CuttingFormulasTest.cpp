@@ -1,5 +1,5 @@
 #include "calc/CuttingFormulas.h"
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 
 #include "NamedCase.h"

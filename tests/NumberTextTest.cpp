@@ -1,5 +1,5 @@
 #include "numeric/NumberText.h"
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 
 #include "NamedCase.h"
 

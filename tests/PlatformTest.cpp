@@ -1,6 +1,6 @@
 // The thin layer on Qt Widgets, on its own: the exception display, the full-stop rule,
 // long messages, and the user's decimal separator from the locale.
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "platform/TApplication.h"
 #include "platform/UserLocale.h"
 

@@ -1,4 +1,4 @@
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "tools/TStringList.h"
 
 #include "NamedCase.h"

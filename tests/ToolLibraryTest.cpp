@@ -6,7 +6,7 @@
 
 #include "calc/CuttingFormulas.h"
 #include "check/ToolCheck.h"
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "sheet/Chart.h"
 

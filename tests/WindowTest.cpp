@@ -2,7 +2,7 @@
 #include "WindowHarness.h"
 
 #include "app/EntryPoint.h"
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "platform/UserLocale.h"
 
 #include "ExampleToolFile.h"

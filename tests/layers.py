@@ -8,11 +8,12 @@ import re
 import sys
 
 # Each folder, and the folders its files may include (its own always).
-CORE = ["numeric", "calc", "tools"]
+CORE = ["errors", "numeric", "calc", "tools"]
 ALLOWED = {
-    "numeric": [],
-    "calc": ["numeric"],
-    "tools": ["numeric", "calc"],
+    "errors": [],
+    "numeric": ["errors"],
+    "calc": ["errors", "numeric"],
+    "tools": ["errors", "numeric", "calc"],
     "platform": CORE,
     "app": CORE + ["platform"],
     "check": CORE,

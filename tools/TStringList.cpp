@@ -1,6 +1,6 @@
 #include "tools/TStringList.h"
 
-#include "numeric/Exceptions.h"
+#include "errors/Exceptions.h"
 
 namespace {
 bool IsBlank(char c) {
