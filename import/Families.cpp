@@ -1,5 +1,6 @@
 #include "import/Families.h"
 
+#include "calc/Units.h"
 #include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "tools/AsciiCase.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr long double kMillimetresPerInch = 25.4L;
 // Cutting speeds this close count as one: the window then gives back the source's
 // spindle speed within 0.2 %, well inside the 0.5 % promised.
 constexpr long double kSameSpeed = 0.002L;
@@ -76,21 +76,6 @@ std::string Lower(std::string s) {
     for (char& c : s)
         c = FoldCase(c);
     return s;
-}
-
-std::string InchSizeOf(long double mm) {
-    const long double in = mm / kMillimetresPerInch;
-    const long double in64 = std::round(in * 64);
-    if (std::fabs(in * 64 - in64) < 1e-6L && in64 > 0) {
-        long n = static_cast<long>(in64), d = 64;
-        while (n % 2 == 0 && d > 1) {
-            n /= 2;
-            d /= 2;
-        }
-        return (n / d ? std::to_string(n / d) + (n % d ? " " : "") : "") +
-               (n % d ? std::to_string(n % d) + "/" + std::to_string(d) : "") + "\"";
-    }
-    return ToolFileNumber(in) + "\"";
 }
 
 std::string Join(const std::vector<std::string>& items, const char* separator) {
@@ -241,7 +226,7 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                 ToolFileDraft::Size size{tool->diameter, std::vector<long double>(family.materials.size()), {}};
                 size.comments.push_back(tool->where.empty() ? "line " + std::to_string(tool->line) + ": " + tool->description
                                                             : tool->where + ": " + tool->description);
-                if (tool->inch) size.comments.push_back("size " + InchSizeOf(tool->diameter));
+                if (tool->inch) size.comments.push_back("size " + InchSize(tool->diameter));
                 if (!tool->kept.empty()) size.comments.push_back("kept: " + tool->kept);
                 for (size_t p = 0; p < tool->presets.size(); ++p) {
                     const size_t m = static_cast<size_t>(

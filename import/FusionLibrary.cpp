@@ -4,6 +4,8 @@
 // large library reads at the speed of the disk.
 #include "import/Source.h"
 
+#include "calc/Units.h"
+
 #include <simdjson.h>
 #include <zip.h>
 
@@ -15,8 +17,6 @@ namespace {
 
 namespace od = simdjson::ondemand;
 constexpr size_t kMaxDepth = 64;
-constexpr long double kMillimetresPerInch = 25.4L;
-constexpr long double kMetresPerFoot = 0.3048L;
 constexpr long double kPi = 3.141592653589793L;
 
 // A finite number, or 0 for anything else (a string, null, 1e999).

@@ -3,6 +3,7 @@
 // every query is fixed text, so nothing a file holds is ever run as SQL.
 #include "import/Source.h"
 
+#include "calc/Units.h"
 #include "tools/ToolFile.h"
 
 #include <sqlite3.h>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr long double kMillimetresPerInch = 25.4L;
 constexpr long double kPi = 3.141592653589793L;
 
 // Table feed in mm/min from a feed in the database's rate units:

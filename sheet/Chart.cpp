@@ -1,6 +1,7 @@
 #include "sheet/Chart.h"
 
 #include "calc/CuttingFormulas.h"
+#include "calc/Units.h"
 #include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFolder.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr long double kMillimetresPerInch = 25.4L;
-constexpr long double kMetresPerFoot = 0.3048L;
 
 ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, const Teeth& z,
                       const MachineLimits& limits) {
@@ -115,25 +114,6 @@ Chart BuildChart(const std::string& directory, const std::vector<std::string>& o
                          chart.tools.push_back(BuildTool(file, ini, chart.limits));
                      });
     return chart;
-}
-
-std::string InchSize(long double millimetres) {
-    const long double sixtyFourths = millimetres / kMillimetresPerInch * 64;
-    const long double whole64 = std::round(sixtyFourths);
-    if (whole64 > 0 && std::fabs(sixtyFourths - whole64) < 1e-9L && whole64 < 64 * 1000) {
-        auto numerator = static_cast<long>(whole64);
-        long denominator = 64;
-        while (numerator % 2 == 0 && denominator > 1) {
-            numerator /= 2;
-            denominator /= 2;
-        }
-        const long inches = numerator / denominator;
-        const long rest = numerator % denominator;
-        std::string text = inches ? std::to_string(inches) : "";
-        if (rest) text += (inches ? " " : "") + std::to_string(rest) + "/" + std::to_string(denominator);
-        return text + "\"";
-    }
-    return Fixed(millimetres / kMillimetresPerInch, 3) + "\"";
 }
 
 std::string CuttingSpeedText(long double vc, ChartUnits units) {

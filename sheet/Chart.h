@@ -9,6 +9,7 @@
 // No Qt: the PDF is drawn elsewhere (gui/ChartPdf.h); the CSV is written here.
 #pragma once
 
+#include "calc/Units.h"
 #include "tools/ToolFile.h"
 
 #include <cstdint>
@@ -54,10 +55,6 @@ Chart BuildChart(const std::string& directory, const std::vector<std::string>& o
 
 // Units of a chart as printed.
 enum class ChartUnits { Metric, Inch };
-
-// A diameter in millimetres as an inch size: a fraction where it is one of 64ths
-// (6.35 -> "1/4\"", 31.75 -> "1 1/4\""), else decimal inches to 3 places (8 -> "0.315\"").
-std::string InchSize(long double millimetres);
 
 // Numbers as printed: the cutting speed (m/min or SFM), the feed per tooth (mm or inch),
 // the table feed (mm/min or IPM), with the point.
