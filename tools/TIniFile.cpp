@@ -11,25 +11,32 @@
 // A device or FIFO named like a tool file is never opened (opening some devices acts on
 // them); O_NONBLOCK keeps one swapped in after the check from hanging the open.
 FileRead ReadProfileFile(const std::string& path, std::string& bytes) {
+    return ReadRegularFile(path, bytes, TIniFile::kMaxFileSize);
+}
+
+FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t maxBytes,
+                         size_t spare) {
     bytes.clear();
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0)
         return errno == EACCES ? FileRead::Unreadable : FileRead::Missing;
     if (!S_ISREG(before.st_mode)) return FileRead::NotRegular;
-    if (before.st_size > TIniFile::kMaxFileSize) return FileRead::TooLarge;
+    if (before.st_size > maxBytes) return FileRead::TooLarge;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return FileRead::Unreadable;
     FileRead result = FileRead::Read;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         result = FileRead::NotRegular;
-    } else if (st.st_size > TIniFile::kMaxFileSize) {
+    } else if (st.st_size > maxBytes) {
         result = FileRead::TooLarge;
     } else {
+        bytes.reserve(static_cast<size_t>(st.st_size) + spare);
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
             if (got < 0) result = FileRead::Unreadable;
             if (got <= 0) break;
             done += static_cast<size_t>(got);

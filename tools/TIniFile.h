@@ -60,3 +60,8 @@ enum class FileRead {
 // Reads the regular file at `path` whole into `bytes`; on any failure `bytes` is empty.
 // This is how every profile reader reads its file.
 FileRead ReadProfileFile(const std::string& path, std::string& bytes);
+
+// The same for any whole file of at most `maxBytes`, with room for `spare` more bytes
+// kept after the text (for parsers that read a little past its end).
+FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t maxBytes,
+                         size_t spare = 0);
