@@ -1,21 +1,22 @@
 #include "app/WindowIcon.h"
 
-#include "app/Unit1.h"
-
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
+#include <QImage>
+#include <QPixmap>
 
-void GiveWindowIconOnceShown(const char* themeName) {
-    auto* waiting = new QTimer(qApp);
-    const QString name = QString::fromLatin1(themeName);
-    QObject::connect(waiting, &QTimer::timeout, waiting, [waiting, name] {
-        const QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow()
-                                : Form1                       ? &Form1->Widget()
-                                                              : nullptr;
-        if (!window || !window->isVisible()) return; // start-up is not done yet
-        QApplication::setWindowIcon(QIcon::fromTheme(name, QIcon(":/icons/feedwright.png")));
-        waiting->deleteLater();
-    });
-    waiting->start(0);
+namespace {
+#include "WindowIconPixels.inc"
+} // namespace
+
+void GiveWindowIcon() {
+    QIcon icon;
+    const unsigned* pixels = kWindowIconPixels;
+    for (const int size : kWindowIconSizes) {
+        // The image only borrows the pixels; the pixmap copies them.
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels), size, size,
+                                                 QImage::Format_ARGB32)));
+        pixels += size * size;
+    }
+    QApplication::setWindowIcon(icon);
 }

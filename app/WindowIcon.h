@@ -1,8 +1,8 @@
-// The window's icon, given once the window is on screen: loading an icon makes Qt open
-// its image plugins (GIF, ICO, JPEG) and look through the icon theme, which would
-// otherwise hold up every start before the window appears.
+// The window's icon, from pixels compiled into the program: loading an icon file would
+// make Qt open its image plugins (GIF, ICO, JPEG) and reading the icon theme would parse
+// its index files, which together cost more than building the whole window.
 #pragma once
 
-// Sets the application's window icon, from the icon theme by `themeName` or else the
-// embedded PNG, as soon as the event loop finds the main window shown.
-void GiveWindowIconOnceShown(const char* themeName);
+// Sets the application's window icon (16 to 64 pixels, the installed icon's pixels).
+// Needs the QApplication; costs a few hundred microseconds.
+void GiveWindowIcon();

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     int qtArgc = static_cast<int>(options.qtArgs.size());
     QApplication qt(qtArgc, qtArgv.data());
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
-    GiveWindowIconOnceShown(FEEDWRIGHT_APP_ID);
+    GiveWindowIcon();
     TApplication application(ReadUserDecimalSeparator());
     const int code = RunApplication(application, Form1);
     Form1 = nullptr;
