@@ -3,10 +3,12 @@
 #include "platform/TButton.h"
 #include "platform/TCheckBox.h"
 #include "platform/TComboBox.h"
-
-#include <QLineEdit>
+#include "platform/TGroupBox.h"
 #include "platform/TRadioButton.h"
 
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 
 TButton::TButton(QWidget* parent, std::string name, EventDispatcher& events)
     : QPushButton(parent), TControl(*this, std::move(name), events) {
@@ -27,7 +29,11 @@ TRadioButton::TRadioButton(QWidget* parent, std::string name, EventDispatcher& e
 
 TComboBox::TComboBox(QWidget* parent, std::string name, EventDispatcher& events)
     : QComboBox(parent), TControl(*this, std::move(name), events) {
-    setEditable(true);
+    // Editable, as setEditable(true) makes it, less the drop-down's container, which Qt
+    // then builds at the first drop-down rather than at start-up.
+    auto* text = new QLineEdit(this);
+    text->setPalette(palette());
+    setLineEdit(text);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, [this] { Raise(OnSelect, this); });
 }
@@ -49,4 +55,21 @@ void TComboBox::Clear() {
 void TComboBox::SetText(const std::string& text) {
     setEditText(QString::fromStdString(text));
     if (lineEdit()) lineEdit()->setCursorPosition(0);
+}
+
+void TGroupBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(palette().color(QPalette::Mid));
+    // A 1-pixel line on the inside of the frame, its corners rounded by 2 pixels.
+    painter.drawRoundedRect(QRectF(0.5, kLineTop + 0.5, width() - 1, height() - kLineTop - 1), 2, 2);
+    // The caption on the window's colour, hiding the line behind it.
+    const QString caption = title();
+    const QRect label(kCaptionLeft, 0, fontMetrics().horizontalAdvance(caption) + 2 * kCaptionPadding,
+                      fontMetrics().height());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(label, palette().color(QPalette::Window));
+    style()->drawItemText(&painter, label.adjusted(kCaptionPadding, 0, -kCaptionPadding, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(), isEnabled(),
+                          caption, QPalette::WindowText);
 }

@@ -15,13 +15,15 @@ class TGroupBox : private QGroupBox, public TComponent {
     const QGroupBox& Widget() const { return *this; }
 
     TGroupBox(QWidget* parent, std::string name)
-        : QGroupBox(parent), TComponent(*this, std::move(name)) {
-        // Qt's styles put the caption above the frame and the frame line where the
-        // first row of children sits.
-        setStyleSheet(
-            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
-            " margin-top: 6px; }"
-            "QGroupBox::title { subcontrol-origin: border; subcontrol-position: top left;"
-            " left: 6px; top: -6px; padding: 0 2px; background-color: palette(window); }");
-    }
+        : QGroupBox(parent), TComponent(*this, std::move(name)) {}
+
+  private:
+    // Qt's styles put the caption above the frame and the frame line where the first row
+    // of children sits, so the frame draws itself. (A style sheet would do the same, but
+    // puts every child of the frame through the style-sheet engine, which costs start-up
+    // time and memory.)
+    void paintEvent(QPaintEvent*) override;
+    static constexpr int kLineTop = 6;     // the frame line's row, through the caption
+    static constexpr int kCaptionLeft = 6; // where the caption's background starts
+    static constexpr int kCaptionPadding = 2;
 };

@@ -1,10 +1,13 @@
 // The thin layer on Qt Widgets, on its own: the exception display, the full-stop rule,
-// long messages, and the user's decimal separator from the locale.
+// long messages, the user's decimal separator from the locale, and the drop-down list.
 #include "errors/Exceptions.h"
 #include "platform/TApplication.h"
+#include "platform/TComboBox.h"
 #include "platform/UserLocale.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +110,37 @@ class PlatformTest : public QObject {
         qputenv("LC_ALL", saved[0]);
         qputenv("LC_NUMERIC", saved[1]);
         qputenv("LANG", saved[2]);
+    }
+
+    // The drop-down, built at its first use, lists the items and picks one; the text part
+    // takes typing, completed from the items, and neither adds an item nor picks one.
+    void dropDownListTakesTyping() {
+        TApplication application(',');
+        QWidget window;
+        TComboBox list(&window, "CB_Test", application);
+        int selects = 0;
+        list.OnSelect = [&](TObject*) { ++selects; };
+        list.SetItems({"Steel", "Aluminium cast"});
+        list.SetItemIndex(0);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list.Widget().showPopup();
+        QVERIFY(list.Widget().view()->isVisible());
+        QCOMPARE(list.Widget().view()->model()->rowCount(), 2);
+        QCOMPARE(list.Widget().view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QTest::keyClick(list.Widget().view(), Qt::Key_Down);
+        QTest::keyClick(list.Widget().view(), Qt::Key_Return);
+        QCOMPARE(list.CurrentItem(), std::string("Aluminium cast"));
+        QCOMPARE(selects, 1);
+        QLineEdit* text = list.Widget().lineEdit();
+        text->setFocus();
+        text->selectAll();
+        QTest::keyClicks(text, "st");
+        QCOMPARE(list.Text(), std::string("steel")); // the typed letters stay as typed
+        QCOMPARE(list.ItemCount(), 2);
+        QCOMPARE(list.CurrentItem(), std::string("Aluminium cast"));
+        QCOMPARE(selects, 1);
     }
 };
 

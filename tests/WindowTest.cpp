@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 
@@ -105,8 +104,14 @@ class WindowTest : public QObject {
                                "Button1", "GB_Tool", "L_Material",   "CB_Material",  "CB_Tool_Name",
                                "L_Tool",  "L_Size",  "CB_Size",      "GroupBox1",    "CB_CutType",
                                "L_Teeth", "L_AP",    "L_AE",         "CheckBox2"};
-        for (const char* name : names)
-            QVERIFY2(w.form->Widget().findChild<QWidget*>(name), name);
+        // Every control, in the frames too, uses the window's font.
+        const int fontSize = QFontInfo(w.form->Widget().font()).pixelSize();
+        QCOMPARE(fontSize, 11);
+        for (const char* name : names) {
+            const QWidget* control = w.form->Widget().findChild<QWidget*>(name);
+            QVERIFY2(control, name);
+            QVERIFY2(QFontInfo(control->font()).pixelSize() == fontSize, name);
+        }
         // Names read aloud in words with their units; the captions on screen stay. A list
         // is named by its current item, so what it chooses is its caption's spoken name.
         const std::pair<QWidget*, const char*> spoken[] = {
@@ -132,26 +137,33 @@ class WindowTest : public QObject {
     }
 
     // The tool frame is drawn as the layout intends: its caption on the top edge, the
-    // frame line through the caption, and the first row of children below both.
+    // frame line through the caption and hidden behind it, and the first row of children
+    // below both. Read off the frame's pixels, as a user sees it.
     void toolFrameCaptionSitsOnItsTopEdge() {
         WorkingFolder folder;
         WindowHarness w(',');
         QGroupBox* frame = &w.form->GB_Tool->Widget();
-        QStyleOptionGroupBox option;
-        option.initFrom(frame);
-        option.text = frame->title();
-        option.lineWidth = 1;
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                             QStyle::SC_GroupBoxLabel, frame);
-        const QRect line = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                          QStyle::SC_GroupBoxFrame, frame);
-        QVERIFY2(caption.top() >= 0 && caption.top() < line.top() && line.top() < caption.bottom(),
-                 qPrintable(QString("caption %1..%2, line at %3")
-                                .arg(caption.top())
-                                .arg(caption.bottom())
-                                .arg(line.top())));
-        QVERIFY(caption.bottom() < w.form->L_Tool->Widget().y());
+        const QImage image = frame->grab().toImage();
+        const QRgb background = image.pixel(frame->width() / 2, 1);
+        // The line: the first row that differs from the background right of the lists.
+        const int right = frame->width() - 4;
+        int line = 0;
+        while (line < 20 && image.pixel(right, line) == background)
+            ++line;
+        QCOMPARE(line, 6);
+        // The caption: the rows with ink left of the line's right part.
+        const int captionEnd = 6 + QFontMetrics(frame->font()).horizontalAdvance(frame->title());
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 8; x < captionEnd; ++x)
+                if (qGray(image.pixel(x, y)) < 96) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        QVERIFY2(top >= 0 && top < line && line < bottom,
+                 qPrintable(QString("caption %1..%2, line at %3").arg(top).arg(bottom).arg(line)));
+        QCOMPARE(image.pixel(7, line), background); // hidden behind the caption
+        QVERIFY(bottom < w.form->L_Tool->Widget().y());
         QCOMPARE(w.form->L_Tool->Widget().pos(), QPoint(8, 16));
         QCOMPARE(w.form->CB_Tool_Name->Widget().geometry(), QRect(8, 32, 305, 21));
     }

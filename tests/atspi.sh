@@ -7,16 +7,26 @@ set -euo pipefail
 if [ "$1" = --inside ]; then inside=1; shift; else inside=0; fi
 src=$1 app=$2
 launcher=/usr/libexec/at-spi-bus-launcher
-for tool in dbus-run-session xvfb-run "$launcher"; do
+for tool in dbus-run-session Xvfb "$launcher"; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
   { echo "skipped: python3-gi with Atspi is not installed"; exit 77; }
 
 if [ $inside = 0 ]; then
-  exec timeout 120 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
-    bash "$0" --inside "$src" "$app"
+  exec timeout 120 dbus-run-session -- bash "$0" --inside "$src" "$app"
 fi
+# A private X server on a display number of its own choosing, which it prints only once
+# it accepts connections (no race for a number with other servers, no waiting by guess).
+work=$(mktemp -d)
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+server=$!
+read -r number <"$work/display" || true
+[ -n "${number:-}" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$number"
+# The server is waited for: one still exiting would remove its successor's socket.
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 "$launcher" --launch-immediately &
 bus=$!
 cd "$src/examples"
