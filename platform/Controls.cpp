@@ -6,8 +6,11 @@
 #include "platform/TGroupBox.h"
 #include "platform/TRadioButton.h"
 
+#include <QApplication>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 
 TButton::TButton(QWidget* parent, std::string name, EventDispatcher& events)
@@ -27,13 +30,49 @@ TRadioButton::TRadioButton(QWidget* parent, std::string name, EventDispatcher& e
     });
 }
 
+namespace {
+
+// The text part of a drop-down list. Qt gives an editable list a completer at once; this
+// one gets the same completer when it first takes the focus, before which nobody can
+// type into it, so that start-up does not pay for four of them.
+class ListText final : public QLineEdit {
+  public:
+    explicit ListText(QComboBox& list) : QLineEdit(&list), list_(list) {}
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        if (completer()) return;
+        auto* completion = new QCompleter(list_.model(), this);
+        completion->setCaseSensitivity(Qt::CaseInsensitive);
+        completion->setCompletionMode(QCompleter::InlineCompletion);
+        completion->setCompletionColumn(list_.modelColumn());
+        list_.setCompleter(completion);
+        completion->setWidget(this); // where the focus-in above would have put it
+    }
+
+  private:
+    QComboBox& list_;
+};
+
+// Held by a text part while QComboBox takes it, which then builds no completer of its own.
+QCompleter* CompleterToCome() {
+    static QPointer<QCompleter> placeholder;
+    if (!placeholder) placeholder = new QCompleter(qApp);
+    return placeholder;
+}
+
+} // namespace
+
 TComboBox::TComboBox(QWidget* parent, std::string name, EventDispatcher& events)
     : QComboBox(parent), TControl(*this, std::move(name), events) {
     // Editable, as setEditable(true) makes it, less the drop-down's container, which Qt
-    // then builds at the first drop-down rather than at start-up.
-    auto* text = new QLineEdit(this);
+    // then builds at the first drop-down, and the completer (see ListText).
+    auto* text = new ListText(*this);
     text->setPalette(palette());
+    text->setCompleter(CompleterToCome());
     setLineEdit(text);
+    text->setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, [this] { Raise(OnSelect, this); });
 }

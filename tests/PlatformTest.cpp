@@ -113,7 +113,8 @@ class PlatformTest : public QObject {
     }
 
     // The drop-down, built at its first use, lists the items and picks one; the text part
-    // takes typing, completed from the items, and neither adds an item nor picks one.
+    // takes typing, completed from the items once it has the focus, which neither adds an
+    // item nor picks one until Enter.
     void dropDownListTakesTyping() {
         TApplication application(',');
         QWidget window;
@@ -141,6 +142,10 @@ class PlatformTest : public QObject {
         QCOMPARE(list.ItemCount(), 2);
         QCOMPARE(list.CurrentItem(), std::string("Aluminium cast"));
         QCOMPARE(selects, 1);
+        QTest::keyClick(text, Qt::Key_Return); // Enter on a completed name picks its item
+        QCOMPARE(list.CurrentItem(), std::string("Steel"));
+        QCOMPARE(list.ItemCount(), 2);
+        QCOMPARE(selects, 2);
     }
 };
 
