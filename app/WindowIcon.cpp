@@ -14,8 +14,8 @@ void GiveWindowIcon() {
     const unsigned* pixels = kWindowIconPixels;
     for (const int size : kWindowIconSizes) {
         // The image only borrows the pixels; the pixmap copies them.
-        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels), size, size,
-                                                 QImage::Format_ARGB32)));
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(reinterpret_cast<const uchar*>(pixels), size, size, QImage::Format_ARGB32)));
         pixels += size * size;
     }
     QApplication::setWindowIcon(icon);

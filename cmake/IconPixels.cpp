@@ -30,12 +30,14 @@ int main(int argc, char** argv) {
     out << "static constexpr unsigned kWindowIconPixels[] = {\n";
     for (int i = 3; i < argc; ++i) {
         const int size = QString::fromLatin1(argv[i]).toInt();
-        const QImage scaled = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                  .convertToFormat(QImage::Format_ARGB32);
+        const QImage scaled =
+            icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < size; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
             for (int x = 0; x < size; ++x)
-                out << "0x" << QString::number(row[x], 16).rightJustified(8, '0') << ((x % 8 == 7) ? ",\n" : ",");
+                out << "0x" << QString::number(row[x], 16).rightJustified(8, '0')
+                    << ((x % 8 == 7) ? ",\n" : ",");
         }
     }
     out << "};\n";

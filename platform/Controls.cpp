@@ -101,14 +101,16 @@ void TGroupBox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(palette().color(QPalette::Mid));
     // A 1-pixel line on the inside of the frame, its corners rounded by 2 pixels.
-    painter.drawRoundedRect(QRectF(0.5, kLineTop + 0.5, width() - 1, height() - kLineTop - 1), 2, 2);
+    painter.drawRoundedRect(QRectF(0.5, kLineTop + 0.5, width() - 1, height() - kLineTop - 1), 2,
+                            2);
     // The caption on the window's colour, hiding the line behind it.
     const QString caption = title();
-    const QRect label(kCaptionLeft, 0, fontMetrics().horizontalAdvance(caption) + 2 * kCaptionPadding,
+    const QRect label(kCaptionLeft, 0,
+                      fontMetrics().horizontalAdvance(caption) + 2 * kCaptionPadding,
                       fontMetrics().height());
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(label, palette().color(QPalette::Window));
     style()->drawItemText(&painter, label.adjusted(kCaptionPadding, 0, -kCaptionPadding, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(), isEnabled(),
-                          caption, QPalette::WindowText);
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(),
+                          isEnabled(), caption, QPalette::WindowText);
 }
