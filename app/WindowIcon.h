@@ -4,5 +4,5 @@
 #pragma once
 
 // Sets the application's window icon (16 to 64 pixels, the installed icon's pixels).
-// Needs the QApplication; costs a few hundred microseconds.
+// Needs the QApplication; costs some 50,000 instructions, where the theme cost 29 million.
 void GiveWindowIcon();

@@ -1,5 +1,6 @@
-// Constructors of the small controls: each turns the user's actions into its events and
-// has its application report any error of a handler.
+// The small controls: constructors that turn the user's actions into events, each
+// with its application reporting any error of a handler; the drop-down list's text
+// part; and the frame's drawing.
 #include "platform/TButton.h"
 #include "platform/TCheckBox.h"
 #include "platform/TComboBox.h"
