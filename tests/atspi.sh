@@ -18,9 +18,11 @@ if [ $inside = 0 ]; then
 fi
 # A private X server on a display number of its own choosing, which it prints only once
 # it accepts connections (no race for a number with other servers, no waiting by guess).
+# -noreset: by default the server resets when its last client leaves, and refuses the
+# next one meanwhile; the bus launcher's short visit would then shut the window out.
 work=$(mktemp -d)
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 server=$!
 read -r number <"$work/display" || true
 [ -n "${number:-}" ] || { echo "Xvfb did not start"; exit 1; }
