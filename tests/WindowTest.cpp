@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
