@@ -34,17 +34,19 @@ bool NextRecord(std::string_view text, size_t& at, char delimiter, std::vector<s
                     quoted = false;
                 }
             } else {
-                if (c == '\n') ++lines;
+                if (c == '\n' || (c == '\r' && (at == text.size() || text[at] != '\n'))) ++lines;
                 fields.back() += c;
             }
         } else if (c == '"' && fields.back().empty()) {
             quoted = true;
         } else if (c == delimiter) {
             fields.emplace_back();
-        } else if (c == '\n') {
+        } else if (c == '\n' || c == '\r') {
+            // A line ends in LF, CRLF or a lone CR (as old Mac spreadsheets save).
+            if (c == '\r' && at < text.size() && text[at] == '\n') ++at;
             ++lines;
             break;
-        } else if (c != '\r') {
+        } else {
             fields.back() += c;
         }
     }
@@ -70,6 +72,14 @@ const std::array<std::vector<std::string_view>, kColumns> kNames = {{
     {"fz", "fz mm", "feed per tooth"},
 }};
 
+// Lines, each ending in LF, CRLF or CR.
+size_t LineCount(std::string_view text) {
+    size_t lines = 1;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+    return lines;
+}
+
 bool HoldsBinary(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
@@ -85,7 +95,10 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
     const auto fail = [&](const std::string& why) { return library.Unreadable(file, why); };
     const std::string text = DecodeToolFileText(bytes);
     if (HoldsBinary(text)) return fail("is not a text table: it holds control characters");
-    const std::string_view firstLine = std::string_view(text).substr(0, text.find('\n'));
+    // Each row is a preset: a table of more rows than an import takes is refused before
+    // anything is kept (a row ends in LF, CRLF or CR; a quoted line end counts too).
+    if (LineCount(text) > kMaxSourcePresets + 1) return fail(TooManyPresets());
+    const std::string_view firstLine = std::string_view(text).substr(0, text.find_first_of("\r\n"));
     const size_t semicolons = std::count(firstLine.begin(), firstLine.end(), ';');
     const size_t commas = std::count(firstLine.begin(), firstLine.end(), ',');
     const char delimiter = semicolons > commas ? ';' : ',';
@@ -109,16 +122,17 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
 
     bool decimalComma = false;
     std::map<std::pair<std::string, std::string>, size_t> byToolAndSize;
-    int rows = 0;
+    size_t rows = 0;
     while (at < text.size()) {
         const int rowLine = line;
         if (!NextRecord(text, at, delimiter, fields, line))
             return fail("line " + std::to_string(rowLine) + ": a quote is never closed");
         if (fields.size() == 1 && Trimmed(fields[0]).empty()) continue; // a blank line
         if (fields.size() != columns) {
-            library.findings.push_back({file, rowLine, Severity::Error,
-                                        "has " + std::to_string(fields.size()) + " fields, the header " +
-                                            std::to_string(columns) + ": row skipped"});
+            library.AddOfKind("rows with the wrong number of fields",
+                              {file, rowLine, Severity::Error,
+                               "has " + std::to_string(fields.size()) + " fields, the header " +
+                                   std::to_string(columns) + ": row skipped"});
             continue;
         }
         const auto field = [&](Column c) { return Trimmed(fields[static_cast<size_t>(index[c])]); };
@@ -134,16 +148,18 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
         if (!number(kVc, vc) || !number(kDiameter, diameter) || !number(kFz, fz) ||
             !number(kTeeth, teeth) || !(vc > 0) || !(diameter > 0) || !(fz > 0) || teeth < 1 ||
             teeth > 1000 || teeth != static_cast<int>(teeth) || diameter > 10000) {
-            library.findings.push_back({file, rowLine, Severity::Error,
-                                        "vc, diameter and fz must be numbers above 0 and teeth a "
-                                        "whole number: row skipped"});
+            library.AddOfKind("rows with bad numbers",
+                              {file, rowLine, Severity::Error,
+                               "vc, diameter and fz must be numbers above 0 and teeth a "
+                               "whole number: row skipped"});
             continue;
         }
         if (field(kTool).empty() || field(kMaterial).empty()) {
-            library.findings.push_back({file, rowLine, Severity::Error, "has no tool or no material: row skipped"});
+            library.AddOfKind("rows without tool or material",
+                              {file, rowLine, Severity::Error, "has no tool or no material: row skipped"});
             continue;
         }
-        if (++rows > 1000000) return fail("has more than a million rows");
+        if (++rows > kMaxSourcePresets) return fail(TooManyPresets());
         const auto key = std::pair{field(kTool) + "\n" + field(kTeeth), field(kDiameter)};
         if (!byToolAndSize.count(key)) {
             SourceTool tool;
@@ -155,6 +171,8 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
             tool.flutes = static_cast<int>(teeth);
             byToolAndSize[key] = library.tools.size();
             library.tools.push_back(std::move(tool));
+            if (library.tools.size() > kMaxSourceTools)
+                return fail(TooManyTools());
         }
         SourceTool& tool = library.tools[byToolAndSize[key]];
         SourcePreset preset;

@@ -4,12 +4,15 @@
 #include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "tools/AsciiCase.h"
+#include "tools/TextEncoding.h"
 #include "tools/ToolPick.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -17,6 +20,8 @@ namespace {
 // spindle speed within 0.2 %, well inside the 0.5 % promised.
 constexpr long double kSameSpeed = 0.002L;
 constexpr long double kAgreement = 0.005L;
+// Families of one set of materials a tool is tried against, newest first.
+constexpr size_t kTriedFamilies = 64;
 
 // Whether the token names the diameter: "6mm", "Ø6", "D6", "1/4\"", "0.25in" say so by
 // their marker or unit; a bare "6" only when a unit follows as the next token.
@@ -85,21 +90,51 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
     return joined;
 }
 
-// Material names of one tool's presets, made unique within the tool in any letter case
-// (the reader matches keys so: a second "steel" would read the first "Steel").
+// `base` with `suffix`, cut so that the suffix survives FitName's limit: "M…M" + " 2"
+// never fits back to "M…M".
+std::string FitWithSuffix(const std::string& base, const std::string& suffix) {
+    const std::string fitted = FitName(base, "Default");
+    return FitName(std::string(Utf8Prefix(fitted, kMaxNameCharacters - suffix.size())) + suffix,
+                   "Default");
+}
+
+// Names made unique in any letter case (the reader matches keys so: a second "steel"
+// would read the first "Steel"). A taken name gets a number, each name's numbers counted
+// on rather than tried from 2 again, so a thousand presets of one name cost a thousand
+// steps.
+class UniqueNames {
+  public:
+    bool Take(const std::string& name) { return taken_.insert(Lower(name)).second; }
+    // The first free `numbered(n)`, n = 2, 3, ...
+    template <class Numbered>
+    std::string Number(const std::string& base, Numbered numbered) {
+        int& next = next_[Lower(base)];
+        next = std::max(next, 2);
+        std::string name;
+        do
+            name = numbered(next++);
+        while (!Take(name));
+        return name;
+    }
+
+  private:
+    std::unordered_set<std::string> taken_;
+    std::unordered_map<std::string, int> next_;
+};
+
+// Material names of one tool's presets, unique within the tool in any letter case.
 std::vector<std::string> MaterialNames(const SourceTool& tool) {
     std::vector<std::string> names;
-    const auto taken = [&](const std::string& name) {
-        return std::any_of(names.begin(), names.end(),
-                           [&](const std::string& n) { return EqualIgnoringCase(n, name); });
-    };
+    UniqueNames unique;
     for (const SourcePreset& p : tool.presets) {
         const std::string base = FitName(p.material, "Default");
         std::string name = base;
-        if (taken(name) && !p.name.empty() && !EqualIgnoringCase(p.name, p.material))
-            name = FitName(p.material + " (" + p.name + ")", "Default");
-        for (int i = 2; taken(name); ++i)
-            name = FitName(base + " " + std::to_string(i), "Default");
+        if (!unique.Take(name)) {
+            const bool named = !p.name.empty() && !EqualIgnoringCase(p.name, p.material);
+            name = named ? FitName(p.material + " (" + p.name + ")", "Default") : std::string();
+            if (name.empty() || !unique.Take(name))
+                name = unique.Number(base, [&](int n) { return FitWithSuffix(base, " " + std::to_string(n)); });
+        }
         names.push_back(name);
     }
     return names;
@@ -109,19 +144,17 @@ struct Family {
     std::string name;
     int flutes;
     std::vector<std::string> materials; // in order; column = index + 1
-    std::vector<std::string> sortedMaterials;
+    std::unordered_map<std::string, size_t> columns; // material name -> index
     std::vector<long double> speeds;    // by material
-    std::set<std::string> diameters;    // as written
+    std::unordered_set<std::string> diameters; // as written
     std::vector<std::pair<const SourceTool*, std::vector<std::string>>> members; // with material names
 };
 
 bool Fits(const Family& family, const SourceTool& tool, const std::vector<std::string>& names,
-          const std::vector<std::string>& sortedNames) {
-    if (sortedNames != family.sortedMaterials) return false;
-    if (family.diameters.count(ToolFileNumber(tool.diameter))) return false;
+          const std::string& diameter) {
+    if (family.diameters.count(diameter)) return false;
     for (size_t i = 0; i < names.size(); ++i) {
-        const size_t m = static_cast<size_t>(
-            std::find(family.materials.begin(), family.materials.end(), names[i]) - family.materials.begin());
+        const size_t m = family.columns.at(names[i]);
         if (std::fabs(tool.presets[i].vc / family.speeds[m] - 1) > kSameSpeed) return false;
     }
     return true;
@@ -147,7 +180,15 @@ std::string SafeFileName(const std::string& name) {
     if (safe.size() > 80) safe.resize(80);
     while (!safe.empty() && (safe.back() == '.' || safe.back() == '-'))
         safe.pop_back();
-    return (safe.empty() ? std::string("tool") : safe) + ".ini";
+    if (safe.empty()) safe = "tool";
+    // Windows keeps these names for devices, whatever follows the first dot: "con.ini"
+    // cannot be opened there, so the name gets a suffix.
+    const std::string device = safe.substr(0, safe.find('.'));
+    const bool numbered = device.size() == 4 && device[3] >= '1' && device[3] <= '9' &&
+                          (device.compare(0, 3, "com") == 0 || device.compare(0, 3, "lpt") == 0);
+    if (device == "con" || device == "prn" || device == "aux" || device == "nul" || numbered)
+        safe.insert(device.size(), "-tool");
+    return safe + ".ini";
 }
 
 std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
@@ -170,7 +211,8 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
     }
 
     std::vector<PlannedFile> files;
-    std::set<std::string> takenNames{Lower(std::string(machine_file::kFileName))};
+    UniqueNames fileNames; // in any letter case, and never the machine file's
+    fileNames.Take(std::string(machine_file::kFileName));
     for (size_t g = 0; g < groups.size(); ++g) {
         std::vector<const SourceTool*>& group = groups[g];
         const std::string& productLine = lines[g];
@@ -184,23 +226,31 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
         if (first.inch) base += " (inch)";
 
         std::vector<Family> families;
+        // Families by their set of materials: a tool is tried against those alone, and
+        // against the last kTriedFamilies of them, so a group of thousands of tools that
+        // share no speeds stays linear.
+        std::map<std::vector<std::string>, std::vector<size_t>> byMaterials;
         for (const SourceTool* tool : group) {
             const std::vector<std::string> names = MaterialNames(*tool);
             std::vector<std::string> sorted = names;
             std::sort(sorted.begin(), sorted.end());
-            auto family = std::find_if(families.begin(), families.end(),
-                                       [&](const Family& f) { return Fits(f, *tool, names, sorted); });
-            if (family == families.end()) {
-                Family f;
-                f.flutes = tool->flutes;
-                f.materials = names;
-                f.sortedMaterials = std::move(sorted);
+            const std::string diameter = ToolFileNumber(tool->diameter);
+            std::vector<size_t>& candidates = byMaterials[std::move(sorted)];
+            Family* family = nullptr;
+            for (size_t c = candidates.size() > kTriedFamilies ? candidates.size() - kTriedFamilies : 0;
+                 c < candidates.size() && !family; ++c)
+                if (Fits(families[candidates[c]], *tool, names, diameter)) family = &families[candidates[c]];
+            if (!family) {
+                candidates.push_back(families.size());
+                family = &families.emplace_back();
+                family->flutes = tool->flutes;
+                family->materials = names;
+                for (size_t m = 0; m < names.size(); ++m)
+                    family->columns.emplace(names[m], m);
                 for (const SourcePreset& p : tool->presets)
-                    f.speeds.push_back(p.vc);
-                families.push_back(std::move(f));
-                family = families.end() - 1;
+                    family->speeds.push_back(p.vc);
             }
-            family->diameters.insert(ToolFileNumber(tool->diameter));
+            family->diameters.insert(diameter);
             family->members.emplace_back(tool, names);
         }
         if (families.size() > 1)
@@ -229,9 +279,7 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                 if (tool->inch) size.comments.push_back("size " + InchSize(tool->diameter));
                 if (!tool->kept.empty()) size.comments.push_back("kept: " + tool->kept);
                 for (size_t p = 0; p < tool->presets.size(); ++p) {
-                    const size_t m = static_cast<size_t>(
-                        std::find(family.materials.begin(), family.materials.end(), names[p]) -
-                        family.materials.begin());
+                    const size_t m = family.columns.at(names[p]);
                     size.feeds[m] = tool->presets[p].fz;
                     if (!tool->presets[p].kept.empty())
                         size.comments.push_back(names[p] + ": " + tool->presets[p].kept);
@@ -241,12 +289,12 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                 file.tools.push_back(tool);
             }
             file.text = FormatToolFile(draft);
-            std::string name = SafeFileName(draft.name);
-            for (int n = 2; takenNames.count(Lower(name)); ++n)
-                name = SafeFileName(draft.name).substr(0, SafeFileName(draft.name).size() - 4) + "-" +
-                       std::to_string(n) + ".ini";
-            takenNames.insert(Lower(name));
-            file.fileName = name;
+            file.fileName = SafeFileName(draft.name);
+            if (!fileNames.Take(file.fileName)) {
+                const std::string stem = file.fileName.substr(0, file.fileName.size() - 4);
+                file.fileName = fileNames.Number(
+                    stem, [&](int n) { return stem + "-" + std::to_string(n) + ".ini"; });
+            }
             files.push_back(std::move(file));
         }
     }

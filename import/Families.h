@@ -43,6 +43,8 @@ std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Fi
 size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings);
 
 // A file name from a tool name: ASCII letters, digits, "-", "_" and "." only, no dot
-// or dash in front, at most 80 characters before ".ini".
+// or dash in front, at most 85 characters before ".ini", never a name Windows keeps for
+// a device.
 //   SafeFileName("../Flat end mill Ø6 / 3FL") == "flat-end-mill-6-3fl.ini"
+//   SafeFileName("CON") == "con-tool.ini"
 std::string SafeFileName(const std::string& name);

@@ -9,6 +9,7 @@
 #include <simdjson.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -18,18 +19,126 @@ namespace {
 namespace od = simdjson::ondemand;
 constexpr size_t kMaxDepth = 64;
 constexpr long double kPi = 3.141592653589793L;
+// A tool of a real library has a few presets; a thousand is already no tool a tool file
+// can hold (the window lists a material per preset).
+constexpr size_t kMaxPresetsPerTool = 1000;
+// The parser keeps 4 bytes for each value, comma and colon of the text: a source dense
+// with them is refused before that index outgrows the memory budget (32 MB).
+constexpr size_t kMaxJsonTokens = 8'000'000;
 
-// A finite number, or 0 for anything else (a string, null, 1e999).
-double Number(od::value value) {
-    double number = 0;
-    if (value.get_double().get(number) != simdjson::SUCCESS || !std::isfinite(number)) return 0;
-    return number;
+// Every value the reader meets is checked to be valid JSON, also where it is skipped:
+// the on-demand parser does not check what it skips over, and a library with a broken
+// value inside is an error, not a library read in part.
+simdjson::error_code Validate(od::value value);
+
+// Whether `token` is a number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool IsJsonNumber(std::string_view token) {
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\r' ||
+                              token.back() == '\n'))
+        token.remove_suffix(1);
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < token.size() && token[i] == '-') ++i;
+    if (i < token.size() && token[i] == '0') ++i;
+    else if (digits() == 0) return false;
+    if (i < token.size() && token[i] == '.' && (++i, digits() == 0)) return false;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == token.size();
 }
 
-std::string Text(od::value value) {
-    std::string_view text;
-    if (value.get_string().get(text) == simdjson::SUCCESS) return std::string(text);
-    return "";
+simdjson::error_code Validate(od::value value) {
+    od::json_type type;
+    if (auto e = value.type().get(type)) return e;
+    switch (type) {
+    case od::json_type::object: {
+        od::object object;
+        if (auto e = value.get_object().get(object)) return e;
+        for (auto result : object) {
+            od::field field;
+            if (auto e = std::move(result).get(field)) return e;
+            std::string_view key;
+            if (auto e = field.unescaped_key().get(key)) return e;
+            if (auto e = Validate(field.value())) return e;
+        }
+        return simdjson::SUCCESS;
+    }
+    case od::json_type::array: {
+        od::array array;
+        if (auto e = value.get_array().get(array)) return e;
+        for (auto result : array) {
+            od::value element;
+            if (auto e = result.get(element)) return e;
+            if (auto e = Validate(element)) return e;
+        }
+        return simdjson::SUCCESS;
+    }
+    case od::json_type::number: {
+        // 1e999 is JSON, though no double holds it: the parser refuses it, the reader
+        // takes it as no number.
+        double number;
+        if (value.get_double().get(number) == simdjson::SUCCESS) return simdjson::SUCCESS;
+        return IsJsonNumber(value.raw_json_token()) ? simdjson::SUCCESS : simdjson::NUMBER_ERROR;
+    }
+    case od::json_type::string: {
+        std::string_view text;
+        return value.get_string().get(text);
+    }
+    case od::json_type::boolean: {
+        bool truth;
+        return value.get_bool().get(truth);
+    }
+    case od::json_type::null: {
+        bool isNull = false;
+        if (auto e = value.is_null().get(isNull)) return e;
+        return isNull ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+    }
+    }
+    return simdjson::INCORRECT_TYPE;
+}
+
+// A finite number into `number`, or 0 for anything else (a string, null, 1e999).
+simdjson::error_code Number(od::value value, double& number) {
+    number = 0;
+    od::json_type type;
+    if (auto e = value.type().get(type)) return e;
+    if (type != od::json_type::number) return Validate(value);
+    double read = 0;
+    if (value.get_double().get(read) == simdjson::SUCCESS) {
+        if (std::isfinite(read)) number = read;
+        return simdjson::SUCCESS;
+    }
+    return IsJsonNumber(value.raw_json_token()) ? simdjson::SUCCESS : simdjson::NUMBER_ERROR;
+}
+
+// A string into `text`, or "" for anything else.
+simdjson::error_code Text(od::value value, std::string& text) {
+    text.clear();
+    od::json_type type;
+    if (auto e = value.type().get(type)) return e;
+    if (type != od::json_type::string) return Validate(value);
+    std::string_view read;
+    if (auto e = value.get_string().get(read)) return e;
+    text = read;
+    return simdjson::SUCCESS;
+}
+
+// An object into `object`; anything else is validated and `isObject` is false.
+simdjson::error_code Object(od::value value, od::object& object, bool& isObject) {
+    isObject = false;
+    od::json_type type;
+    if (auto e = value.type().get(type)) return e;
+    if (type != od::json_type::object) return Validate(value);
+    isObject = true;
+    return value.get_object().get(object);
 }
 
 std::string Decimal(double value) {
@@ -61,6 +170,7 @@ struct RawTool {
     double fluteLength = 0, overallLength = 0, shank = 0, cornerRadius = 0, bodyLength = 0; // kept
     std::vector<RawPreset> presets;
     bool hasPresets = false;
+    bool presetsOverCap = false; // more than kMaxPresetsPerTool
 };
 
 // Calls `take(key, value)` for each field of `object`, keys compared as written (a key
@@ -77,71 +187,83 @@ simdjson::error_code Fields(od::object object, Take take) {
 
 simdjson::error_code ReadPreset(od::object object, RawPreset& p) {
     return Fields(object, [&](od::raw_json_string key, od::value value) -> simdjson::error_code {
-        if (key == "name") p.name = Text(value);
-        else if (key == "n") p.n = Number(value);
-        else if (key == "v_f") p.vf = Number(value);
-        else if (key == "v_c") p.vc = Number(value);
-        else if (key == "f_z") p.fz = Number(value);
-        else if (key == "tool-coolant") p.coolant = Text(value);
-        else if (key == "v_f_plunge") p.plunge = Number(value);
-        else if (key == "v_f_ramp") p.ramp = Number(value);
-        else if (key == "v_f_leadIn") p.leadIn = Number(value);
-        else if (key == "v_f_leadOut") p.leadOut = Number(value);
-        else if (key == "stepdown") p.stepdown = Number(value);
-        else if (key == "stepover") p.stepover = Number(value);
+        if (key == "name") return Text(value, p.name);
+        else if (key == "n") return Number(value, p.n);
+        else if (key == "v_f") return Number(value, p.vf);
+        else if (key == "v_c") return Number(value, p.vc);
+        else if (key == "f_z") return Number(value, p.fz);
+        else if (key == "tool-coolant") return Text(value, p.coolant);
+        else if (key == "v_f_plunge") return Number(value, p.plunge);
+        else if (key == "v_f_ramp") return Number(value, p.ramp);
+        else if (key == "v_f_leadIn") return Number(value, p.leadIn);
+        else if (key == "v_f_leadOut") return Number(value, p.leadOut);
+        else if (key == "stepdown") return Number(value, p.stepdown);
+        else if (key == "stepover") return Number(value, p.stepover);
         else if (key == "material") {
             od::object material;
-            if (value.get_object().get(material) != simdjson::SUCCESS) return simdjson::SUCCESS;
+            bool isObject = false;
+            if (auto e = Object(value, material, isObject); e || !isObject) return e;
             return Fields(material, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-                if (k == "query") p.query = Text(v);
-                else if (k == "category") p.category = Text(v);
-                return simdjson::SUCCESS;
+                if (k == "query") return Text(v, p.query);
+                else if (k == "category") return Text(v, p.category);
+                return Validate(v);
             });
         }
-        return simdjson::SUCCESS;
+        return Validate(value);
     });
 }
 
 simdjson::error_code ReadTool(od::object object, RawTool& t) {
     return Fields(object, [&](od::raw_json_string key, od::value value) -> simdjson::error_code {
-        if (key == "type") t.type = Text(value);
-        else if (key == "unit") t.unit = Text(value);
-        else if (key == "description") t.description = Text(value);
-        else if (key == "vendor") t.vendor = Text(value);
-        else if (key == "product-id") t.productId = Text(value);
-        else if (key == "BMC") t.material = Text(value);
+        if (key == "type") return Text(value, t.type);
+        else if (key == "unit") return Text(value, t.unit);
+        else if (key == "description") return Text(value, t.description);
+        else if (key == "vendor") return Text(value, t.vendor);
+        else if (key == "product-id") return Text(value, t.productId);
+        else if (key == "BMC") return Text(value, t.material);
         else if (key == "geometry") {
             od::object geometry;
-            if (value.get_object().get(geometry) != simdjson::SUCCESS) return simdjson::SUCCESS;
+            bool isObject = false;
+            if (auto e = Object(value, geometry, isObject); e || !isObject) return e;
             return Fields(geometry, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-                if (k == "DC") t.diameter = Number(v);
-                else if (k == "NOF") t.flutes = Number(v);
-                else if (k == "LCF") t.fluteLength = Number(v);
-                else if (k == "OAL") t.overallLength = Number(v);
-                else if (k == "SFDM") t.shank = Number(v);
-                else if (k == "RE") t.cornerRadius = Number(v);
-                else if (k == "LB") t.bodyLength = Number(v);
-                return simdjson::SUCCESS;
+                if (k == "DC") return Number(v, t.diameter);
+                else if (k == "NOF") return Number(v, t.flutes);
+                else if (k == "LCF") return Number(v, t.fluteLength);
+                else if (k == "OAL") return Number(v, t.overallLength);
+                else if (k == "SFDM") return Number(v, t.shank);
+                else if (k == "RE") return Number(v, t.cornerRadius);
+                else if (k == "LB") return Number(v, t.bodyLength);
+                return Validate(v);
             });
         } else if (key == "start-values") {
             od::object start;
-            if (value.get_object().get(start) != simdjson::SUCCESS) return simdjson::SUCCESS;
+            bool isObject = false;
+            if (auto e = Object(value, start, isObject); e || !isObject) return e;
             return Fields(start, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
+                od::json_type type;
+                if (auto e = v.type().get(type)) return e;
+                if (!(k == "presets") || type != od::json_type::array) return Validate(v);
                 od::array presets;
-                if (!(k == "presets") || v.get_array().get(presets) != simdjson::SUCCESS)
-                    return simdjson::SUCCESS;
+                if (auto e = v.get_array().get(presets)) return e;
                 t.hasPresets = true;
-                for (auto element : presets) {
+                for (auto result : presets) {
+                    od::value element;
+                    if (auto e = result.get(element)) return e;
                     od::object preset;
-                    if (element.get_object().get(preset) != simdjson::SUCCESS) continue;
+                    if (auto e = Object(element, preset, isObject)) return e;
+                    if (!isObject) continue;
                     RawPreset p;
                     if (auto e = ReadPreset(preset, p)) return e;
-                    t.presets.push_back(std::move(p));
+                    // Past the cap they are still read, for their validity, not kept.
+                    if (t.presets.size() < kMaxPresetsPerTool)
+                        t.presets.push_back(std::move(p));
+                    else
+                        t.presetsOverCap = true;
                 }
                 return simdjson::SUCCESS;
             });
         }
-        return simdjson::SUCCESS;
+        return Validate(value);
     });
 }
 
@@ -167,12 +289,20 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<
         why = "has no number of flutes (NOF)";
         return false;
     }
+    if (raw.flutes != std::floor(raw.flutes)) {
+        why = "has " + Decimal(raw.flutes) + " flutes (NOF), not a whole number";
+        return false;
+    }
     tool.flutes = static_cast<int>(raw.flutes);
     const char* unit = tool.inch ? " in" : " mm";
     for (const auto& [key, v] : {std::pair{"LCF", raw.fluteLength}, {"OAL", raw.overallLength},
                                  {"SFDM", raw.shank}, {"RE", raw.cornerRadius}, {"LB", raw.bodyLength}})
         if (v > 0) Keep(tool.kept, std::string(key) + " " + Decimal(v) + unit);
     if (!tool.productId.empty()) Keep(tool.kept, "product id " + tool.productId);
+    if (raw.presetsOverCap) {
+        why = "has more than " + std::to_string(kMaxPresetsPerTool) + " presets";
+        return false;
+    }
     if (!raw.hasPresets || raw.presets.empty()) {
         why = "has no cutting data (start-values presets)";
         return false;
@@ -231,67 +361,105 @@ void AddTool(const std::string& file, int index, const RawTool& raw, SourceLibra
     const bool ok = ToTool(raw, tool, why, warnings);
     const std::string named = tool.where + (raw.description.empty() ? "" : " \"" + raw.description + "\"");
     for (const std::string& w : warnings)
-        out.findings.push_back({file, 0, Severity::Warning, named + ": " + w});
+        out.AddOfKind("presets skipped", {file, 0, Severity::Warning, named + ": " + w});
     if (ok)
         out.tools.push_back(std::move(tool));
     else
-        out.findings.push_back({file, 0, Severity::Note, named + " " + why + ": skipped"});
+        out.AddOfKind("tools skipped", {file, 0, Severity::Note, named + " " + why + ": skipped"});
 }
 
-simdjson::error_code ReadLibrary(const std::string& file, od::document& doc, SourceLibrary& out,
-                                 bool& sawData) {
+// Why a document cannot be read, or "" when it reads.
+std::string ReadLibrary(const std::string& file, od::document& doc, SourceLibrary& out) {
+    const auto invalid = [](simdjson::error_code e) {
+        return e == simdjson::DEPTH_ERROR
+                   ? "is nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                   : std::string("is not valid JSON: ") + simdjson::error_message(e);
+    };
     od::object top;
-    if (auto e = doc.get_object().get(top)) return e;
+    if (auto e = doc.get_object().get(top)) return invalid(e);
+    bool sawData = false;
     for (auto result : top) {
         od::field field;
-        if (auto e = std::move(result).get(field)) return e;
-        if (!(field.key() == "data")) continue;
+        if (auto e = std::move(result).get(field)) return invalid(e);
+        od::json_type type;
+        if (auto e = field.value().type().get(type)) return invalid(e);
+        if (!(field.key() == "data") || type != od::json_type::array) {
+            if (auto e = Validate(field.value())) return invalid(e);
+            continue;
+        }
         od::array data;
-        if (auto e = field.value().get_array().get(data)) return e;
+        if (auto e = field.value().get_array().get(data)) return invalid(e);
         sawData = true;
         int index = 0;
-        for (auto element : data) {
+        size_t presets = 0;
+        for (auto result : data) {
             ++index;
+            od::value element;
+            if (auto e = result.get(element)) return invalid(e);
             od::object object;
-            if (element.get_object().get(object) != simdjson::SUCCESS) {
-                out.findings.push_back({file, 0, Severity::Warning,
-                                        "tool " + std::to_string(index) + " is not an object: skipped"});
+            bool isObject = false;
+            if (auto e = Object(element, object, isObject)) return invalid(e);
+            if (!isObject) {
+                out.AddOfKind("tools that are not objects",
+                              {file, 0, Severity::Warning,
+                               "tool " + std::to_string(index) + " is not an object: skipped"});
                 continue;
             }
             RawTool raw;
-            if (auto e = ReadTool(object, raw)) return e;
+            if (auto e = ReadTool(object, raw)) return invalid(e);
+            const size_t before = out.tools.size();
             AddTool(file, index, raw, out);
+            if (out.tools.size() == before) continue;
+            if (out.tools.size() > kMaxSourceTools)
+                return TooManyTools();
+            if ((presets += out.tools.back().presets.size()) > kMaxSourcePresets)
+                return TooManyPresets();
         }
     }
-    return simdjson::SUCCESS;
+    // A document cut short or followed by more text is no library read whole.
+    const char* after = nullptr;
+    if (doc.current_location().get(after) == simdjson::SUCCESS)
+        return "is not valid JSON: there is more text after the library";
+    if (!sawData) return "is JSON, but not a tool library: it has no \"data\" list of tools";
+    return "";
+}
+
+// The number of structural marks: an upper bound for the values the parser indexes.
+size_t JsonTokens(std::string_view text) {
+    size_t tokens = 0;
+    for (const char c : text)
+        tokens += c == ',' || c == ':' || c == '[' || c == '{';
+    return tokens;
 }
 
 } // namespace
 
-SourceLibrary ReadFusionJson(const std::string& file, const std::string& text) {
+SourceLibrary ReadFusionJson(const std::string& file, const std::string& whole) {
     SourceLibrary library;
+    // A byte-order mark is no part of the JSON; editors on Windows write one.
+    const size_t skip = whole.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    const std::string_view text = std::string_view(whole).substr(skip);
+    if (JsonTokens(text) > kMaxJsonTokens)
+        return library.Unreadable(file, "holds more than " + std::to_string(kMaxJsonTokens) +
+                                            " JSON values, more than the importer reads");
     // The parser reads a little past the end: use the string's own spare room when it has
     // it (ReadSource leaves it), else a padded copy.
     simdjson::padded_string copy;
     const char* data = text.data();
-    size_t capacity = text.capacity();
+    size_t capacity = whole.capacity() - skip;
     if (capacity < text.size() + simdjson::SIMDJSON_PADDING) {
         copy = simdjson::padded_string(text);
         data = copy.data();
         capacity = copy.size() + simdjson::SIMDJSON_PADDING;
     }
     od::parser parser;
-    bool sawData = false;
     simdjson::error_code error = parser.allocate(text.size(), kMaxDepth);
     od::document doc;
     if (!error) error = parser.iterate(data, text.size(), capacity).get(doc);
-    if (!error) error = ReadLibrary(file, doc, library, sawData);
-    if (error)
-        library.Unreadable(file, error == simdjson::DEPTH_ERROR
-                                     ? "is nested deeper than " + std::to_string(kMaxDepth) + " levels"
-                                     : std::string("is not valid JSON: ") + simdjson::error_message(error));
-    else if (!sawData)
-        library.Unreadable(file, "is JSON, but not a tool library: it has no \"data\" list of tools");
+    const std::string why =
+        error ? std::string("is not valid JSON: ") + simdjson::error_message(error)
+              : ReadLibrary(file, doc, library);
+    if (!why.empty()) library.Unreadable(file, why);
     return library;
 }
 
@@ -316,20 +484,28 @@ SourceLibrary ReadFusionZip(const std::string& file, const std::string& bytes) {
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0) continue;
         const std::string name = st.name ? st.name : "";
         if (name.empty() || name.back() == '/') continue;
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxSourceBytes)
-            return fail("holds a file larger than " + std::to_string(kMaxSourceBytes >> 20) +
-                        " MiB unpacked: not read");
+        if (!(st.valid & ZIP_STAT_SIZE)) return fail("holds a file of unknown size");
         zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
         if (!entry) return fail("holds a file that cannot be unpacked");
+        // Unpacked in steps, never more than the limit: the size the archive states is
+        // not believed for memory, only compared at the end.
         std::string text;
-        text.reserve(static_cast<size_t>(st.size) + kSourcePadding);
-        text.resize(static_cast<size_t>(st.size));
-        // Never more than the size the archive states, whatever the data unpacks to.
-        const zip_int64_t got = zip_fread(entry, text.data(), text.size());
+        constexpr size_t kStep = size_t{1} << 20;
+        zip_int64_t got = 0;
+        do {
+            const size_t at = text.size();
+            text.resize(at + kStep);
+            got = zip_fread(entry, text.data() + at, kStep);
+            text.resize(at + static_cast<size_t>(std::max<zip_int64_t>(got, 0)));
+        } while (got > 0 && text.size() <= kMaxSourceBytes);
         zip_fclose(entry);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
-            return fail("holds a damaged file (" + std::to_string(got) + " of " +
+        if (text.size() > kMaxSourceBytes)
+            return fail("holds a file larger than " + std::to_string(kMaxSourceBytes >> 20) +
+                        " MiB unpacked: not read");
+        if (got < 0 || text.size() != st.size)
+            return fail("holds a damaged file (" + std::to_string(text.size()) + " of " +
                         std::to_string(st.size) + " bytes unpacked)");
+        text.reserve(text.size() + kSourcePadding);
         return ReadFusionJson(file, text);
     }
     return fail("is a zip archive without a tool library in it");

@@ -2,6 +2,19 @@
 
 #include "tools/TIniFile.h"
 
+namespace {
+
+SourceLibrary ReadByContent(const std::string& path, const std::string& bytes) {
+    if (bytes.rfind("PK\x03\x04", 0) == 0) return ReadFusionZip(path, bytes);
+    if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0) return ReadVectricDatabase(path, path);
+    const size_t first = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (first != std::string::npos && (bytes[first] == '{' || bytes[first] == '['))
+        return ReadFusionJson(path, bytes);
+    return ReadCsvTable(path, bytes);
+}
+
+} // namespace
+
 SourceLibrary ReadSource(const std::string& path) {
     std::string bytes;
     const FileRead read =
@@ -19,10 +32,7 @@ SourceLibrary ReadSource(const std::string& path) {
             return library.Unreadable(path, "cannot be read");
         }
     }
-    if (bytes.rfind("PK\x03\x04", 0) == 0) return ReadFusionZip(path, bytes);
-    if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0) return ReadVectricDatabase(path, path);
-    const size_t first = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    if (first != std::string::npos && (bytes[first] == '{' || bytes[first] == '['))
-        return ReadFusionJson(path, bytes);
-    return ReadCsvTable(path, bytes);
+    SourceLibrary library = ReadByContent(path, bytes);
+    library.CloseKinds();
+    return library;
 }

@@ -4,6 +4,7 @@
 
 #include "check/Findings.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,29 @@ struct SourceLibrary {
     std::vector<Finding> findings;
     bool unreadable = false; // the source as a whole could not be read (exit status 2)
 
+    // A finding of a kind that may repeat once per tool or row. Past the first
+    // kShownPerKind of a kind they are only counted, and CloseKinds adds one line with the
+    // count, so a source of a million bad rows costs a few lines, not a million.
+    // `kind` is fixed text ("rows with bad numbers"), never text from the source.
+    static constexpr size_t kShownPerKind = 20;
+    void AddOfKind(const char* kind, Finding finding) {
+        size_t& seen = kinds_[kind].second;
+        if (seen++ < kShownPerKind) {
+            findings.push_back(std::move(finding));
+        } else if (seen == kShownPerKind + 1) {
+            kinds_[kind].first = {finding.file, finding.line, finding.severity, ""};
+        }
+    }
+    void CloseKinds() {
+        for (auto& [kind, folded] : kinds_)
+            if (folded.second > kShownPerKind) {
+                folded.first.message = "... and " + std::to_string(folded.second - kShownPerKind) +
+                                       " more " + kind + " like these";
+                findings.push_back(std::move(folded.first));
+            }
+        kinds_.clear();
+    }
+
     // The source as a whole cannot be read: no tools, one error saying why.
     SourceLibrary& Unreadable(const std::string& file, const std::string& why) {
         tools.clear();
@@ -51,6 +75,9 @@ struct SourceLibrary {
         unreadable = true;
         return *this;
     }
+
+  private:
+    std::map<std::string, std::pair<Finding, size_t>> kinds_; // the first one folded, and how many
 };
 
 // Reads one source, recognised by its content: a zip (a .tools library), JSON (a .json
@@ -63,8 +90,23 @@ SourceLibrary ReadFusionZip(const std::string& file, const std::string& bytes);
 SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path);
 SourceLibrary ReadCsvTable(const std::string& file, std::string_view text);
 
-// Largest source file read, and largest JSON inside a .tools zip.
-inline constexpr size_t kMaxSourceBytes = size_t{512} << 20;
+// Largest source file read, and largest JSON inside a .tools zip: three times the largest
+// maker's library we know (16 MB), and what keeps an import under 100 MB of memory.
+inline constexpr size_t kMaxSourceBytes = size_t{48} << 20;
+// Most milling cutters one source may hold: four times a maker's whole catalogue, far
+// more than the window lists (500 files), and what keeps planning within the budget.
+inline constexpr size_t kMaxSourceTools = 20000;
+// Most presets (cutting data of one tool for one material) one source may hold.
+inline constexpr size_t kMaxSourcePresets = 100000;
+// The errors of a source past either limit.
+inline std::string TooManyTools() {
+    return "holds more than " + std::to_string(kMaxSourceTools) +
+           " milling cutters, more than the importer takes at once";
+}
+inline std::string TooManyPresets() {
+    return "holds more than " + std::to_string(kMaxSourcePresets) +
+           " presets (cutting data for a tool and a material), more than the importer takes at once";
+}
 // Room a reader may read past the end of a source's bytes (the JSON parser does): a
 // string read with this much spare capacity is parsed in place, without a copy.
 inline constexpr size_t kSourcePadding = 64;

@@ -1,6 +1,9 @@
 // Vectric tool databases (.vtdb): SQLite. Tools (tool_geometry), their cutting data per
-// material (tool_cutting_data, material) joined through tool_entity. Opened read-only;
-// every query is fixed text, so nothing a file holds is ever run as SQL.
+// material (tool_cutting_data, material) joined through tool_entity. A database is
+// untrusted input: it is opened read-only and immutable (no journal, WAL or lock file is
+// made beside it, and a read-only folder is no obstacle), its schema is not trusted,
+// views, triggers and generated or virtual columns are refused, and a progress handler
+// bounds the work, so nothing a file holds is ever run as SQL and no file runs long.
 #include "import/Source.h"
 
 #include "calc/Units.h"
@@ -39,27 +42,79 @@ std::string Column(sqlite3_stmt* s, int i) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+constexpr const char* kTables[] = {"tool_geometry", "tool_cutting_data", "tool_entity", "material"};
+// Virtual-machine steps a database may cost, in thousands: far more than reading the
+// largest library takes (a million rows), far less than a second's work.
+constexpr int kProgressStep = 1000;
+constexpr int kMaxProgressSteps = 200000;
+
+// A path as an SQLite URI (file:...), every byte but the unreserved ones escaped, so that
+// no "?" or "#" in a file name can add parameters.
+std::string FileUri(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += ch;
+        else
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+    return uri + "?immutable=1";
+}
+
+int StopWhenTooLong(void* steps) {
+    return ++*static_cast<int*>(steps) > kMaxProgressSteps;
+}
+
+// Why the database's schema is not one to read, or "" when it is: each table must be a
+// real table whose columns are all stored as written.
+std::string SchemaFault(sqlite3* db) {
+    for (const char* table : kTables) {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type, sql FROM sqlite_master WHERE name=?", -1, &raw, nullptr);
+        if (!raw) return "is not a readable SQLite database";
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raw, sqlite3_finalize);
+        sqlite3_bind_text(raw, 1, table, -1, SQLITE_STATIC);
+        if (sqlite3_step(raw) != SQLITE_ROW)
+            return std::string("is not a Vectric tool database: it has no table ") + table;
+        if (Column(raw, 0) != "table" || Column(raw, 1).rfind("CREATE VIRTUAL", 0) == 0)
+            return std::string("is not a Vectric tool database: ") + table + " is not a plain table";
+        // table_xinfo marks hidden (1) and generated (2, 3) columns.
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(db, "SELECT hidden FROM pragma_table_xinfo(?) WHERE hidden <> 0", -1, &info, nullptr);
+        if (!info) return "is not a readable SQLite database";
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> columns(info, sqlite3_finalize);
+        sqlite3_bind_text(info, 1, table, -1, SQLITE_STATIC);
+        if (sqlite3_step(info) == SQLITE_ROW)
+            return std::string("is not a Vectric tool database: ") + table +
+                   " has computed columns, which the importer does not run";
+    }
+    return "";
+}
+
+
 } // namespace
 
 SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path) {
     SourceLibrary library;
     const auto fail = [&](const std::string& why) { return library.Unreadable(file, why); };
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(FileUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
         sqlite3_close(raw);
         return fail("cannot be opened as an SQLite database");
     }
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
     sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, 1 << 20); // no text or blob longer than 1 MiB
-    for (const char* table : {"tool_geometry", "tool_cutting_data", "tool_entity", "material"}) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?", -1, &s, nullptr);
-        if (!s) return fail("is not a readable SQLite database");
-        sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
-        const bool found = sqlite3_step(s) == SQLITE_ROW;
-        sqlite3_finalize(s);
-        if (!found) return fail(std::string("is not a Vectric tool database: it has no table ") + table);
-    }
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    int steps = 0;
+    sqlite3_progress_handler(raw, kProgressStep, StopWhenTooLong, &steps);
+    if (const std::string fault = SchemaFault(raw); !fault.empty()) return fail(fault);
     const char* query =
         "SELECT g.id, g.name_format, g.tool_type, g.units, g.diameter, g.num_flutes, "
         "c.rate_units, c.feed_rate, c.plunge_rate, c.spindle_speed, c.stepdown, c.stepover, "
@@ -79,7 +134,7 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
     int row = 0;
     int status;
     while ((status = sqlite3_step(raws)) == SQLITE_ROW) {
-        if (++row > 1000000) return fail("holds more than a million cutting-data rows");
+        if (++row > static_cast<int>(kMaxSourcePresets)) return fail(TooManyPresets());
         const std::string id = Column(raws, 0);
         const int type = sqlite3_column_int(raws, 2);
         const bool inch = sqlite3_column_int(raws, 3) == 1;
@@ -91,13 +146,18 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
             tool.description = Column(raws, 1);
             tool.inch = inch;
             tool.diameter = sqlite3_column_double(raws, 4) * scale;
-            tool.flutes = sqlite3_column_int(raws, 5);
+            // 2.5 flutes are no tooth count: such a tool is skipped, not cut to 2.
+            const double flutes = sqlite3_column_double(raws, 5);
+            tool.flutes = flutes == static_cast<int>(flutes) && flutes > 0 && flutes <= 1000
+                              ? static_cast<int>(flutes)
+                              : 0;
             const char* name = TypeName(type);
             tool.type = name ? name : "";
             // Names made from a template ("{Tool Type} ({Diameter}...)") say nothing alone.
             if (tool.description.find('{') != std::string::npos) tool.description = tool.type;
             byId[id] = library.tools.size();
             library.tools.push_back(std::move(tool));
+            if (library.tools.size() > kMaxSourceTools) return fail(TooManyTools());
         }
         SourceTool& tool = library.tools[byId[id]];
         SourcePreset preset;
@@ -105,9 +165,10 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
         long double vf = 0;
         const int rateUnits = sqlite3_column_int(raws, 6);
         if (!FeedInMillimetresPerMinute(sqlite3_column_double(raws, 7), rateUnits, vf)) {
-            library.findings.push_back({file, 0, Severity::Warning,
-                                        tool.where + " \"" + tool.description + "\": rate units " +
-                                            std::to_string(rateUnits) + " are unknown: skipped"});
+            library.AddOfKind("presets with unknown rate units",
+                              {file, 0, Severity::Warning,
+                               tool.where + " \"" + tool.description + "\": rate units " +
+                                   std::to_string(rateUnits) + " are unknown: skipped"});
             continue;
         }
         preset.n = sqlite3_column_double(raws, 9);
@@ -126,6 +187,8 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
         else
             tool.presets.push_back(std::move(preset));
     }
+    if (status == SQLITE_INTERRUPT)
+        return fail("takes more work to read than any tool library does: not read");
     if (status != SQLITE_DONE) return fail("cannot be read: " + std::string(sqlite3_errmsg(raw)));
 
     std::vector<SourceTool> tools;
@@ -140,11 +203,11 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
     for (SourceTool& tool : library.tools) {
         const std::string named = tool.where + " \"" + tool.description + "\"";
         if (tool.type.empty())
-            library.findings.push_back({file, 0, Severity::Note, named + " is no milling cutter (a v-bit, drill or form tool): skipped"});
+            library.AddOfKind("tools skipped", {file, 0, Severity::Note, named + " is no milling cutter (a v-bit, drill or form tool): skipped"});
         else if (!(tool.diameter > 0) || tool.flutes < 1)
-            library.findings.push_back({file, 0, Severity::Note, named + " has no diameter or no flutes: skipped"});
+            library.AddOfKind("tools skipped", {file, 0, Severity::Note, named + " has no diameter or a flute count that is no whole number: skipped"});
         else if (tool.presets.empty())
-            library.findings.push_back({file, 0, Severity::Note, named + " has no cutting data: skipped"});
+            library.AddOfKind("tools skipped", {file, 0, Severity::Note, named + " has no cutting data: skipped"});
         else
             tools.push_back(std::move(tool));
     }

@@ -188,7 +188,7 @@ std::string FitName(std::string_view text, std::string_view fallback) {
     if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
         name = name.substr(1, name.size() - 2);
     if (!IsValidUtf8(name)) name = Windows1252ToUtf8(name);
-    name = std::string(Utf8Prefix(name, 200));
+    name = std::string(Utf8Prefix(name, kMaxNameCharacters));
     while (!name.empty() && blank(name.back()))
         name.pop_back();
     return name.empty() ? std::string(fallback) : name;

@@ -183,6 +183,7 @@ std::string FormatToolFile(const ToolFileDraft& draft);
 // characters. "" becomes `fallback`.
 //   FitName(" Steel = C45\n") == "Steel - C45"
 std::string FitName(std::string_view text, std::string_view fallback);
+inline constexpr size_t kMaxNameCharacters = 200;
 
 // A number as a tool file writes it: 6 significant digits, trailing zeros dropped, the
 // point as decimal mark.   ToolFileNumber(376.99111843) == "376.991"
