@@ -77,12 +77,6 @@ std::string ProductLine(const SourceTool& tool) {
     return line;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = FoldCase(c);
-    return s;
-}
-
 std::string Join(const std::vector<std::string>& items, const char* separator) {
     std::string joined;
     for (const std::string& item : items)
@@ -104,11 +98,11 @@ std::string FitWithSuffix(const std::string& base, const std::string& suffix) {
 // steps.
 class UniqueNames {
   public:
-    bool Take(const std::string& name) { return taken_.insert(Lower(name)).second; }
+    bool Take(const std::string& name) { return taken_.insert(FoldedCase(name)).second; }
     // The first free `numbered(n)`, n = 2, 3, ...
     template <class Numbered>
     std::string Number(const std::string& base, Numbered numbered) {
-        int& next = next_[Lower(base)];
+        int& next = next_[FoldedCase(base)];
         next = std::max(next, 2);
         std::string name;
         do
@@ -199,9 +193,9 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
     std::vector<std::string> lines; // each group's product line, as its first tool writes it
     for (const SourceTool& tool : tools) {
         const std::string line = ProductLine(tool);
-        const std::string key = Lower(tool.type) + "\n" + std::to_string(tool.flutes) + "\n" +
-                                Lower(tool.toolMaterial) + "\n" + Lower(tool.vendor) + "\n" +
-                                Lower(line) + "\n" + (tool.inch ? "in" : "mm");
+        const std::string key = FoldedCase(tool.type) + "\n" + std::to_string(tool.flutes) + "\n" +
+                                FoldedCase(tool.toolMaterial) + "\n" + FoldedCase(tool.vendor) + "\n" +
+                                FoldedCase(line) + "\n" + (tool.inch ? "in" : "mm");
         const auto [it, isNew] = keys.emplace(key, groups.size());
         if (isNew) {
             groups.emplace_back();
@@ -221,7 +215,7 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
         const SourceTool& first = *group.front();
         std::string base = FitName(
             Join({first.vendor, productLine.empty() ? first.type : productLine}, " "), "Tool");
-        if (Lower(base).find("flute") == std::string::npos && Lower(base).find(std::to_string(first.flutes) + "fl") == std::string::npos)
+        if (FoldedCase(base).find("flute") == std::string::npos && FoldedCase(base).find(std::to_string(first.flutes) + "fl") == std::string::npos)
             base += " " + std::to_string(first.flutes) + "-flute";
         if (first.inch) base += " (inch)";
 

@@ -4,13 +4,14 @@
 #include "import/Families.h"
 #include "tools/AsciiCase.h"
 #include "tools/SafeText.h"
+#include "tools/TIniFile.h"
 #include "tools/ToolFolder.h"
 #include "tools/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <set>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,15 +103,27 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::vector<PlannedFile> files = PlanToolFiles(tools, findings);
     VerifyToolFiles(files, findings);
 
-    // Never over a file that is there, unless asked: all names are checked first.
-    std::set<std::string> existing;
-    for (const std::string& name : ListIniFiles(folder))
-        existing.insert(name);
-    for (const PlannedFile& file : files)
-        for (const std::string& name : existing)
-            if (EqualIgnoringCase(name, file.fileName) && !force)
-                findings.push_back({folder + "/" + name, 0, Severity::Error,
-                                    "is there already: not written over (--force writes over it)"});
+    // Never over a file that is there, unless asked: all names are checked first, in any
+    // letter case, as the window lists them. With --force, exactly those are replaced.
+    std::vector<std::string> replaced;
+    std::unordered_map<std::string, std::string> planned; // lower-cased -> as planned
+    for (const PlannedFile& file : files) {
+        planned.emplace(FoldedCase(file.fileName), file.fileName);
+        if (file.text.size() > static_cast<size_t>(TIniFile::kMaxFileSize))
+            findings.push_back({folder + "/" + file.fileName, 0, Severity::Error,
+                                "would be " + std::to_string(file.text.size() >> 10) +
+                                    " KiB, more than the " +
+                                    std::to_string(TIniFile::kMaxFileSize >> 20) +
+                                    " MiB a tool file may have to be read"});
+    }
+    for (const std::string& name : ListIniFiles(folder)) {
+        if (!planned.count(FoldedCase(name))) continue;
+        if (force)
+            replaced.push_back(name);
+        else
+            findings.push_back({folder + "/" + name, 0, Severity::Error,
+                                "is there already: not written over (--force writes over it)"});
+    }
 
     const auto count = [&](Severity s) {
         size_t n = 0;
@@ -139,26 +152,19 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 2;
         }
         // Every file goes to a temporary file first; only when all are written are they
-        // renamed into place, so an error leaves the folder as it was.
-        std::vector<std::unique_ptr<WholeFile>> pending;
+        // put in place, so an error leaves the folder as it was.
+        RemoveStaleTemporaryFiles(folder);
+        FileSet set(folder);
         std::string why;
-        for (const PlannedFile& file : files) {
-            pending.push_back(std::make_unique<WholeFile>(folder + "/" + file.fileName));
-            if (!pending.back()->Open(why) || !WriteAll(pending.back()->Descriptor(), file.text, why)) {
+        for (const PlannedFile& file : files)
+            if (!set.Add(file.fileName, file.text, why)) {
                 err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
                 return 2;
             }
-        }
-        // One flush to disk for all, then each renamed into place.
-        if (!pending.empty() && !SyncFileSystem(pending.front()->Descriptor(), why)) {
+        if (!set.Place(replaced, why)) {
             err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
             return 2;
         }
-        for (const std::unique_ptr<WholeFile>& file : pending)
-            if (!file->Commit(why, false)) {
-                err << "feedwright-import: " << EscapeForTerminal(why) << '\n';
-                return 2;
-            }
     }
     out << (write ? "imported " : "would import ") << Plural(tools.size(), "tool", "tools") << " into "
         << Plural(files.size(), "tool file", "tool files") << " in " << EscapeForTerminal(folder) << " ("

@@ -2,10 +2,20 @@
 // letter case: "DATA" is "Data", "TOOL.INI" is "tool.ini".
 #pragma once
 
+#include <string>
 #include <string_view>
 
 inline char FoldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// The folded text, a key for names that match without regard to case.
+//   FoldedCase("TOOL.Ini") == "tool.ini"
+inline std::string FoldedCase(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded)
+        c = FoldCase(c);
+    return folded;
 }
 
 // EqualIgnoringCase("Feed Table", "FEED TABLE") == true

@@ -1,10 +1,14 @@
 #include "tools/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,38 +18,124 @@ std::string Why(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
+constexpr std::string_view kPrefix = ".feedwright-";
+constexpr std::string_view kSuffix = ".tmp";
+
+// The temporary files of this process, removed by the signal handler. Changed only with
+// the signals blocked, so the handler never sees a list being changed.
+std::vector<std::string>& Temporaries() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+extern "C" void RemoveTemporariesAndDie(int signal) {
+    for (const std::string& path : Temporaries())
+        ::unlink(path.c_str()); // async-signal-safe; the strings are not changed here
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Blocks the signals that end a program for as long as it lives.
+class SignalsBlocked {
+  public:
+    SignalsBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&set, s);
+        sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+  private:
+    sigset_t old_;
+};
+
+void Register(const std::string& path) {
+    static const bool installed = [] {
+        for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            sigaction(s, nullptr, &old);
+            if (old.sa_handler == SIG_IGN) continue; // a program started to ignore it
+            struct sigaction action {};
+            action.sa_handler = RemoveTemporariesAndDie;
+            sigaction(s, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)installed;
+    const SignalsBlocked blocked;
+    Temporaries().push_back(path);
+}
+
+void Unregister(const std::string& path) {
+    const SignalsBlocked blocked;
+    auto& paths = Temporaries();
+    const auto it = std::find(paths.begin(), paths.end(), path);
+    if (it != paths.end()) paths.erase(it);
+}
+
+// Creates a temporary file in `folder` ("" for the working folder); its path goes to
+// `path`. Registered for removal on a signal.
+int CreateTemporary(const std::string& folder, std::string& path, std::string& error) {
+    path = (folder.empty() ? "" : folder + "/") + std::string(kPrefix) + std::to_string(::getpid()) +
+           "-XXXXXX" + std::string(kSuffix);
+    const SignalsBlocked blocked; // no signal between making the file and registering it
+    const int fd = ::mkostemps(path.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
+    if (fd < 0) {
+        error = Why("cannot create a file in '" + (folder.empty() ? std::string(".") : folder) + "'");
+        path.clear();
+        return -1;
+    }
+    Register(path);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    return fd;
+}
+
+void RemoveTemporary(std::string& path) {
+    if (path.empty()) return;
+    ::unlink(path.c_str());
+    Unregister(path);
+    path.clear();
+}
+
+// Renames `from` to `to` in the folder `dir` unless `to` exists: renameat2 where the file
+// system has it, else a hard link and an unlink, which cannot replace either.
+bool RenameNoReplace(int dir, const std::string& from, const std::string& to) {
+    if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) return false;
+    ::unlinkat(dir, from.c_str(), 0);
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
 } // namespace
 
 WholeFile::~WholeFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!committed_) RemoveTemporary(temporary_);
 }
 
 bool WholeFile::Open(std::string& error) {
-    const size_t slash = path_.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    std::string pattern = (folder == "." ? "" : folder) + "." + name + ".XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        error = Why("cannot create a file in '" + folder + "'");
-        return false;
-    }
-    temporary_ = pattern;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
-    return true;
+    fd_ = CreateTemporary(FolderOf(path_), temporary_, error);
+    return fd_ >= 0;
 }
 
-bool WholeFile::Commit(std::string& error, bool flush) {
-    if (flush && ::fsync(fd_) != 0) {
-        error = Why("cannot write '" + path_ + "'");
-        return false;
-    }
+bool WholeFile::Commit(std::string& error) {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
         error = Why("cannot write '" + path_ + "'");
         return false;
     }
@@ -54,13 +144,111 @@ bool WholeFile::Commit(std::string& error, bool flush) {
         return false;
     }
     committed_ = true;
+    Unregister(temporary_);
     return true;
 }
 
-bool SyncFileSystem(int fd, std::string& error) {
-    if (::syncfs(fd) == 0) return true;
-    error = Why("cannot write");
-    return false;
+FileSet::FileSet(std::string folder) : folder_(std::move(folder)) {}
+
+FileSet::~FileSet() {
+    for (Pending& p : pending_)
+        RemoveTemporary(p.temporary);
+    if (dir_ >= 0) ::close(dir_);
+}
+
+bool FileSet::Add(const std::string& name, std::string_view bytes, std::string& error) {
+    Pending pending{name, {}};
+    const int fd = CreateTemporary(folder_, pending.temporary, error);
+    if (fd < 0) return false;
+    pending_.push_back(pending); // removed with the set, whatever happens next
+    const bool written = WriteAll(fd, bytes, error);
+    if (::close(fd) != 0 && written) {
+        error = Why("cannot write '" + folder_ + "/" + name + "'");
+        return false;
+    }
+    return written;
+}
+
+bool FileSet::Place(const std::vector<std::string>& replace, std::string& error) {
+    dir_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_ < 0) {
+        error = Why("cannot open the folder '" + folder_ + "'");
+        return false;
+    }
+    // One flush for every file of the folder's file system: one wait for many files.
+    if (::syncfs(dir_) != 0) {
+        error = Why("cannot write into '" + folder_ + "'");
+        return false;
+    }
+    // No signal between moving a file aside and putting it back or removing it.
+    const SignalsBlocked blocked;
+    std::vector<std::pair<std::string, std::string>> aside; // name, where it was moved
+    std::vector<size_t> placed;
+    const auto undo = [&](const std::string& why) {
+        error = why;
+        for (auto p = placed.rbegin(); p != placed.rend(); ++p)
+            RenameNoReplace(dir_, pending_[*p].name, NameOf(pending_[*p].temporary));
+        for (auto a = aside.rbegin(); a != aside.rend(); ++a)
+            RenameNoReplace(dir_, a->second, a->first);
+        return false;
+    };
+    for (const std::string& name : replace) {
+        struct stat st {};
+        if (::fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            return undo("'" + folder_ + "/" + name + "' is not a regular file: not replaced");
+        // A name no other program uses, kept if this one is killed now: it is the user's.
+        std::string where;
+        for (int n = 0; where.empty() && n < 1000; ++n) {
+            const std::string candidate = ".feedwright-replaced-" + std::to_string(::getpid()) + "-" +
+                                          std::to_string(n) + "-" + name;
+            if (RenameNoReplace(dir_, name, candidate)) where = candidate;
+            else if (errno != EEXIST) break;
+        }
+        if (where.empty()) return undo(Why("cannot replace '" + folder_ + "/" + name + "'"));
+        aside.emplace_back(name, where);
+    }
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (beforePlacing) beforePlacing(pending_[i].name);
+        if (!RenameNoReplace(dir_, NameOf(pending_[i].temporary), pending_[i].name))
+            return undo(errno == EEXIST ? "'" + folder_ + "/" + pending_[i].name +
+                                              "' is there already: not written over"
+                                        : Why("cannot write '" + folder_ + "/" + pending_[i].name + "'"));
+        placed.push_back(i);
+    }
+    for (const auto& [name, where] : aside)
+        ::unlinkat(dir_, where.c_str(), 0);
+    for (Pending& p : pending_) {
+        Unregister(p.temporary);
+        p.temporary.clear();
+    }
+    ::fsync(dir_); // the new names on disk too
+    return true;
+}
+
+size_t RemoveStaleTemporaryFiles(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return 0;
+    size_t removed = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, kPrefix.size()) != kPrefix || name.size() < kPrefix.size() + kSuffix.size() ||
+            name.substr(name.size() - kSuffix.size()) != kSuffix)
+            continue;
+        // ".feedwright-PID-XXXXXX.tmp": the program PID must be gone.
+        const std::string_view rest = name.substr(kPrefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash > 9 ||
+            rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(std::string(rest.substr(0, dash)).c_str()));
+        if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        removed += ::unlinkat(::dirfd(dir.get()), entry->d_name, 0) == 0;
+    }
+    return removed;
 }
 
 bool WriteAll(int fd, std::string_view bytes, std::string& error) {

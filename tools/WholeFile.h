@@ -1,12 +1,17 @@
-// Writing a file whole: into a temporary file beside it, then renamed over the name
+// Writing files whole: into a temporary file beside the target, then renamed to the name
 // asked for, so that a reader never sees half a file and a failure leaves what was there.
+// Temporary files are named ".feedwright-PID-XXXXXX.tmp": they are removed when the
+// program fails, is interrupted (SIGINT, SIGTERM, SIGHUP) or ends, and a later run
+// removes those of a program that was killed (RemoveStaleTemporaryFiles).
 //
 //   WholeFile out("chart.csv");
 //   if (out.Open(error) && WriteAll(out.Descriptor(), text, error) && out.Commit(error)) ...
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class WholeFile {
   public:
@@ -18,10 +23,9 @@ class WholeFile {
     // Creates the temporary file (mode 0644 less the umask) in the target's folder.
     bool Open(std::string& error);
     int Descriptor() const { return fd_; }
-    // Flushes it to disk, closes it and renames it to the path asked for. A program that
-    // writes many files flushes them all at once (SyncFileSystem) and commits each with
-    // `flush` false.
-    bool Commit(std::string& error, bool flush = true);
+    // Flushes it to disk, closes it and renames it to the path asked for, replacing what
+    // is there (the name was asked for: a chart made again replaces the last one).
+    bool Commit(std::string& error);
 
   private:
     std::string path_, temporary_;
@@ -29,8 +33,46 @@ class WholeFile {
     bool committed_ = false;
 };
 
-// Flushes every file of the file system holding `fd` to disk: one wait for many files.
-bool SyncFileSystem(int fd, std::string& error);
+// Files written whole into one folder and put in place together or not at all. Each
+// file goes to a temporary file first; all are flushed to disk at once; only then are
+// they renamed to their names, never over a file that is there (renameat2 with
+// RENAME_NOREPLACE), so a file made by someone else meanwhile, or one the folder would
+// not list, is never replaced. When a step fails, every file put in place is taken back
+// and every file replaced is put back: the folder is as it was.
+//
+//   FileSet files("tools");
+//   if (files.Add("a.ini", a, error) && files.Add("b.ini", b, error) &&
+//       files.Place({"A.INI"}, error)) ...   // replaces "A.INI" by "a.ini"
+class FileSet {
+  public:
+    explicit FileSet(std::string folder);
+    ~FileSet(); // removes the temporary files of what was not put in place
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // Writes `bytes` into a temporary file, closed at once (a run of thousands of files
+    // keeps no descriptor open).
+    bool Add(const std::string& name, std::string_view bytes, std::string& error);
+    // Flushes every file, then puts each in place. `replace` names files of the folder,
+    // as it lists them, that the run replaces: each is moved aside first and removed
+    // once every file is in place; a name that is no regular file is an error.
+    bool Place(const std::vector<std::string>& replace, std::string& error);
+
+    // For tests: runs just before a file is renamed into place.
+    std::function<void(const std::string& name)> beforePlacing;
+
+  private:
+    struct Pending {
+        std::string name, temporary;
+    };
+    std::string folder_;
+    int dir_ = -1;
+    std::vector<Pending> pending_;
+};
+
+// Removes, from `folder`, the temporary files this writer names whose program no longer
+// runs (it was killed before it could). Returns how many it removed.
+size_t RemoveStaleTemporaryFiles(const std::string& folder);
 
 // Writes all of `bytes` to `fd`; on failure `error` says why.
 bool WriteAll(int fd, std::string_view bytes, std::string& error);
