@@ -57,5 +57,5 @@ cp "$work/lib/a.ini" "$work/keep.ini"
 status=0; "$sheet" "$work/lib" -o "$work/lib/a.ini" 2>/dev/null || status=$?
 [ $status = 2 ] && cmp -s "$work/lib/a.ini" "$work/keep.ini" || fail "tool file written over"
 status=0; "$sheet" "$work/lib" -o /nonexistent/chart.pdf 2>"$work/err" || status=$?
-[ $status = 2 ] && grep -q "cannot create a file in '/nonexistent/'" "$work/err" || fail "unwritable: $status"
+[ $status = 2 ] && grep -q "cannot create a file in '/nonexistent'" "$work/err" || fail "unwritable: $status"
 echo "sheet files: ok"
