@@ -79,11 +79,12 @@ void CheckEncoding(const std::string& bytes, FileFindings& out) {
 }
 
 // Sections never read, sections and keys given twice, lines without "=".
-void CheckStructure(const IniDocument& doc, FileFindings& out) {
+void CheckStructure(const IniDocument& doc, bool machineFile, FileFindings& out) {
     // A misspelling of a missing list is reported with what its absence breaks.
     const IniDocument::Section* reportedWithList[] = {MisspeltSection(doc, kMaterialsSection),
                                                       MisspeltSection(doc, kFeedTableSection)};
     for (const IniDocument::Section& s : doc.Sections()) {
+        if (machineFile && EqualIgnoringCase(s.name, machine_file::kParametersSection)) continue;
         if (!IsSectionOf(s.name, std::begin(kSections), std::end(kSections))) {
             if (std::find(std::begin(reportedWithList), std::end(reportedWithList), &s) !=
                 std::end(reportedWithList))
@@ -222,9 +223,13 @@ const IniDocument::Section* MisspeltSection(const IniDocument& doc, std::string_
 }
 
 void CheckToolFileText(const std::string& bytes, const IniDocument& doc,
-                       const ToolFileModel& tool, FileFindings& out) {
+                       const ToolFileModel& tool, bool machineFile, FileFindings& out) {
     CheckEncoding(bytes, out);
-    CheckStructure(doc, out);
+    if (machineFile)
+        out.Add(0, Severity::Warning,
+                "is both the machine file and a tool: the window lists it as a tool and reads "
+                "its [PARAMETERS] as the machine's limits; keep tools and the machine apart");
+    CheckStructure(doc, machineFile, out);
     CheckTeeth(doc, tool, out);
     CheckLists(doc, tool, out);
 }
@@ -292,7 +297,14 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
                 break;
             }
     }
-    if (limits.minRpm.value > limits.maxRpm.value)
+    const auto unusable = [&](const MachineLimits::Limit& limit, std::string_view key, const char* what) {
+        out.Add(limit.line, Severity::Warning,
+                "[PARAMETERS] " + std::string(key) + " " + std::to_string(limit.value) + " is " +
+                    what + ": no machine runs so, and no pick is checked against the limits");
+    };
+    if (limits.maxRpm.value <= 0) unusable(limits.maxRpm, kMaxRpmKey, "not above 0");
+    if (limits.minRpm.value < 0) unusable(limits.minRpm, kMinRpmKey, "below 0");
+    if (limits.minRpm.value > limits.maxRpm.value && SpindleLimitsUsable(limits))
         out.Add(limits.minRpm.line, Severity::Warning,
                 "MIN_RPM " + std::to_string(limits.minRpm.value) + " is above MAX_RPM " +
                     std::to_string(limits.maxRpm.value) +

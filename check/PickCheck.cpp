@@ -99,6 +99,7 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
          SplitToolList(tool_file::kDefaultMaterial), false}};
     const std::vector<Material>& materials = tool.materials.empty() ? defaultMaterial : tool.materials;
     const bool limitsInOrder = limits.minRpm.value <= limits.maxRpm.value;
+    const bool limitsUsable = SpindleLimitsUsable(limits);
 
     for (const Material& material : materials) {
         // A name listed again reads the entry of its first listing: its picks go as
@@ -185,7 +186,7 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
                             const SpeedPlace place = PlaceSpindleSpeed(
                                 m.vc, d, z.value, f.fz, limits.minRpm.value, limits.maxRpm.value);
                             // A speed at or below 0 is reported with its cause.
-                            const bool positive = m.vc > 0 && d > 0;
+                            const bool positive = m.vc > 0 && d > 0 && limitsUsable;
                             if (place == SpeedPlace::AboveMax && positive)
                                 Observe(aboveMax, size.size, SpindleSpeed(m.vc, d), true);
                             else if (place == SpeedPlace::BelowMin && positive && limitsInOrder &&

@@ -60,7 +60,7 @@ class FolderCheck {
     void CheckTool(const ToolFile& file, const std::string& bytes, const TIniFile& ini,
                    FileFindings& findings) {
         const ToolFileModel tool = ReadToolFile(ini);
-        CheckToolFileText(bytes, ini.Document(), tool, findings);
+        CheckToolFileText(bytes, ini.Document(), tool, file.fileName == machineName_, findings);
         const auto [first, isNew] = namesSeen_.emplace(tool.name.text, file.fileName);
         if (!isNew)
             findings.Add(tool.name.line, Severity::Warning,

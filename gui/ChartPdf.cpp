@@ -3,6 +3,7 @@
 #include "tools/WholeFile.h"
 
 #include <QFile>
+#include <QPdfWriter>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -12,7 +13,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace chart_pdf {
 
 // Everything in points (1/72 inch): the writer's resolution is set to 72.
 constexpr qreal kHeaderHeight = 58, kColumnHeadHeight = 22, kRowHeight = 34,
@@ -22,6 +23,20 @@ const QColor kBeyondLimit(215, 215, 215); // shading that survives black-and-whi
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// Text from a file, drawn so that nothing in it can reorder the rest of its line: its
+// own direction marks, embeddings, overrides and isolates are dropped, and it is set as
+// an isolate of its own (FSI ... PDI), so a right-to-left name stays on its side and an
+// override cannot turn "MAX_RPM 18000" into "00081".
+QString FromFile(const std::string& text) {
+    QString cleaned = QString::fromStdString(text);
+    cleaned.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
+               u == 0x200F || u == 0x061C;
+    });
+    return QChar(0x2068) + cleaned + QChar(0x2069);
 }
 
 QFont Font(qreal points, bool bold = false) {
@@ -51,31 +66,53 @@ QString Limits(const MachineLimits& limits) {
            QStringLiteral(", MIN_RPM ") + limit(limits.minRpm) + QStringLiteral(" 1/min");
 }
 
+QPageLayout Layout(const ChartPage& page) {
+    return QPageLayout(QPageSize(page.letter ? QPageSize::Letter : QPageSize::A4),
+                       page.portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                       QMarginsF(30, 30, 30, 30), QPageLayout::Point);
+}
+
+// How a tool's table is cut into pages on a page of `area`: rows and size columns a
+// page holds, and the pages it takes.
+struct ToolPages {
+    ToolPages(const ChartTool& tool, const QRectF& area) {
+        tableWidth = area.width() - kMaterialWidth - kSpeedWidth;
+        columns = std::max<size_t>(1, static_cast<size_t>(tableWidth / kMinCellWidth));
+        const qreal tableHeight = area.height() - kHeaderHeight - kColumnHeadHeight - kLegendHeight;
+        rows = std::max<size_t>(1, static_cast<size_t>(tableHeight / kRowHeight));
+        sizes = std::max<size_t>(tool.sizes.size(), 1);
+        materials = std::max<size_t>(tool.rows.size(), 1);
+    }
+    size_t Count() const { return ((materials + rows - 1) / rows) * ((sizes + columns - 1) / columns); }
+
+    qreal tableWidth;
+    size_t columns, rows, sizes, materials;
+};
+
 class PdfChart {
   public:
-    PdfChart(QPdfWriter& writer, const Chart& chart, const ChartPage& page)
-        : writer_(writer), chart_(chart), units_(page.units), inch_(page.units == ChartUnits::Inch) {}
+    PdfChart(QPdfWriter& writer, const MachineLimits& limits, const ChartPage& page)
+        : writer_(writer), limits_(limits), units_(page.units), inch_(page.units == ChartUnits::Inch) {}
 
-    bool Draw() {
+    bool Begin() {
         if (!painter_.begin(&writer_)) return false;
         area_ = QRectF(QPointF(0, 0), QSizeF(painter_.viewport().size()));
         painter_.setPen(QPen(Qt::black, 0.5));
-        for (const ChartTool& tool : chart_.tools)
-            DrawTool(tool);
-        if (chart_.tools.empty())
+        return true;
+    }
+
+    bool End() {
+        if (pages_ == 0)
             DrawText(painter_, area_, QStringLiteral("No tools in this folder."), Font(14),
                      Qt::AlignCenter);
         return painter_.end();
     }
 
-  private:
     void DrawTool(const ChartTool& tool) {
-        const qreal tableWidth = area_.width() - kMaterialWidth - kSpeedWidth;
-        const size_t columns = std::max<size_t>(1, static_cast<size_t>(tableWidth / kMinCellWidth));
-        const qreal tableHeight = area_.height() - kHeaderHeight - kColumnHeadHeight - kLegendHeight;
-        const size_t rows = std::max<size_t>(1, static_cast<size_t>(tableHeight / kRowHeight));
-        const size_t sizes = std::max<size_t>(tool.sizes.size(), 1);
-        const size_t materials = std::max<size_t>(tool.rows.size(), 1);
+        const ToolPages layout(tool, area_);
+        const size_t rows = layout.rows, columns = layout.columns, sizes = layout.sizes;
+        const size_t materials = layout.materials;
+        const qreal tableWidth = layout.tableWidth;
         for (size_t firstRow = 0; firstRow < materials; firstRow += rows)
             for (size_t firstSize = 0; firstSize < sizes; firstSize += columns) {
                 if (pages_++ > 0) writer_.newPage();
@@ -87,15 +124,17 @@ class PdfChart {
             }
     }
 
+  private:
+
     void DrawHeader(const ChartTool& tool, bool continued) {
         const qreal formulaWidth = 190;
         const QRectF title(area_.left(), area_.top(), area_.width() - formulaWidth - 10, 24);
-        DrawText(painter_, title, Q(tool.name) + (continued ? QStringLiteral(" (continued)") : QString()),
+        DrawText(painter_, title, FromFile(tool.name) + (continued ? QStringLiteral(" (continued)") : QString()),
                  Font(15, true));
         const QRectF details(area_.left(), area_.top() + 26, title.width(), 16);
         DrawText(painter_, details,
-                 QStringLiteral("Teeth ") + Q(tool.teethText) + QStringLiteral("   \u00B7   ") +
-                     Q(tool.fileName) + QStringLiteral("   \u00B7   ") + Limits(chart_.limits),
+                 QStringLiteral("Teeth ") + FromFile(tool.teethText) + QStringLiteral("   \u00B7   ") +
+                     FromFile(tool.fileName) + QStringLiteral("   \u00B7   ") + Limits(limits_),
                  Font(9));
         const QRectF formulas(area_.right() - formulaWidth, area_.top(), formulaWidth, 42);
         painter_.drawRect(formulas);
@@ -125,7 +164,7 @@ class PdfChart {
         for (size_t s = size0; s < size1; ++s)
             DrawText(painter_,
                      QRectF(cells + cellWidth * qreal(s - size0), top, cellWidth - 4, kColumnHeadHeight),
-                     QStringLiteral("\u2300 ") + Q(SizeText(tool, s, units_)), Font(8, true),
+                     QStringLiteral("\u2300 ") + FromFile(SizeText(tool, s, units_)), Font(8, true),
                      Qt::AlignRight | Qt::AlignVCenter);
         if (tool.sizes.empty())
             DrawText(painter_, QRectF(cells, top, cellWidth, kColumnHeadHeight),
@@ -136,7 +175,7 @@ class PdfChart {
             const qreal y = top + kColumnHeadHeight + kRowHeight * qreal(r - row0);
             painter_.drawRect(QRectF(left, y, head.width(), kRowHeight));
             DrawText(painter_, QRectF(left + 4, y, kMaterialWidth - 8, kRowHeight),
-                     row.material.empty() ? QStringLiteral("(default material)") : Q(row.material),
+                     row.material.empty() ? QStringLiteral("(default material)") : FromFile(row.material),
                      Font(8.5, true));
             DrawText(painter_, QRectF(left + kMaterialWidth, y, kSpeedWidth - 4, kRowHeight),
                      row.error ? QStringLiteral("error") : Q(CuttingSpeedText(row.vc, units_)),
@@ -189,7 +228,7 @@ class PdfChart {
     }
 
     QPdfWriter& writer_;
-    const Chart& chart_;
+    const MachineLimits& limits_;
     const ChartUnits units_;
     const bool inch_;
     QPainter painter_;
@@ -197,28 +236,57 @@ class PdfChart {
     size_t pages_ = 0;
 };
 
-} // namespace
+} // namespace chart_pdf
+
+using chart_pdf::Layout;
+using chart_pdf::PdfChart;
+using chart_pdf::ToolPages;
+
+ChartPdf::ChartPdf(std::string path, const ChartPage& page, const MachineLimits& limits)
+    : path_(std::move(path)), page_(page), limits_(limits), target_(std::make_unique<WholeFile>(path_)) {}
+
+ChartPdf::~ChartPdf() = default;
+
+std::string ChartPdf::Begin() {
+    std::string error;
+    if (!target_->Open(error)) return error;
+    file_ = std::make_unique<QFile>();
+    if (!file_->open(target_->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return "cannot write '" + path_ + "'";
+    writer_ = std::make_unique<QPdfWriter>(file_.get());
+    writer_->setCreator(QStringLiteral("feedwright-sheet"));
+    writer_->setTitle(QStringLiteral("Cutting data"));
+    writer_->setResolution(72);
+    writer_->setPageLayout(Layout(page_));
+    drawing_ = std::make_unique<PdfChart>(*writer_, limits_, page_);
+    if (!drawing_->Begin()) return "cannot draw the chart into '" + path_ + "'";
+    return "";
+}
+
+void ChartPdf::Add(const ChartTool& tool) {
+    drawing_->DrawTool(tool);
+}
+
+std::string ChartPdf::Finish() {
+    const bool drawn = drawing_->End();
+    drawing_.reset();
+    writer_.reset();
+    file_->close();
+    if (!drawn) return "cannot draw the chart into '" + path_ + "'";
+    if (file_->error() != QFileDevice::NoError) return "cannot write '" + path_ + "'";
+    std::string error;
+    if (!target_->Commit(error)) return error;
+    return "";
+}
+
+size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page) {
+    return ToolPages(tool, Layout(page).paintRectPoints()).Count();
+}
 
 std::string WriteChartPdf(const Chart& chart, const ChartPage& page, const std::string& path) {
-    WholeFile target(path);
-    std::string error;
-    if (!target.Open(error)) return error;
-    QFile file;
-    if (!file.open(target.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return "cannot write '" + path + "'";
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("feedwright-sheet"));
-        writer.setTitle(QStringLiteral("Cutting data"));
-        writer.setResolution(72);
-        writer.setPageLayout(QPageLayout(QPageSize(page.letter ? QPageSize::Letter : QPageSize::A4),
-                                         page.portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
-                                         QMarginsF(30, 30, 30, 30), QPageLayout::Point));
-        PdfChart drawing(writer, chart, page);
-        if (!drawing.Draw()) return "cannot draw the chart into '" + path + "'";
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) return "cannot write '" + path + "'";
-    if (!target.Commit(error)) return error;
-    return "";
+    ChartPdf pdf(path, page, chart.limits);
+    if (std::string error = pdf.Begin(); !error.empty()) return error;
+    for (const ChartTool& tool : chart.tools)
+        pdf.Add(tool);
+    return pdf.Finish();
 }

@@ -5,7 +5,15 @@
 
 #include "sheet/Chart.h"
 
+#include <memory>
 #include <string>
+
+class QFile;
+class QPdfWriter;
+class WholeFile;
+namespace chart_pdf {
+class PdfChart;
+}
 
 struct ChartPage {
     bool letter = false;   // US letter instead of A4
@@ -13,6 +21,30 @@ struct ChartPage {
     ChartUnits units = ChartUnits::Metric;
 };
 
-// Draws `chart` into the PDF file `path`, whole (temporary file, then rename). Returns
-// "" or why it could not.
+// A chart PDF drawn a tool at a time, so a library of any size takes the memory of one
+// tool: Begin, Add each tool, Finish. The file is written whole (a temporary file,
+// renamed by Finish); one that is not finished leaves nothing. Begin and Finish return
+// "" or why they could not.
+class ChartPdf {
+  public:
+    ChartPdf(std::string path, const ChartPage& page, const MachineLimits& limits);
+    ~ChartPdf();
+    std::string Begin();
+    void Add(const ChartTool& tool);
+    std::string Finish();
+
+  private:
+    std::string path_;
+    ChartPage page_;
+    MachineLimits limits_;
+    std::unique_ptr<WholeFile> target_;
+    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<chart_pdf::PdfChart> drawing_;
+};
+
+// The pages a tool's table takes.
+size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page);
+
+// Draws `chart` into the PDF file `path`, whole. Returns "" or why it could not.
 std::string WriteChartPdf(const Chart& chart, const ChartPage& page, const std::string& path);

@@ -31,6 +31,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         std::fprintf(stderr, "feedwright-sheet: %s\n", EscapeForTerminal(message.toStdString()).c_str());
 }
 
+// A chart beyond this is no wall chart: a library of 500 tools of a page or two each
+// fits; 500 tools of 50 materials and 50 sizes (15,000 pages) do not.
+constexpr size_t kMaxChartPages = 2000;
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "feedwright-sheet: %s\n", EscapeForTerminal(message).c_str());
     return 2;
@@ -57,31 +61,58 @@ int main(int argc, char** argv) {
     const std::string folder = options.folder.empty() ? WorkingDirectory() : options.folder;
     if (!FolderIsReadable(folder)) return Fail("cannot read the folder '" + folder + "'");
 
-    const Chart chart = BuildChart(folder, options.tools);
+    const MachineLimits limits = ReadChartLimits(folder);
+    const ChartUnits units = options.inch ? ChartUnits::Inch : ChartUnits::Metric;
+    const ChartPage page{options.letter, options.portrait, units};
+
+    // A first pass, without drawing: that every tool asked for is there, and that the
+    // chart is one a printer can take, before any time goes into drawing it.
+    std::set<std::string> found, charted; // tool names, file names
+    size_t tools = 0, pages = 0;
+    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) {
+        ++tools;
+        found.insert(tool.name);
+        charted.insert(tool.fileName);
+        pages += ChartPdfPages(tool, page);
+    });
     for (const std::string& name : options.tools)
-        if (std::none_of(chart.tools.begin(), chart.tools.end(),
-                         [&](const ChartTool& tool) { return tool.name == name; }))
-            return Fail("no tool named '" + name + "' in '" + folder + "'");
+        if (!found.count(name)) return Fail("no tool named '" + name + "' in '" + folder + "'");
+    if (options.format == SheetOptions::Format::Pdf && pages > kMaxChartPages)
+        return Fail("the chart would take " + std::to_string(pages) + " pages, more than the " +
+                    std::to_string(kMaxChartPages) + " it prints at once; chart fewer tools with --tool");
+    if (!SpindleLimitsUsable(limits))
+        std::fprintf(stderr, "feedwright-sheet: %s\n",
+                     EscapeForTerminal(FindMachineFile(folder) +
+                                       ": MAX_RPM must be above 0 and MIN_RPM not below 0: no "
+                                       "cell is marked against these limits")
+                         .c_str());
 
     // The cells that say "error" are explained by the checker's messages.
-    std::set<std::string> charted;
-    for (const ChartTool& tool : chart.tools)
-        charted.insert(tool.fileName);
     size_t errors = 0;
     CheckOptions check;
     check.onFinding = [&](const Finding& finding) {
-        if (finding.severity != Severity::Error || !charted.count(finding.file)) return;
+        if (finding.severity != Severity::Error) return;
+        if (!charted.count(finding.file)) return;
         ++errors;
         std::fprintf(stderr, "%s\n", FormatFinding(finding).c_str());
     };
     CheckToolFolder(folder, check);
 
-    const ChartUnits units = options.inch ? ChartUnits::Inch : ChartUnits::Metric;
     std::string error;
     if (options.format == SheetOptions::Format::Csv) {
+        // Written a tool at a time: the memory of one tool, whatever the library.
+        WholeFile target(options.output);
+        if (!target.Open(error)) return Fail(error);
         std::ostringstream csv;
-        WriteChartCsv(chart, units, csv);
-        if (!WriteWholeFile(options.output, csv.str(), error)) return Fail(error);
+        WriteChartCsvHeader(units, csv);
+        bool written = true;
+        VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) {
+            WriteChartCsvRows(tool, units, csv);
+            written = written && WriteAll(target.Descriptor(), csv.view(), error);
+            csv.str({});
+        });
+        if (!written || !WriteAll(target.Descriptor(), csv.view(), error) || !target.Commit(error))
+            return Fail(error);
     } else {
         // The chart is drawn, never shown: no display is needed, over SSH or in CI.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -89,11 +120,15 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         char* qtArgv[] = {argv[0], nullptr};
         const QGuiApplication qt(qtArgc, qtArgv);
-        error = WriteChartPdf(chart, {options.letter, options.portrait, units}, options.output);
+        ChartPdf pdf(options.output, page, limits);
+        error = pdf.Begin();
+        if (!error.empty()) return Fail(error);
+        VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); });
+        error = pdf.Finish();
         if (!error.empty()) return Fail(error);
     }
-    std::printf("%s\n", EscapeForTerminal(std::to_string(chart.tools.size()) +
-                                          (chart.tools.size() == 1 ? " tool" : " tools") +
+    std::printf("%s\n", EscapeForTerminal(std::to_string(tools) +
+                                          (tools == 1 ? " tool" : " tools") +
                                           " charted in " + options.output +
                                           (errors ? " (" + std::to_string(errors) +
                                                         (errors == 1 ? " error)" : " errors)")

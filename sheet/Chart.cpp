@@ -37,9 +37,12 @@ ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, co
             cell.machineN = limit;
             cell.machineVf = TableFeed(f.fz, z.value, static_cast<long double>(limit));
         };
-        if (speeds.n > limits.maxRpm.value)
+        if (!SpindleLimitsUsable(limits))
+            ; // no machine runs so: no cell is marked against them
+        else if (speeds.n > limits.maxRpm.value)
             clampTo(limits.maxRpm.value, ChartCell::Limit::AboveMax);
-        else if (speeds.n < limits.minRpm.value && limits.minRpm.value <= limits.maxRpm.value)
+        else if (speeds.n < limits.minRpm.value && limits.minRpm.value <= limits.maxRpm.value &&
+                 SpindleLimitsUsable(limits))
             clampTo(limits.minRpm.value, ChartCell::Limit::BelowMin);
     } catch (const Exception&) {
         cell = ChartCell{};
@@ -99,11 +102,21 @@ std::string CsvField(const std::string& text) {
     return quoted + "\"";
 }
 
+// A CSV field of text from a file: one a spreadsheet would run as a formula gets a "'"
+// in front, as OWASP recommends against CSV injection.
+std::string CsvText(const std::string& text) {
+    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    return CsvField(formula ? "'" + text : text);
+}
+
 } // namespace
 
-Chart BuildChart(const std::string& directory, const std::vector<std::string>& only) {
-    Chart chart;
-    chart.limits = ReadMachineFile(FindMachineFile(directory));
+MachineLimits ReadChartLimits(const std::string& directory) {
+    return ReadMachineFile(FindMachineFile(directory));
+}
+
+void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
+                     const MachineLimits& limits, const std::function<void(const ChartTool&)>& take) {
     VisitToolLibrary(directory, BeyondCap::Skip,
                      [&](const ToolFile& file, Listed listed, const std::string&,
                          const TIniFile& ini) {
@@ -111,8 +124,15 @@ Chart BuildChart(const std::string& directory, const std::vector<std::string>& o
                          if (!only.empty() &&
                              std::find(only.begin(), only.end(), file.toolName) == only.end())
                              return;
-                         chart.tools.push_back(BuildTool(file, ini, chart.limits));
+                         take(BuildTool(file, ini, limits));
                      });
+}
+
+Chart BuildChart(const std::string& directory, const std::vector<std::string>& only) {
+    Chart chart;
+    chart.limits = ReadChartLimits(directory);
+    VisitChartTools(directory, only, chart.limits,
+                    [&](const ChartTool& tool) { chart.tools.push_back(tool); });
     return chart;
 }
 
@@ -133,12 +153,16 @@ std::string SizeText(const ChartTool& tool, size_t size, ChartUnits units) {
     return InchSize(tool.diameters[size]);
 }
 
-void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out) {
+void WriteChartCsvHeader(ChartUnits units, std::ostream& out) {
+    out << (units == ChartUnits::Inch
+                ? "tool,material,size_in,vc_sfm,fz_in,teeth,n_rpm,vf_ipm,within_limits,"
+                  "machine_n_rpm,machine_vf_ipm\r\n"
+                : "tool,material,size_mm,vc_m_min,fz_mm,teeth,n_rpm,vf_mm_min,within_limits,"
+                  "machine_n_rpm,machine_vf_mm_min\r\n");
+}
+
+void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out) {
     const bool inch = units == ChartUnits::Inch;
-    out << (inch ? "tool,material,size_in,vc_sfm,fz_in,teeth,n_rpm,vf_ipm,within_limits,"
-                   "machine_n_rpm,machine_vf_ipm\r\n"
-                 : "tool,material,size_mm,vc_m_min,fz_mm,teeth,n_rpm,vf_mm_min,within_limits,"
-                   "machine_n_rpm,machine_vf_mm_min\r\n");
     // Full precision for programs: the window's 2-decimal spindle speed and table feed.
     const auto speed = [](long double n) {
         return FloatToStrF(n, kResultPrecision, kResultDecimals, '.');
@@ -146,21 +170,26 @@ void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out) {
     const auto feed = [&](long double vf) {
         return inch ? Fixed(vf / kMillimetresPerInch, 3) : speed(vf);
     };
-    for (const ChartTool& tool : chart.tools)
-        for (const ChartRow& row : tool.rows)
-            for (size_t i = 0; i < row.cells.size(); ++i) {
-                const ChartCell& cell = row.cells[i];
-                out << CsvField(tool.name) << ',' << CsvField(row.material) << ','
-                    << CsvField(SizeText(tool, i, units)) << ',';
-                if (cell.error) {
-                    out << ",," << CsvField(tool.teethText) << ",error,error,,,\r\n";
-                    continue;
-                }
-                out << (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) << ','
-                    << (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText))
-                    << ',' << CsvField(tool.teethText) << ',' << speed(cell.n) << ','
-                    << feed(cell.vf) << ','
-                    << (cell.limit == ChartCell::Limit::Within ? "yes" : "no") << ','
-                    << speed(cell.machineN) << ',' << feed(cell.machineVf) << "\r\n";
+    for (const ChartRow& row : tool.rows)
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            const ChartCell& cell = row.cells[i];
+            out << CsvText(tool.name) << ',' << CsvText(row.material) << ','
+                << CsvText(SizeText(tool, i, units)) << ',';
+            if (cell.error) {
+                out << ",," << CsvText(tool.teethText) << ",error,error,,,\r\n";
+                continue;
             }
+            out << (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) << ','
+                << (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText))
+                << ',' << CsvText(tool.teethText) << ',' << speed(cell.n) << ','
+                << feed(cell.vf) << ','
+                << (cell.limit == ChartCell::Limit::Within ? "yes" : "no") << ','
+                << speed(cell.machineN) << ',' << feed(cell.machineVf) << "\r\n";
+        }
+}
+
+void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out) {
+    WriteChartCsvHeader(units, out);
+    for (const ChartTool& tool : chart.tools)
+        WriteChartCsvRows(tool, units, out);
 }

@@ -13,6 +13,7 @@
 #include "tools/ToolFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -53,6 +54,16 @@ struct Chart {
 // once, as the first of their name reads.
 Chart BuildChart(const std::string& directory, const std::vector<std::string>& only);
 
+// The same, a tool at a time: `take` gets each tool's chart, computed against `limits`,
+// and the next is computed only after it returns, so a library of any size is charted in
+// the memory of its largest tool.
+void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
+                     const MachineLimits& limits,
+                     const std::function<void(const ChartTool&)>& take);
+
+// The machine limits a chart of `directory` holds its cells against.
+MachineLimits ReadChartLimits(const std::string& directory);
+
 // Units of a chart as printed.
 enum class ChartUnits { Metric, Inch };
 
@@ -64,5 +75,10 @@ std::string TableFeedText(long double vf, ChartUnits units);
 std::string SizeText(const ChartTool& tool, size_t size, ChartUnits units);
 
 // One row per pick, RFC 4180, with a header: tool, material, size, vc, fz, teeth, n, vf,
-// within_limits, machine_n, machine_vf.
+// within_limits, machine_n, machine_vf. A text field that a spreadsheet would take for a
+// formula (it starts with "=", "+", "-", "@", a tab or a carriage return) is written
+// with a "'" in front:  tool "=HYPERLINK(...)" -> '=HYPERLINK(...)
 void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out);
+// The same in parts, for a chart written a tool at a time.
+void WriteChartCsvHeader(ChartUnits units, std::ostream& out);
+void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out);

@@ -145,6 +145,10 @@ MachineLimits ReadMachineLimits(const TIniFile& ini) {
     return limits;
 }
 
+bool SpindleLimitsUsable(const MachineLimits& limits) {
+    return limits.maxRpm.value > 0 && limits.minRpm.value >= 0;
+}
+
 MachineLimits ReadMachineFile(const std::string& path) {
     std::string bytes;
     const FileRead how = ReadProfileFile(path, bytes);

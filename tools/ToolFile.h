@@ -208,6 +208,13 @@ struct MachineLimits {
     FileRead read = FileRead::Missing; // how reading the file went
 };
 
+// Whether picks can be held against the spindle-speed limits: MAX_RPM above 0 and
+// MIN_RPM not below 0. Limits of 0 or below describe no machine (a speed limit of 0
+// would divide every feed by 0): the checker reports them and marks no pick, the chart
+// marks no cell. The window does as its limit switch says, which is off.
+//   SpindleLimitsUsable(ReadMachineLimits(TIniFile::FromText("[PARAMETERS]\nMAX_RPM=0"))) == false
+bool SpindleLimitsUsable(const MachineLimits& limits);
+
 // Reads the machine file at `path` (see ToolLibrary::machineFile).
 //   ReadMachineFile("/m/CNC_Para.ini").maxRpm.value == 24000
 MachineLimits ReadMachineFile(const std::string& path);
