@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -65,21 +66,30 @@ int main(int argc, char** argv) {
     const ChartUnits units = options.inch ? ChartUnits::Inch : ChartUnits::Metric;
     const ChartPage page{options.letter, options.portrait, units};
 
-    // A first pass, without drawing: that every tool asked for is there, and that the
-    // chart is one a printer can take, before any time goes into drawing it.
-    std::set<std::string> found, charted; // tool names, file names
+    // The tools charted, by name and by file; every tool asked for must be among them.
+    std::set<std::string> found, charted;
     size_t tools = 0, pages = 0;
-    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) {
+    const auto count = [&](const ChartTool& tool) {
         ++tools;
         found.insert(tool.name);
         charted.insert(tool.fileName);
         pages += ChartPdfPages(tool, page);
-    });
-    for (const std::string& name : options.tools)
-        if (!found.count(name)) return Fail("no tool named '" + name + "' in '" + folder + "'");
-    if (options.format == SheetOptions::Format::Pdf && pages > kMaxChartPages)
-        return Fail("the chart would take " + std::to_string(pages) + " pages, more than the " +
-                    std::to_string(kMaxChartPages) + " it prints at once; chart fewer tools with --tool");
+    };
+    const auto missingTool = [&]() -> std::optional<std::string> {
+        for (const std::string& name : options.tools)
+            if (!found.count(name)) return "no tool named '" + name + "' in '" + folder + "'";
+        return std::nullopt;
+    };
+    // A PDF is measured first, without drawing: a chart no printer takes is refused
+    // before any time goes into drawing it.
+    if (options.format == SheetOptions::Format::Pdf) {
+        VisitChartTools(folder, options.tools, limits, count);
+        if (const auto missing = missingTool()) return Fail(*missing);
+        if (pages > kMaxChartPages)
+            return Fail("the chart would take " + std::to_string(pages) + " pages, more than the " +
+                        std::to_string(kMaxChartPages) +
+                        " it prints at once; chart fewer tools with --tool");
+    }
     if (!SpindleLimitsUsable(limits))
         std::fprintf(stderr, "feedwright-sheet: %s\n",
                      EscapeForTerminal(FindMachineFile(folder) +
@@ -89,14 +99,15 @@ int main(int argc, char** argv) {
 
     // The cells that say "error" are explained by the checker's messages.
     size_t errors = 0;
-    CheckOptions check;
-    check.onFinding = [&](const Finding& finding) {
-        if (finding.severity != Severity::Error) return;
-        if (!charted.count(finding.file)) return;
-        ++errors;
-        std::fprintf(stderr, "%s\n", FormatFinding(finding).c_str());
+    const auto CheckCharted = [&] {
+        CheckOptions check;
+        check.onFinding = [&](const Finding& finding) {
+            if (finding.severity != Severity::Error || !charted.count(finding.file)) return;
+            ++errors;
+            std::fprintf(stderr, "%s\n", FormatFinding(finding).c_str());
+        };
+        CheckToolFolder(folder, check);
     };
-    CheckToolFolder(folder, check);
 
     std::string error;
     if (options.format == SheetOptions::Format::Csv) {
@@ -107,12 +118,15 @@ int main(int argc, char** argv) {
         WriteChartCsvHeader(units, csv);
         bool written = true;
         VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) {
+            count(tool);
             WriteChartCsvRows(tool, units, csv);
             written = written && WriteAll(target.Descriptor(), csv.view(), error);
             csv.str({});
         });
-        if (!written || !WriteAll(target.Descriptor(), csv.view(), error) || !target.Commit(error))
-            return Fail(error);
+        if (!written || !WriteAll(target.Descriptor(), csv.view(), error)) return Fail(error);
+        if (const auto missing = missingTool()) return Fail(*missing);
+        CheckCharted();
+        if (!target.Commit(error)) return Fail(error);
     } else {
         // The chart is drawn, never shown: no display is needed, over SSH or in CI.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -124,6 +138,7 @@ int main(int argc, char** argv) {
         error = pdf.Begin();
         if (!error.empty()) return Fail(error);
         VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); });
+        CheckCharted();
         error = pdf.Finish();
         if (!error.empty()) return Fail(error);
     }
