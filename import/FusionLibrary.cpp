@@ -29,7 +29,7 @@ constexpr size_t kMaxJsonTokens = 8'000'000;
 // Every value the reader meets is checked to be valid JSON, also where it is skipped:
 // the on-demand parser does not check what it skips over, and a library with a broken
 // value inside is an error, not a library read in part.
-simdjson::error_code Validate(od::value value);
+simdjson::error_code Validate(od::value value, size_t depth = 0);
 
 // Whether `token` is a number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
 bool IsJsonNumber(std::string_view token) {
@@ -55,7 +55,9 @@ bool IsJsonNumber(std::string_view token) {
     return i == token.size();
 }
 
-simdjson::error_code Validate(od::value value) {
+simdjson::error_code Validate(od::value value, size_t depth) {
+    // The parser leaves depth to its reader: the walk stops where no library nests.
+    if (depth > kMaxDepth) return simdjson::DEPTH_ERROR;
     od::json_type type;
     if (auto e = value.type().get(type)) return e;
     switch (type) {
@@ -67,7 +69,7 @@ simdjson::error_code Validate(od::value value) {
             if (auto e = std::move(result).get(field)) return e;
             std::string_view key;
             if (auto e = field.unescaped_key().get(key)) return e;
-            if (auto e = Validate(field.value())) return e;
+            if (auto e = Validate(field.value(), depth + 1)) return e;
         }
         return simdjson::SUCCESS;
     }
@@ -77,7 +79,7 @@ simdjson::error_code Validate(od::value value) {
         for (auto result : array) {
             od::value element;
             if (auto e = result.get(element)) return e;
-            if (auto e = Validate(element)) return e;
+            if (auto e = Validate(element, depth + 1)) return e;
         }
         return simdjson::SUCCESS;
     }

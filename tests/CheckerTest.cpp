@@ -225,6 +225,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "10000 and MIN_RPM 0\n"
                   "1 tool, 0 errors, 1 warning\n",
                   0},
+        // A limit of 0 would divide every feed by 0: reported, and no pick is held to it.
+        CheckCase{"MachineLimitsThatCannotBeRight",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nAlu=400,1\n"
+                             "[Feed Table]\n3=0.01\n"},
+                   {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=0\nMIN_RPM=-18000\n"}},
+                  {},
+                  "CNC_Para.ini:2: warning: [PARAMETERS] MAX_RPM 0 is not above 0: no machine "
+                  "runs so, and no pick is checked against the limits\n"
+                  "CNC_Para.ini:3: warning: [PARAMETERS] MIN_RPM -18000 is below 0: no machine "
+                  "runs so, and no pick is checked against the limits\n"
+                  "1 tool, 0 errors, 2 warnings\n",
+                  0},
+        CheckCase{"MachineFileThatIsAlsoATool",
+                  {{"CNC_Para.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nAlu=400,1\n"
+                                    "[Feed Table]\n3=0.01\n[PARAMETERS]\nMAX_RPM=50000\n"}},
+                  {},
+                  "CNC_Para.ini: warning: is both the machine file and a tool: the window lists "
+                  "it as a tool and reads its [PARAMETERS] as the machine's limits; keep tools "
+                  "and the machine apart\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
         CheckCase{"MisspeltMachineKeyAndLimitsCrossed",
                   {{"t.ini", kExampleToolFile},
                    {"CNC_Para.ini", "[PARAMETERS]\nMAXRPM=18000\nMIN_RPM=0x4E20\n"}},

@@ -5,6 +5,7 @@
 #include "import/ImportCommand.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolPick.h"
+#include "tools/WholeFile.h"
 
 #include "NamedCase.h"
 #include "TempFolder.h"
@@ -15,6 +16,8 @@
 #include <zip.h>
 
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sstream>
 
 namespace {
@@ -165,6 +168,57 @@ TEST(Import, VectricDatabase) {
     EXPECT_NE(text.find("6=0.1,0.0635\r\n"), std::string::npos) << text;
 }
 
+// A database is untrusted: opened immutable (a database in WAL mode gets no -wal or
+// -shm file beside it), and a column computed by SQL or a view is refused, never run.
+TEST(Import, VectricDatabaseIsReadAsUntrusted) {
+    const char* const kSchema =
+        "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL, "
+        "spindle_speed INTEGER, stepdown REAL, stepover REAL);"
+        "CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT, "
+        "tool_cutting_data_id TEXT);"
+        "CREATE TABLE material (id TEXT, name TEXT);"
+        "INSERT INTO material VALUES ('m', 'MDF');"
+        "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4);"
+        "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c');";
+    const struct {
+        const char* name;
+        std::string geometry; // how tool_geometry is made
+        std::string message;  // "" when it imports
+    } cases[] = {
+        {"wal", "PRAGMA journal_mode=WAL; CREATE TABLE tool_geometry (id TEXT, name_format TEXT, "
+                "tool_type INTEGER, units INTEGER, diameter REAL, num_flutes REAL);"
+                "INSERT INTO tool_geometry VALUES ('g', 'E', 1, 0, 6, 2);",
+         ""},
+        {"generated", "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units "
+                      "INTEGER, diameter REAL, num_flutes REAL, slow AS (length(zeroblob(100000))));"
+                      "INSERT INTO tool_geometry VALUES ('g', 'E', 1, 0, 6, 2);",
+         "tool_geometry has computed columns"},
+        {"view", "CREATE VIEW tool_geometry AS SELECT 'g' AS id, 'E' AS name_format, 1 AS tool_type, "
+                 "0 AS units, 6 AS diameter, 2 AS num_flutes;",
+         "tool_geometry is not a plain table"},
+        {"flutes", "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units "
+                   "INTEGER, diameter REAL, num_flutes REAL);"
+                   "INSERT INTO tool_geometry VALUES ('g', 'E', 1, 0, 6, 2.5);",
+         "flute count that is no whole number: skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.Path("lib.vtdb");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        Sql(db, (c.geometry + kSchema).c_str());
+        sqlite3_close(db);
+        const ImportRun run = Import({path, "-o", folder.Path("tools")});
+        if (c.message.empty())
+            EXPECT_EQ(run.status, 0) << run.out;
+        else
+            EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+        EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+    }
+}
+
 TEST(Import, CsvWithSemicolonsAndDecimalCommas) {
     TempFolder folder;
     const std::string csv = folder.Write("table.csv",
@@ -180,6 +234,30 @@ TEST(Import, CsvWithSemicolonsAndDecimalCommas) {
     EXPECT_NE(run.out.find("read as semicolon-separated with decimal commas"), std::string::npos);
     // With errors, nothing is written.
     EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
+}
+
+// A .tools zip of 1 KB whose headers claim its library unpacks to 512 MiB.
+std::string ZipClaimingGigabytes() {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(out);
+    zip_t* archive = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+    static const std::string json = "{\"data\": []}" + std::string(500, ' ');
+    zip_file_add(archive, "lib.json", zip_source_buffer(archive, json.data(), json.size(), 0), 0);
+    zip_close(archive);
+    zip_stat_t st;
+    zip_source_stat(out, &st);
+    std::string bytes(st.size, '\0');
+    zip_source_open(out);
+    zip_source_read(out, bytes.data(), bytes.size());
+    zip_source_close(out);
+    zip_source_free(out);
+    // The uncompressed size: at 22 in the local header, at 24 in the central directory.
+    const auto claim = [&](size_t at) { bytes.replace(at, 4, std::string("\0\0\0\x20", 4)); };
+    claim(22);
+    claim(bytes.find("PK\x01\x02") + 24);
+    return bytes;
 }
 
 struct HostileCase {
@@ -211,7 +289,27 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"CsvWithoutHeader", "a,b,c\n1,2,3\n", "has no column \"tool\" in its header"},
         HostileCase{"BinaryCsv", "tool,teeth\x01\x02,material\n", "holds control characters"},
         HostileCase{"OpenQuote", "tool,teeth,material,vc,diameter,fz\n\"x,4,s,1,2,3\n",
-                    "a quote is never closed"}),
+                    "a quote is never closed"},
+        // The parser checks what it reads; what the reader skips must be valid too.
+        HostileCase{"BadNullSkipped", "{\"data\": [{\"x\": nulll}]}", "is not valid JSON"},
+        HostileCase{"BadNumberSkipped", "{\"data\": [], \"v\": 1.2.3}", "is not valid JSON"},
+        HostileCase{"ColonMissingInSkippedObject", "{\"data\": [{\"x\": {\"a\" 1}}]}",
+                    "is not valid JSON"},
+        HostileCase{"TrailingCommaInSkippedArray", "{\"data\": [{\"x\": [1,2,]}]}",
+                    "is not valid JSON"},
+        HostileCase{"CutShortAfterATool",
+                    "{\"data\": [{\"type\": \"flat end mill\", \"geometry\": {\"DC\": 6, \"NOF\": 2}, "
+                    "\"start-values\": {\"presets\": [{\"n\": 1000, \"v_f\": 100}]}}, {\"type\": \"fl",
+                    "is not valid JSON"},
+        HostileCase{"TextAfterTheLibrary", "{\"data\": []} {}", "more text after the library"},
+        HostileCase{"NestedTooDeep",
+                    "{\"data\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+                    "is nested deeper than 64 levels"},
+        HostileCase{"MoreRowsThanAnImportTakes",
+                    "tool,teeth,material,vc,diameter,fz\n" + std::string(200000, '\n'),
+                    "holds more than 100000 presets"},
+        HostileCase{"ZipThatLiesAboutItsSize", ZipClaimingGigabytes(),
+                    "holds a damaged file (512 of 536870912 bytes unpacked)"}),
     CaseName());
 
 TEST(Import, ToolsWithoutUsableNumbersAreSkipped) {
@@ -220,24 +318,15 @@ TEST(Import, ToolsWithoutUsableNumbersAreSkipped) {
       {"type": "flat end mill", "description": "Zero", "geometry": {"DC": 1e999, "NOF": 2},
        "start-values": {"presets": [{"v_c": 100, "f_z": 0.1}]}},
       {"type": "flat end mill", "description": "Wild", "geometry": {"DC": 6, "NOF": 2},
-       "start-values": {"presets": [{"v_c": -1e300, "f_z": 0.1}, {"v_c": "fast"}]}}]})");
+       "start-values": {"presets": [{"v_c": -1e300, "f_z": 0.1}, {"v_c": "fast"}]}},
+      {"type": "flat end mill", "description": "Half", "geometry": {"DC": 6, "NOF": 2.5},
+       "start-values": {"presets": [{"v_c": 100, "f_z": 0.1}]}}]})");
     const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_NE(run.out.find("tool 3 \"Half\" has 2.5 flutes (NOF), not a whole number: skipped"),
+              std::string::npos) << run.out;
     EXPECT_NE(run.out.find("tool 1 \"Zero\" has no diameter (DC): skipped"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("tool 2 \"Wild\" has no usable cutting data: skipped"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("imported 0 tools into 0 tool files"), std::string::npos);
-}
-
-// Nesting 100,000 deep is skipped over, never followed: no stack grows with it.
-TEST(Import, DeepNestingIsSkipped) {
-    TempFolder folder;
-    const std::string source = folder.Write(
-        "lib.json", "{\"data\": [" + std::string(100000, '[') + std::string(100000, ']') +
-                        ", {\"type\": \"flat end mill\", \"geometry\": " + std::string(100000, '[') +
-                        std::string(100000, ']') + "}]}");
-    const ImportRun run = Import({source, "-o", folder.Path("tools")});
-    EXPECT_NE(run.out.find("tool 1 is not an object: skipped"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("tool 2 has no diameter (DC): skipped"), std::string::npos) << run.out;
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
 }
 
 TEST(Import, NeverOverAFileUnlessForcedAndDryRunWritesNothing) {
@@ -258,6 +347,132 @@ TEST(Import, NeverOverAFileUnlessForcedAndDryRunWritesNothing) {
     run = Import({source, "-o", folder.Path("tools"), "--force"});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-1.ini")));
+    // Replaced in whatever letter case it had: the folder holds one tool of the name.
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-2.ini")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools/ACME-FLAT-3-FLUTE-2.INI")));
+}
+
+// Nothing of a run stays in the folder when any file cannot be put in place: not with
+// --force and a folder in the way of the second name, not when a file of the first
+// name appears after the check (no file is ever replaced unasked).
+TEST(Import, AllOrNothingWhenAFileCannotBePlaced) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", kFusion);
+    std::filesystem::create_directories(folder.Path("tools/acme-flat-3-flute-2.ini"));
+    folder.Write("tools/acme-flat-3-flute-1.ini", "mine");
+    const ImportRun run = Import({source, "-o", folder.Path("tools"), "--force"});
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.err.find("is not a regular file: not replaced; nothing was written"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Read(folder.Path("tools/acme-flat-3-flute-1.ini")), "mine");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("tools/acme-flat-3-flute-2.ini")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("tools")), {}), 2);
+}
+
+TEST(FileSet, AFileMadeAfterTheCheckIsNeverReplaced) {
+    TempFolder folder;
+    std::string error;
+    {
+        FileSet files(folder.Path().string());
+        ASSERT_TRUE(files.Add("a.ini", "new a", error)) << error;
+        ASSERT_TRUE(files.Add("b.ini", "new b", error)) << error;
+        files.beforePlacing = [&](const std::string& name) {
+            if (name == "b.ini") folder.Write("b.ini", "theirs");
+        };
+        EXPECT_FALSE(files.Place({}, error));
+        EXPECT_NE(error.find("b.ini' is there already: not written over"), std::string::npos) << error;
+    }
+    EXPECT_EQ(Read(folder.Path("b.ini")), "theirs");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("a.ini"))); // taken back
+    // Nothing else is left behind: no temporary file, no file moved aside.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+// Temporary files of a program that was killed are removed by the next run; those of a
+// program still running are not.
+TEST(FileSet, TemporaryFilesOfAKilledRunAreRemoved) {
+    TempFolder folder;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = ".feedwright-" + std::to_string(gone) + "-AbC123.tmp";
+    const std::string live = ".feedwright-" + std::to_string(::getpid()) + "-AbC123.tmp";
+    folder.Write(stale, "half");
+    folder.Write(live, "being written");
+    folder.Write(".feedwright-replaced-" + std::to_string(gone) + "-0-a.ini", "the user's");
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path().string()), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(stale)));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path(live)));
+}
+
+struct AcceptedCase {
+    const char* name;
+    std::string bytes;
+    std::string file; // one of the tool files it gives
+};
+
+class AcceptedSource : public testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedSource, Imports) {
+    TempFolder folder;
+    const std::string source = folder.Write("source", GetParam().bytes);
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("tools/" + GetParam().file))) << run.out;
+}
+
+const std::string kOneTool = R"({"data": [{"type": "flat end mill", "description": "Flat",
+    "geometry": {"DC": 6, "NOF": 2}, "start-values": {"presets": [{"n": 10000, "v_f": 500}]}}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedSource,
+    testing::Values(
+        AcceptedCase{"JsonWithByteOrderMark", "\xEF\xBB\xBF" + kOneTool, "flat-2-flute.ini"},
+        AcceptedCase{"CsvWithCarriageReturnsOnly",
+                     "tool,teeth,material,vc,diameter,fz\rT,2,Steel,100,6,0.05\rT,2,Steel,100,8,0.06\r",
+                     "t-2-flute.ini"},
+        AcceptedCase{"CsvWithCrlf", "tool,teeth,material,vc,diameter,fz\r\nT,2,Steel,100,6,0.05\r\n",
+                     "t-2-flute.ini"},
+        // A name the tool file cuts to 200 characters, twice in one tool: numbered, and
+        // the number is never cut off again.
+        AcceptedCase{"LongMaterialNameTwice",
+                     "tool,teeth,material,vc,diameter,fz\nT,2," + std::string(250, 'M') +
+                         ",100,6,0.05\nT,2," + std::string(250, 'M') + ",120,6,0.05\n",
+                     "t-2-flute.ini"}),
+    CaseName());
+
+TEST(Import, RepeatedFindingsAreCounted) {
+    TempFolder folder;
+    std::string tools;
+    for (int i = 0; i < 1000; ++i)
+        tools += "0,";
+    const std::string source = folder.Write("lib.json", "{\"data\": [" + tools + "0]}");
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_NE(run.out.find("tool 20 is not an object: skipped"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("tool 21 is not an object"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("... and 981 more tools that are not objects like these"), std::string::npos)
+        << run.out;
+}
+
+// One family of 20 sizes and 1,000 materials with long names and kept notes: a tool file
+// over 4 MiB, which the window would not read, is an error, and nothing is written.
+TEST(Import, NoToolFileTheWindowWouldRefuse) {
+    TempFolder folder;
+    std::string json = "{\"data\": [";
+    for (int d = 1; d <= 20; ++d) {
+        json += std::string(d > 1 ? "," : "") + R"({"type": "flat end mill", "description": "Flat",
+            "geometry": {"DC": )" + std::to_string(d) + R"(, "NOF": 2}, "start-values": {"presets": [)";
+        for (int m = 0; m < 1000; ++m)
+            json += std::string(m ? "," : "") + R"({"v_c": 100, "f_z": 0.01, "stepdown": 1.5, "material": {"query": ")" +
+                    std::string(190, 'm') + std::to_string(m) + R"("}})";
+        json += "]}}";
+    }
+    const std::string source = folder.Write("lib.json", json + "]}");
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("KiB, more than the 4 MiB a tool file may have to be read"), std::string::npos)
+        << run.out.substr(0, 2000);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
 }
 
 // What is written reads back as it was meant, whatever the names hold.
@@ -303,7 +518,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"Controls", "a\nb\x1B" "c", "a-b-c.ini"},
                     NameCase{"NonAscii", "Fräser Ø6", "fr-ser-6.ini"},
                     NameCase{"Empty", "///", "tool.ini"},
-                    NameCase{"Long", std::string(300, 'a'), std::string(80, 'a') + ".ini"}),
+                    NameCase{"Long", std::string(300, 'a'), std::string(80, 'a') + ".ini"},
+                    NameCase{"WindowsDevice", "CON", "con-tool.ini"},
+                    NameCase{"WindowsDeviceBeforeADot", "com1.x", "com1-tool.x.ini"},
+                    NameCase{"NoDevice", "console", "console.ini"}),
     CaseName());
 
 // A family is named by the description without its diameter: a number that only
