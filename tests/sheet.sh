@@ -59,3 +59,33 @@ status=0; "$sheet" "$work/lib" -o "$work/lib/a.ini" 2>/dev/null || status=$?
 status=0; "$sheet" "$work/lib" -o /nonexistent/chart.pdf 2>"$work/err" || status=$?
 [ $status = 2 ] && grep -q "cannot create a file in '/nonexistent'" "$work/err" || fail "unwritable: $status"
 echo "sheet files: ok"
+
+# Text from a file cannot reorder its line: a right-to-left override in a tool's name
+# leaves "MAX_RPM 18000" as it is. Names a spreadsheet would run start with "'".
+mkdir "$work/rtl"
+printf '[DATA]\nName=\xe2\x80\xaeEvil\ncutting_edges=2\n[Materials]\n@Steel=90,1\n[Feed Table]\n8=0.03\n' >"$work/rtl/a.ini"
+printf '[PARAMETERS]\nMAX_RPM=18000\n' >"$work/rtl/CNC_Para.ini"
+"$sheet" "$work/rtl" -o "$work/rtl.pdf" >/dev/null || fail "rtl pdf"
+pdftotext "$work/rtl.pdf" - | grep -q "MAX_RPM 18000" || fail "the limit reordered by a name"
+"$sheet" "$work/rtl" -o "$work/rtl.csv" >/dev/null || fail "rtl csv"
+grep -q "^Evil,'@Steel," <(sed 's/\xe2\x80\xae//' "$work/rtl.csv") || fail "formula text neutralised: $(cat "$work/rtl.csv")"
+
+# Limits that describe no machine: said once, no cell marked, no abort.
+printf '[PARAMETERS]\nMAX_RPM=0\nMIN_RPM=-5\n' >"$work/rtl/CNC_Para.ini"
+status=0; "$sheet" "$work/rtl" -o "$work/zero.csv" >/dev/null 2>"$work/err" || status=$?
+[ $status = 0 ] || fail "MAX_RPM=0: status $status"
+grep -q "MAX_RPM must be above 0" "$work/err" || fail "MAX_RPM=0 said: $(cat "$work/err")"
+grep -q ",yes," "$work/zero.csv" || fail "no cell marked against MAX_RPM=0"
+
+# A chart no printer takes is refused before it is drawn, and nothing is written.
+mkdir "$work/huge"
+for i in $(seq 1 3); do
+  { printf '[DATA]\nName=Huge %s\ncutting_edges=2\n[Materials]\n' "$i"
+    for m in $(seq 1 300); do printf 'M%s=90,%s\n' "$m" "$m"; done
+    printf '[Feed Table]\n'
+    for d in $(seq 1 300); do printf '%s=0.03\n' "$d"; done; } >"$work/huge/h$i.ini"
+done
+status=0; "$sheet" "$work/huge" -o "$work/huge.pdf" >/dev/null 2>"$work/err" || status=$?
+[ $status = 2 ] && grep -q "more than the 2000 it prints at once" "$work/err" || fail "huge chart: $status $(cat "$work/err")"
+[ ! -e "$work/huge.pdf" ] || fail "a refused chart was written"
+echo "sheet limits and hostile text: ok"
