@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Hostile inputs for the importer and the chart, as the adversarial run built them:
+names that fit only when cut, presets by the hundred thousand, archives that lie about
+their size, a database that computes its columns, a chart of 3.75 million cells.
+Usage: make_hostile.py FOLDER   (writes FOLDER/import/* and FOLDER/chart/)"""
+import io, json, os, sqlite3, sys, zipfile
+
+out = sys.argv[1]
+imp = os.path.join(out, "import")
+os.makedirs(imp, exist_ok=True)
+
+
+def tool(presets, dc=6, nof=2, description="Flat"):
+    return {"type": "flat end mill", "description": description,
+            "geometry": {"DC": dc, "NOF": nof}, "start-values": {"presets": presets}}
+
+
+def write(name, text):
+    with open(os.path.join(imp, name), "w") as f:
+        f.write(text)
+
+
+long = "M" * 250
+write("long-name-twice.json", json.dumps({"data": [tool([
+    {"n": 10000, "v_f": 500, "material": {"query": long}},
+    {"n": 12000, "v_f": 600, "material": {"query": long}}])]}))
+write("long-name-twice.csv", "tool,teeth,material,vc,diameter,fz\n" +
+      "".join(f"T,2,{long},{100 + i},6,0.05\n" for i in range(2)))
+# 100 tools of 1,000 presets of one material, and of 1,000 materials each: 100,000 presets.
+write("one-material-100k.json", json.dumps({"data": [tool(
+    [{"n": 10000 + p, "v_f": 500, "material": {"query": "Steel"}} for p in range(1000)], dc=1 + t)
+    for t in range(100)]}))
+write("distinct-materials-100k.json", json.dumps({"data": [tool(
+    [{"n": 10000, "v_f": 500, "material": {"query": f"M{p}"}} for p in range(1000)], dc=1 + t)
+    for t in range(100)]}))
+write("zeros-1mb.json", '{"data":[' + "0," * 500000 + "0]}")
+write("bad-rows-1mb.csv", "tool,teeth,material,vc,diameter,fz\n" + "x,y\n" * 300000)
+write("rows-1e6.csv", "tool,teeth,material,vc,diameter,fz\n" +
+      "".join(f"T{i},2,Steel,100,6,0.05\n" for i in range(1000000)))
+# A .tools archive of 64 MiB of "0," (a few KB packed), and one that claims 512 MiB.
+packed = io.BytesIO()
+with zipfile.ZipFile(packed, "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("lib.json", '{"data":[' + "0," * (32 << 20) + "0]}")
+with open(os.path.join(imp, "zeros-64mib.tools"), "wb") as f:
+    f.write(packed.getvalue())
+packed = io.BytesIO()
+with zipfile.ZipFile(packed, "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("lib.json", '{"data":[]}' + " " * 500)
+lying = bytearray(packed.getvalue())
+lying[22:26] = (512 << 20).to_bytes(4, "little")
+central = lying.find(b"PK\x01\x02")
+lying[central + 24:central + 28] = (512 << 20).to_bytes(4, "little")
+with open(os.path.join(imp, "claims-512mib.tools"), "wb") as f:
+    f.write(lying)
+# A database whose tool table computes a column on every row read.
+db = sqlite3.connect(os.path.join(imp, "generated-column.vtdb"))
+db.executescript("""
+CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units INTEGER,
+  diameter REAL, num_flutes INTEGER, slow AS (length(hex(zeroblob(1000000)))));
+CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL,
+  spindle_speed INTEGER, stepdown REAL, stepover REAL);
+CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT,
+  tool_cutting_data_id TEXT);
+CREATE TABLE material (id TEXT, name TEXT);
+""")
+db.executemany("INSERT INTO tool_geometry VALUES (?, 'E', 1, 0, 6, 2)", [(f"g{i}",) for i in range(10000)])
+db.executemany("INSERT INTO tool_cutting_data VALUES (?, 1, 3600, 1000, 18000, 3, 2.4)", [(f"c{i}",) for i in range(10000)])
+db.executemany("INSERT INTO tool_entity VALUES (?, 'm', NULL, ?, ?)", [(f"e{i}", f"g{i}", f"c{i}") for i in range(10000)])
+db.execute("INSERT INTO material VALUES ('m', 'MDF')")
+db.commit()
+db.close()
+
+# The chart: 500 tools of 50 materials and 50 sizes.
+chart = os.path.join(out, "chart")
+os.makedirs(chart, exist_ok=True)
+for t in range(500):
+    with open(os.path.join(chart, f"t{t:03}.ini"), "w") as f:
+        f.write(f"[DATA]\nName=Tool {t}\ncutting_edges=4\n[Materials]\n")
+        f.writelines(f"Mat{m}={100 + m},{m + 1}\n" for m in range(50))
+        f.write("[Feed Table]\n")
+        f.writelines(f"{d + 1}=" + ",".join("0.05" for _ in range(50)) + "\n" for d in range(50))
