@@ -145,7 +145,7 @@ bool XServerAccepts(const std::string& display) {
 
 // "" when an X server answers at `display` (":0", ":1.0", "unix:0", "host:0",
 // "/path/to/socket:0"), else why not.
-std::string XProblem(const std::string& display) {
+std::string XProblem(const std::string& display, const DisplayEnvironment& env) {
     if (display.empty()) return "DISPLAY is not set";
     const std::string unanswered = "no X server answers at DISPLAY '" + display + "'";
     const size_t colon = display.rfind(':');
@@ -165,7 +165,7 @@ std::string XProblem(const std::string& display) {
         answers = TcpAnswers(host, 6000 + std::stoi(number));
     }
     if (!answers) return unanswered;
-    return XServerAccepts(display) ? ""
+    return !env.xServerAccepts || env.xServerAccepts(display) ? ""
                                    : "the X server at DISPLAY '" + display +
                                          "' refuses the connection (no authorisation for it)";
 }
@@ -188,7 +188,7 @@ std::string DisplayProblem(const std::vector<std::string>& qtArgs, const Display
     }
     if (platforms.empty()) { // what Qt picks by itself
         if (WaylandProblem(env).empty()) return "";
-        return XProblem(display);
+        return XProblem(display, env);
     }
     // A list such as "wayland;xcb": the first that works is taken.
     std::string problem;
@@ -200,7 +200,7 @@ std::string DisplayProblem(const std::vector<std::string>& qtArgs, const Display
                                                                  : end - start);
         start = end + 1;
         if (platform == "xcb")
-            problem = XProblem(display);
+            problem = XProblem(display, env);
         else if (platform.starts_with("wayland"))
             problem = WaylandProblem(env);
         else
@@ -215,7 +215,8 @@ DisplayEnvironment ReadDisplayEnvironment() {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     };
-    return {get("QT_QPA_PLATFORM"), get("DISPLAY"), get("WAYLAND_DISPLAY"), get("XDG_RUNTIME_DIR")};
+    return {get("QT_QPA_PLATFORM"), get("DISPLAY"), get("WAYLAND_DISPLAY"), get("XDG_RUNTIME_DIR"),
+            XServerAccepts};
 }
 
 bool EnterFolder(const StartOptions& options, std::string& error) {

@@ -426,12 +426,28 @@ std::string ReadLibrary(const std::string& file, od::document& doc, SourceLibrar
     return "";
 }
 
-// The number of structural marks: an upper bound for the values the parser indexes.
-size_t JsonTokens(std::string_view text) {
-    size_t tokens = 0;
-    for (const char c : text)
-        tokens += c == ',' || c == ':' || c == '[' || c == '{';
-    return tokens;
+// What the parser would index, counted before it runs: the structural marks (an upper
+// bound for its values) and the deepest nesting, strings left out as the parser does.
+struct JsonShape {
+    size_t tokens = 0, depth = 0;
+};
+JsonShape MeasureJson(std::string_view text) {
+    JsonShape shape;
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        shape.tokens += c == ',' || c == ':' || c == '[' || c == '{';
+        if (c == '[' || c == '{') shape.depth = std::max(shape.depth, ++depth);
+        else if ((c == ']' || c == '}') && depth > 0) --depth;
+    }
+    return shape;
 }
 
 } // namespace
@@ -441,9 +457,13 @@ SourceLibrary ReadFusionJson(const std::string& file, const std::string& whole) 
     // A byte-order mark is no part of the JSON; editors on Windows write one.
     const size_t skip = whole.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     const std::string_view text = std::string_view(whole).substr(skip);
-    if (JsonTokens(text) > kMaxJsonTokens)
+    // Refused before parsing: the parser does not bound its own depth (it assumes it).
+    const JsonShape shape = MeasureJson(text);
+    if (shape.tokens > kMaxJsonTokens)
         return library.Unreadable(file, "holds more than " + std::to_string(kMaxJsonTokens) +
                                             " JSON values, more than the importer reads");
+    if (shape.depth > kMaxDepth)
+        return library.Unreadable(file, "is nested deeper than " + std::to_string(kMaxDepth) + " levels");
     // The parser reads a little past the end: use the string's own spare room when it has
     // it (ReadSource leaves it), else a padded copy.
     simdjson::padded_string copy;
@@ -455,7 +475,7 @@ SourceLibrary ReadFusionJson(const std::string& file, const std::string& whole) 
         capacity = copy.size() + simdjson::SIMDJSON_PADDING;
     }
     od::parser parser;
-    simdjson::error_code error = parser.allocate(text.size(), kMaxDepth);
+    simdjson::error_code error = parser.allocate(text.size(), kMaxDepth + 1);
     od::document doc;
     if (!error) error = parser.iterate(data, text.size(), capacity).get(doc);
     const std::string why =

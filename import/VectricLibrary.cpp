@@ -7,6 +7,7 @@
 #include "import/Source.h"
 
 #include "calc/Units.h"
+#include "tools/AsciiCase.h"
 #include "tools/ToolFile.h"
 
 #include <sqlite3.h>
@@ -79,7 +80,7 @@ std::string SchemaFault(sqlite3* db) {
         sqlite3_bind_text(raw, 1, table, -1, SQLITE_STATIC);
         if (sqlite3_step(raw) != SQLITE_ROW)
             return std::string("is not a Vectric tool database: it has no table ") + table;
-        if (Column(raw, 0) != "table" || Column(raw, 1).rfind("CREATE VIRTUAL", 0) == 0)
+        if (Column(raw, 0) != "table" || FoldedCase(Column(raw, 1)).rfind("create virtual", 0) == 0)
             return std::string("is not a Vectric tool database: ") + table + " is not a plain table";
         // table_xinfo marks hidden (1) and generated (2, 3) columns.
         sqlite3_stmt* info = nullptr;
