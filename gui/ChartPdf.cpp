@@ -63,7 +63,9 @@ QString Limits(const MachineLimits& limits) {
                (l.origin == MachineLimits::Origin::Given ? QString() : QStringLiteral(" (default)"));
     };
     return QStringLiteral("Machine: MAX_RPM ") + limit(limits.maxRpm) +
-           QStringLiteral(", MIN_RPM ") + limit(limits.minRpm) + QStringLiteral(" 1/min");
+           QStringLiteral(", MIN_RPM ") + limit(limits.minRpm) + QStringLiteral(" 1/min") +
+           (SpindleLimitsUsable(limits) ? QString()
+                                        : QStringLiteral(" (no machine runs so: no cell is marked)"));
 }
 
 QPageLayout Layout(const ChartPage& page) {

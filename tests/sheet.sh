@@ -76,6 +76,8 @@ status=0; "$sheet" "$work/rtl" -o "$work/zero.csv" >/dev/null 2>"$work/err" || s
 [ $status = 0 ] || fail "MAX_RPM=0: status $status"
 grep -q "MAX_RPM must be above 0" "$work/err" || fail "MAX_RPM=0 said: $(cat "$work/err")"
 grep -q ",yes," "$work/zero.csv" || fail "no cell marked against MAX_RPM=0"
+"$sheet" "$work/rtl" -o "$work/zero.pdf" >/dev/null 2>&1 || fail "MAX_RPM=0 pdf"
+pdftotext "$work/zero.pdf" - | grep -q "no machine runs so" || fail "MAX_RPM=0 noted on the page"
 
 # A chart no printer takes is refused before it is drawn, and nothing is written.
 mkdir "$work/huge"
