@@ -11,6 +11,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -68,11 +69,17 @@ void Register(const std::string& path) {
     Temporaries().push_back(path);
 }
 
-void Unregister(const std::string& path) {
+// Takes `gone` off the list in one pass, however many files a run put in place.
+void Unregister(const std::unordered_set<std::string>& gone) {
     const SignalsBlocked blocked;
     auto& paths = Temporaries();
-    const auto it = std::find(paths.begin(), paths.end(), path);
-    if (it != paths.end()) paths.erase(it);
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [&](const std::string& path) { return gone.count(path) > 0; }),
+                paths.end());
+}
+
+void Unregister(const std::string& path) {
+    Unregister(std::unordered_set<std::string>{path});
 }
 
 // Creates a temporary file in `folder` ("" for the working folder); its path goes to
@@ -151,8 +158,10 @@ bool WholeFile::Commit(std::string& error) {
 FileSet::FileSet(std::string folder) : folder_(std::move(folder)) {}
 
 FileSet::~FileSet() {
+    std::unordered_set<std::string> removed;
     for (Pending& p : pending_)
-        RemoveTemporary(p.temporary);
+        if (!p.temporary.empty() && ::unlink(p.temporary.c_str()) == 0) removed.insert(p.temporary);
+    Unregister(removed);
     if (dir_ >= 0) ::close(dir_);
 }
 
@@ -217,10 +226,11 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
     }
     for (const auto& [name, where] : aside)
         ::unlinkat(dir_, where.c_str(), 0);
-    for (Pending& p : pending_) {
-        Unregister(p.temporary);
-        p.temporary.clear();
-    }
+    std::unordered_set<std::string> placedTemporaries;
+    for (Pending& p : pending_)
+        placedTemporaries.insert(std::move(p.temporary));
+    Unregister(placedTemporaries);
+    pending_.clear();
     ::fsync(dir_); // the new names on disk too
     return true;
 }
