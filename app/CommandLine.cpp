@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -119,33 +118,9 @@ bool TcpAnswers(const std::string& host, int port) {
     return answered;
 }
 
-// Whether the X server at `display` takes this client: a server that answers may still
-// refuse it (a stale cookie after "ssh -X", another user's server under sudo), and Qt
-// then aborts. The handshake is libxcb's, the library Qt's X platform opens it with,
-// loaded only here so that the window does not link it for this one question.
-bool XServerAccepts(const std::string& display) {
-    void* xcb = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (!xcb) return true; // no libxcb: Qt's X platform cannot start either, and says so
-    using Connect = void* (*)(const char*, int*);
-    using HasError = int (*)(void*);
-    using Disconnect = void (*)(void*);
-    const auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
-    const auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
-    bool accepts = true;
-    if (connect && hasError && disconnect) {
-        int screen = 0;
-        void* connection = connect(display.c_str(), &screen);
-        accepts = connection && hasError(connection) == 0;
-        if (connection) disconnect(connection);
-    }
-    ::dlclose(xcb);
-    return accepts;
-}
-
 // "" when an X server answers at `display` (":0", ":1.0", "unix:0", "host:0",
 // "/path/to/socket:0"), else why not.
-std::string XProblem(const std::string& display, const DisplayEnvironment& env) {
+std::string XProblem(const std::string& display) {
     if (display.empty()) return "DISPLAY is not set";
     const std::string unanswered = "no X server answers at DISPLAY '" + display + "'";
     const size_t colon = display.rfind(':');
@@ -155,19 +130,12 @@ std::string XProblem(const std::string& display, const DisplayEnvironment& env) 
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
         number.size() > 5)
         return unanswered;
-    bool answers = false;
-    if (!host.empty() && host[0] == '/') {
-        answers = SocketAnswers(display) || SocketAnswers(host);
-    } else if (host.empty() || host == "unix") {
+    if (!host.empty() && host[0] == '/') return SocketAnswers(display) || SocketAnswers(host) ? "" : unanswered;
+    if (host.empty() || host == "unix") {
         const std::string socket = "/tmp/.X11-unix/X" + number;
-        answers = SocketAnswers(socket) || SocketAnswers(socket, true);
-    } else {
-        answers = TcpAnswers(host, 6000 + std::stoi(number));
+        return SocketAnswers(socket) || SocketAnswers(socket, true) ? "" : unanswered;
     }
-    if (!answers) return unanswered;
-    return !env.xServerAccepts || env.xServerAccepts(display) ? ""
-                                   : "the X server at DISPLAY '" + display +
-                                         "' refuses the connection (no authorisation for it)";
+    return TcpAnswers(host, 6000 + std::stoi(number)) ? "" : unanswered;
 }
 
 std::string WaylandProblem(const DisplayEnvironment& env) {
@@ -188,7 +156,7 @@ std::string DisplayProblem(const std::vector<std::string>& qtArgs, const Display
     }
     if (platforms.empty()) { // what Qt picks by itself
         if (WaylandProblem(env).empty()) return "";
-        return XProblem(display, env);
+        return XProblem(display);
     }
     // A list such as "wayland;xcb": the first that works is taken.
     std::string problem;
@@ -200,7 +168,7 @@ std::string DisplayProblem(const std::vector<std::string>& qtArgs, const Display
                                                                  : end - start);
         start = end + 1;
         if (platform == "xcb")
-            problem = XProblem(display, env);
+            problem = XProblem(display);
         else if (platform.starts_with("wayland"))
             problem = WaylandProblem(env);
         else
@@ -215,8 +183,7 @@ DisplayEnvironment ReadDisplayEnvironment() {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     };
-    return {get("QT_QPA_PLATFORM"), get("DISPLAY"), get("WAYLAND_DISPLAY"), get("XDG_RUNTIME_DIR"),
-            XServerAccepts};
+    return {get("QT_QPA_PLATFORM"), get("DISPLAY"), get("WAYLAND_DISPLAY"), get("XDG_RUNTIME_DIR")};
 }
 
 bool EnterFolder(const StartOptions& options, std::string& error) {

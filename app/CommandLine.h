@@ -11,7 +11,6 @@
 //   ParseCommandLine({"feedwright", "-style", "fusion", "tools"}).folder == "tools"
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,9 +38,6 @@ bool EnterFolder(const StartOptions& options, std::string& error);
 //   DisplayProblem({"feedwright"}, {}) == "DISPLAY is not set"
 struct DisplayEnvironment {
     std::string platform, display, waylandDisplay, runtimeDir; // the variables' values
-    // Whether the X server at a display that answers takes this client (a handshake
-    // with it); none: taken as yes. ReadDisplayEnvironment sets libxcb's handshake.
-    std::function<bool(const std::string& display)> xServerAccepts = {};
 };
 std::string DisplayProblem(const std::vector<std::string>& qtArgs, const DisplayEnvironment& env);
 DisplayEnvironment ReadDisplayEnvironment();

@@ -21,6 +21,24 @@ int Print(const std::string& text) {
     return 0;
 }
 
+// An X server that answers but refuses this client (a stale cookie after "ssh -X",
+// another user's server under sudo) passes the check above, and Qt then ends the process
+// with an abort while it makes the application object. Meanwhile that end is this
+// program's own: the no-display message and status 1. Other messages go on as before.
+QtMessageHandler qtMessages = nullptr;
+void EndOnRefusedDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (qtMessages) qtMessages(type, context, message);
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "feedwright: cannot open a display: the display server%s%s%s refuses the "
+                 "connection (no authorisation for it); feedwright --help works without one\n",
+                 display ? " at DISPLAY '" : "", display ? display : "", display ? "'" : "");
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +79,9 @@ int main(int argc, char** argv) {
         qtArgv.push_back(const_cast<char*>(arg.c_str()));
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(options.qtArgs.size());
+    qtMessages = qInstallMessageHandler(EndOnRefusedDisplay);
     QApplication qt(qtArgc, qtArgv.data());
+    qInstallMessageHandler(qtMessages);
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     GiveWindowIcon();
     TApplication application(ReadUserDecimalSeparator());

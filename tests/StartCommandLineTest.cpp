@@ -107,9 +107,6 @@ TEST(DisplayProblem, SaysWhyNoWindowCanOpen) {
         {"Wayland asked for, none there", {}, {"wayland", "", "wayland-9", folder.Path().string()},
          "no Wayland compositor answers at '" + folder.Path("wayland-9") + "'"},
         {"a list falls back", {}, {"wayland;xcb", x + ":0", "", ""}, ""},
-        {"an X server that refuses this client", {},
-         {"xcb", x + ":0", "", "", [](const std::string&) { return false; }},
-         "the X server at DISPLAY '" + x + ":0' refuses the connection (no authorisation for it)"},
     };
     for (const Case& c : cases) {
         Args qt{"feedwright"};

@@ -8,8 +8,8 @@ for tool in Xvfb xauth mcookie; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
-xauth -q -f "$work/server" add :0 . "$(mcookie)"
-xauth -q -f "$work/client" add :0 . "$(mcookie)"
+xauth -q -f "$work/server" add :0 . "$(mcookie)" 2>/dev/null
+xauth -q -f "$work/client" add :0 . "$(mcookie)" 2>/dev/null
 mkfifo "$work/display"
 Xvfb -displayfd 3 -auth "$work/server" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 server=$!
@@ -20,6 +20,6 @@ status=0
 DISPLAY=":$number" XAUTHORITY="$work/client" QT_QPA_PLATFORM=xcb timeout 20 "$app" \
   2>"$work/err" >/dev/null || status=$?
 [ $status = 1 ] || { echo "FAIL: status $status: $(cat "$work/err")"; exit 1; }
-grep -q "cannot open a display: the X server at DISPLAY ':$number' refuses the connection" "$work/err" ||
+grep -q "cannot open a display: the display server at DISPLAY ':$number' refuses the connection" "$work/err" ||
   { echo "FAIL: message: $(cat "$work/err")"; exit 1; }
 echo "refused display: ok"
