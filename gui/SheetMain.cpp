@@ -69,8 +69,13 @@ int main(int argc, char** argv) {
     // The tools charted, by name and by file; every tool asked for must be among them.
     std::set<std::string> found, charted;
     size_t tools = 0, pages = 0;
+    bool errorCells = false;
     const auto count = [&](const ChartTool& tool) {
         ++tools;
+        for (const ChartRow& row : tool.rows)
+            errorCells = errorCells || row.error ||
+                         std::any_of(row.cells.begin(), row.cells.end(),
+                                     [](const ChartCell& cell) { return cell.error; });
         found.insert(tool.name);
         charted.insert(tool.fileName);
         pages += ChartPdfPages(tool, page);
@@ -97,9 +102,11 @@ int main(int argc, char** argv) {
                                        "cell is marked against these limits")
                          .c_str());
 
-    // The cells that say "error" are explained by the checker's messages.
+    // The cells that say "error" are explained by the checker's messages (a chart without
+    // such cells needs no second reading of the library).
     size_t errors = 0;
     const auto CheckCharted = [&] {
+        if (!errorCells) return;
         CheckOptions check;
         check.onFinding = [&](const Finding& finding) {
             if (finding.severity != Severity::Error || !charted.count(finding.file)) return;
