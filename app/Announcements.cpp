@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 
 #include "numeric/NumberText.h"
+#include "tools/ToolFolder.h"
 
 #include <vector>
 
@@ -16,18 +17,66 @@ struct Named {
 
 } // namespace
 
+std::string TForm1::ResultsSentence() const {
+    return "spindle speed " + E_nRPM->Text() + " per minute, cutting speed " + E_VC->Text() +
+           " metres per minute, table feed " + E_VF->Text() + " millimetres per minute";
+}
+
+// A key that changed nothing (an arrow, Shift, a digit typed and taken back) leaves the
+// results as they were heard: nothing is said.
 void TForm1::AnnounceResults() {
+    if (!Announcements || picking_) return;
+    const std::string results = ResultsSentence();
+    if (results == heardResults_) return;
+    heardResults_ = results;
+    Announcements->Announce(results);
+}
+
+void TForm1::SayFailure(const std::string& text) {
+    if (!Announcements || picking_) return;
+    heardResults_.clear(); // the next results are news again
+    Announcements->Announce(text);
+}
+
+// "Carbide end mill 3-flute, TiAlN, Steel C45: 3 teeth, diameter 8, feed per tooth
+// 0,036; spindle speed 5968,31 per minute, ..."
+void TForm1::AnnouncePick() {
+    if (!Announcements || CB_Tool_Name->ItemIndex() < 0) return;
+    heardResults_ = ResultsSentence();
+    std::string what = CB_Tool_Name->CurrentItem();
+    if (!CB_Material->CurrentItem().empty()) what += ", " + CB_Material->CurrentItem();
+    Announcements->Announce(what + ": " + E_Z->Text() + " teeth, diameter " + E_Dia->Text() +
+                            ", feed per tooth " + E_FZ->Text() + "; " + heardResults_);
+}
+
+void TForm1::AnnounceMode() {
     if (!Announcements) return;
-    Announcements->Announce("spindle speed " + E_nRPM->Text() + " per minute, cutting speed " +
-                            E_VC->Text() + " metres per minute, table feed " + E_VF->Text() +
-                            " millimetres per minute");
+    Announcements->Announce(FixedCuttingSpeed->Checked()
+                                ? "holding the cutting speed: a new diameter moves the spindle speed"
+                                : "holding the spindle speed: a new diameter moves the cutting speed");
+}
+
+void TForm1::AnnounceStart() {
+    if (!Announcements) return;
+    heardResults_ = ResultsSentence(); // heard with the start: the next key that keeps them is quiet
+    const std::string folder = WorkingDirectory();
+    if (ToolFiles.empty()) {
+        Announcements->Announce("No tools: no tool file in " + folder +
+                                ". A tool file is a *.ini file with a Name in section [DATA].");
+        return;
+    }
+    const std::string found =
+        std::to_string(ToolFiles.size()) + (ToolFiles.size() == 1 ? " tool in " : " tools in ") + folder;
+    // The first tool is picked at start-up: its pick is said after the count.
+    const QString pick = Announcements->Pending();
+    Announcements->Announce(found + (pick.isEmpty() ? std::string(".") : ". " + pick.toStdString()));
 }
 
 // "no spindle speed: the diameter is 0". The inputs of the failed computation are
 // looked at in the order it reads them: one that is no number, else a divisor of 0,
 // else the numbers are too large to compute with.
 void TForm1::AnnounceFailure() {
-    if (!Announcements) return;
+    if (!Announcements || picking_) return;
     const Named vc{E_VC, "the cutting speed"}, d{E_Dia, "the diameter"}, n{E_nRPM, "the spindle speed"},
         z{E_Z, "the number of teeth"}, fz{E_FZ, "the feed per tooth"}, vf{E_VF, "the table feed"};
     const char* result = "";
@@ -67,5 +116,5 @@ void TForm1::AnnounceFailure() {
             why = std::string(divisor.name) + " is 0";
             found = true;
         }
-    Announcements->Announce(std::string(result) + ": " + why);
+    SayFailure(std::string(result) + ": " + why);
 }

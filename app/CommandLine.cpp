@@ -32,7 +32,15 @@ bool IsDirectory(const std::string& path) {
 
 } // namespace
 
-StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::string& home) {
+std::string InstalledSampleLibrary(const std::string& executable) {
+    const size_t slash = executable.rfind('/');
+    if (slash == std::string::npos) return "";
+    const std::string library = executable.substr(0, slash) + "/../share/feedwright/examples";
+    return IsDirectory(library) ? library : "";
+}
+
+StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::string& home,
+                              const std::string& sampleLibrary) {
     StartOptions options;
     if (!args.empty()) options.qtArgs.push_back(args[0]);
     bool homeLibrary = false, optionsEnded = false;
@@ -75,7 +83,9 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
         return {StartAction::Fail, {}, "one folder at most", {}};
     if (homeLibrary) {
         const std::string library = home + "/Feedwright";
-        options.folder = IsDirectory(library) ? library : home;
+        options.folder = IsDirectory(library)     ? library
+                         : !sampleLibrary.empty() ? sampleLibrary
+                                                  : home;
     } else if (!folders.empty()) {
         options.folder = folders[0];
         if (!IsDirectory(options.folder))

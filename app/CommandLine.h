@@ -25,8 +25,17 @@ struct StartOptions {
     std::vector<std::string> qtArgs;
 };
 
-// `args` holds the program name first, as argv does. `home` is the user's home folder.
-StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::string& home);
+// `args` holds the program name first, as argv does. `home` is the user's home folder;
+// `sampleLibrary` the sample library installed with the program ("" when there is none),
+// where --home-library starts when ~/Feedwright does not exist, so that a first start
+// from the menu shows tools; the home folder is the last resort.
+StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::string& home,
+                              const std::string& sampleLibrary = "");
+
+// The sample library installed beside the program `executable` (its real path):
+// PREFIX/share/feedwright/examples for PREFIX/bin/feedwright, whatever PREFIX is
+// (/usr, /usr/local, a staged install). "" when that folder does not exist.
+std::string InstalledSampleLibrary(const std::string& executable);
 
 // Moves the process into `options.folder` (when given). On failure, `error` says why.
 bool EnterFolder(const StartOptions& options, std::string& error);

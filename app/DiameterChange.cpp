@@ -9,9 +9,8 @@ void TForm1::E_DiaChange(TObject*) {
     if (ReadNumber(E_Dia) == 0) {
         // Nothing is computed, and nothing beeps: only a screen reader hears why the
         // fields stay as they were.
-        if (Announcements)
-            Announcements->Announce(FixedCuttingSpeed->Checked() ? "no spindle speed: the diameter is 0"
-                                                            : "no cutting speed: the diameter is 0");
+        SayFailure(FixedCuttingSpeed->Checked() ? "no spindle speed: the diameter is 0"
+                                                : "no cutting speed: the diameter is 0");
         return;
     }
     if (FixedCuttingSpeed->Checked())

@@ -10,4 +10,5 @@ void TForm1::FormCreate(TObject*) {
     App().ProcessMessages();
     ComputeSpindleSpeed();
     ComputeTableFeed(); // reads back the spindle speed as written
+    AnnounceStart();
 }

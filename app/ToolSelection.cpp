@@ -7,6 +7,8 @@
 #include "tools/ToolFile.h"
 #include "tools/TStringList.h"
 
+#include <exception>
+
 std::string TForm1::CurrentToolFile() const {
     const int index = CB_Tool_Name->ItemIndex();
     return index >= 0 && static_cast<size_t>(index) < ToolFiles.size() ? ToolFiles[static_cast<size_t>(index)]
@@ -22,10 +24,28 @@ void TForm1::Recalculate(TEdit* field) {
     SendKeyUp(field, VK_RETURN);
 }
 
+class TForm1::PickInProgress {
+  public:
+    explicit PickInProgress(TForm1& form) : form_(form), unwinding_(std::uncaught_exceptions()) {
+        ++form_.picking_;
+    }
+    ~PickInProgress() {
+        // An error ends the pick in the error box, which says it.
+        if (--form_.picking_ == 0 && std::uncaught_exceptions() == unwinding_) form_.AnnouncePick();
+    }
+    PickInProgress(const PickInProgress&) = delete;
+    PickInProgress& operator=(const PickInProgress&) = delete;
+
+  private:
+    TForm1& form_;
+    const int unwinding_;
+};
+
 // Refills the material, size and cut-type lists, shows the teeth, selects the first
 // entry of each list, then applies material and size twice over: the second pass
 // starts from the new diameter.
 void TForm1::CB_Tool_NameSelect(TObject*) {
+    const PickInProgress pick(*this);
     CB_Material->Clear();
     {
         const ToolFileReader tool(CurrentToolFile());
@@ -46,10 +66,12 @@ void TForm1::CB_Tool_NameSelect(TObject*) {
 }
 
 void TForm1::CB_MaterialSelect(TObject*) {
+    const PickInProgress pick(*this);
     ApplyMaterialAndSize();
 }
 
 void TForm1::CB_SizeSelect(TObject*) {
+    const PickInProgress pick(*this);
     ApplyMaterialAndSize();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/TApplication.h"
 
 #include <QFont>
+#include <QShortcut>
 #include <algorithm>
 #include <type_traits>
 
@@ -177,4 +178,8 @@ void TForm1::LoadLayout() {
     CB_Tool_Name->OnSelect = Bind(this, &TForm1::CB_Tool_NameSelect);
     CB_Material->OnSelect = Bind(this, &TForm1::CB_MaterialSelect);
     CB_Size->OnSelect = Bind(this, &TForm1::CB_SizeSelect);
+    // The box takes no focus from Tab (as the layout has it), so it has a key of its own.
+    auto* stayOnTopKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    QObject::connect(stayOnTopKey, &QShortcut::activated, this,
+                     [this] { App().Dispatch([this] { ToggleStayOnTop(); }); });
 }

@@ -75,6 +75,8 @@ class TForm1 : public TForm {
     void FormCreate(TObject* Sender);
     // Window options (WindowOptions.cpp).
     void StayOnTopClick(TObject* Sender);
+    // Ctrl+T: "Stay on top" from the keyboard, which its box does not take the focus from.
+    void ToggleStayOnTop();
     void FixedCuttingSpeedClick(TObject* Sender);
     void FixedSpindleSpeedClick(TObject* Sender);
     // Keystroke filters (KeyFilters.cpp).
@@ -114,9 +116,25 @@ class TForm1 : public TForm {
     // What is being computed, for saying why it could not be: set by each Compute*.
     enum class Result { None, SpindleSpeed, CuttingSpeed, TableFeed, FeedPerTooth };
     Result computing_ = Result::None;
-    // Says the current results; says what could not be computed and why.
+    // Says the current results when they differ from what was heard of them last; says
+    // what could not be computed and why (Announcements.cpp).
     void AnnounceResults();
     void AnnounceFailure();
+    void SayFailure(const std::string& text);
+    // A pick said whole, once: the tool, material and what they filled in, then the
+    // results. Its steps recalculate many times and say nothing themselves.
+    void AnnouncePick();
+    // Which speed the option holds now, and what a new diameter moves.
+    void AnnounceMode();
+    // How many tools start-up found and where, or that it found none.
+    void AnnounceStart();
+    // The results as they are heard: "spindle speed 994,72 per minute, ...".
+    std::string ResultsSentence() const;
+    std::string heardResults_; // what a screen reader heard of the results last
+    // Picks under way: one selection runs others (a tool pick runs the material and
+    // size steps); the outermost says the pick when it ends, unless it ends in an error.
+    class PickInProgress;
+    int picking_ = 0;
 
     // Replaces an out-of-range spindle speed by `limit` and recalculates from it.
     void ApplySpindleSpeedLimit(int32_t limit);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -39,13 +40,21 @@ void EndOnRefusedDisplay(QtMsgType type, const QMessageLogContext& context, cons
     std::_Exit(1);
 }
 
+// The program's own file, through /proc: where it is installed, whatever the prefix.
+std::string ExecutablePath() {
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // The command line is read before Qt starts, so that --help works without a display.
     const char* home = std::getenv("HOME");
     const StartOptions options =
-        ParseCommandLine(std::vector<std::string>(argv, argv + argc), home ? home : "/");
+        ParseCommandLine(std::vector<std::string>(argv, argv + argc), home ? home : "/",
+                         InstalledSampleLibrary(ExecutablePath()));
     std::string error;
     switch (options.action) {
     case StartAction::Help:

@@ -2,9 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QLabel>
 #include <QWidget>
 
@@ -32,7 +29,7 @@ QAccessibleInterface* NotificationFactory(const QString&, QObject* object) {
 
 } // namespace
 
-Announcer::Announcer(QWidget& window) : QObject(&window), window_(window), object_(new QLabel(&window)) {
+Announcer::Announcer(QWidget& window) : QObject(&window), object_(new QLabel(&window)) {
     // Installed after the application object, so it is asked before Qt's own factory.
     static const bool installed = [] {
         QAccessible::installFactory(NotificationFactory);
@@ -59,13 +56,9 @@ void Announcer::Flush() {
 }
 
 void Announcer::Say() {
+    if (pending_ == said_) return; // nothing new to hear
     said_ = pending_;
     object_->setText(said_);
-    // Kept as the description of the number field being typed in, for screen readers
-    // that read descriptions (a list's description is its own: the tool's teeth).
-    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (field && window_.isAncestorOf(field) && !qobject_cast<QComboBox*>(field->parentWidget()))
-        field->setAccessibleDescription(said_);
     QAccessibleEvent shown(object_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     if (OnSaid) OnSaid(said_);

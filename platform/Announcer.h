@@ -6,7 +6,10 @@
 // tooltips, status bars or value changes (measured with Qt 6.4 and Orca 43). So the
 // announcer is a hidden label of the window whose accessible interface says
 // Notification, and each announcement sets its text and sends the object-shown event.
-// Typing fast gives many results in a row: only the last one within kQuiet is spoken.
+// Typing fast gives many results in a row: only the last one within kQuiet is spoken,
+// and only when it differs from what was said last, so a key that changed nothing (an
+// arrow, Shift) is never heard as a repeat. Each text is said once, as the notification:
+// no field's description carries it too.
 //
 //   Announcer announcer(window);
 //   announcer.Announce("spindle speed 994.72 per minute");   // spoken after kQuiet
@@ -30,13 +33,14 @@ class Announcer : public QObject {
     // Makes the announcement object, a hidden child of `window` named "Announcement".
     explicit Announcer(QWidget& window);
 
-    // Says `text` once the user has paused for kQuiet; a newer text replaces one not yet
-    // said. The same text becomes the accessible description of the number field that
-    // has the focus, for screen readers that read descriptions.
+    // Says `text` once the user has paused for kQuiet, unless it is what was said last;
+    // a newer text replaces one not yet said.
     void Announce(const std::string& text);
     // Says what is waiting now (tests, and before the window closes).
     void Flush();
 
+    // What waits to be said; empty when nothing does.
+    QString Pending() const { return timer_.isActive() ? pending_ : QString(); }
     // What was said last; empty before the first announcement.
     const QString& LastSaid() const { return said_; }
     // Called with each text as it is said (tests listen here).
@@ -45,7 +49,6 @@ class Announcer : public QObject {
   private:
     void Say();
 
-    QWidget& window_;
     QLabel* object_;
     QTimer timer_;
     QString pending_, said_;

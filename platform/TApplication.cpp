@@ -4,6 +4,7 @@
 #include "platform/TForm.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -12,6 +13,11 @@ void ShowMessageBox(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
                     QString::fromStdString(TApplication::ShortenForDisplay(text)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText); // file contents must never be read as markup
+    // The message names a value, not its field ("'' is not a valid floating point
+    // value"): a screen reader also hears the field, which still has the focus.
+    if (const auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        field && !field->accessibleName().isEmpty())
+        box.setAccessibleDescription(QStringLiteral("In the field ") + field->accessibleName());
     box.exec();
 }
 

@@ -64,6 +64,27 @@ class PlatformTest : public QObject {
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
+    // The box names the field the message is about for a screen reader.
+    void exceptionDisplayNamesTheFocusedField() {
+        TApplication app(',');
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        field->setAccessibleName("Number of teeth z");
+        window.show();
+        field->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QString description = "not shown";
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            description = box->accessibleDescription();
+            QCOMPARE(box->text(), QString("'' is not a valid floating point value."));
+            box->accept();
+        });
+        app.ShowException(Exception("'' is not a valid floating point value"));
+        QCOMPARE(description, QString("In the field Number of teeth z"));
+    }
+
     void longMessagesAreShortenedForTheBox() {
         const std::string message =
             "'" + std::string(1 << 20, '7') + "' is not a valid floating point value.";

@@ -53,6 +53,24 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"UnknownOption", {"-x"}, StartAction::Fail, "", {}}),
     CaseName());
 
+// From the menu: ~/Feedwright when it exists, else the installed sample library, else
+// the home folder.
+TEST(StartArguments, HomeLibraryFallsBackToTheSampleLibrary) {
+    TempFolder folder;
+    const std::string home = folder.Path("home");
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(folder.Path("prefix/bin"));
+    std::filesystem::create_directories(folder.Path("prefix/share/feedwright/examples"));
+    const std::string sample = InstalledSampleLibrary(folder.Path("prefix/bin/feedwright"));
+    EXPECT_EQ(sample, folder.Path("prefix/bin/../share/feedwright/examples"));
+    EXPECT_EQ(InstalledSampleLibrary(folder.Path("home/feedwright")), "");
+    const Args args{"feedwright", "--home-library"};
+    EXPECT_EQ(ParseCommandLine(args, home, sample).folder, sample);
+    EXPECT_EQ(ParseCommandLine(args, home, "").folder, home);
+    std::filesystem::create_directories(home + "/Feedwright");
+    EXPECT_EQ(ParseCommandLine(args, home, sample).folder, home + "/Feedwright");
+}
+
 TEST(StartArguments, DoubleDashFolderStartingWithDash) {
     TempFolder folder;
     const std::string dashed = folder.Path("-reverse");

@@ -109,6 +109,49 @@ class ToolLibraryTest : public QObject {
         QCOMPARE(f->E_FZ->Widget().text(), QString("0,05"));
     }
 
+    // A pick is said once, whole, however it is made: the tool and material, what they
+    // filled in, then the results; nothing of the steps it runs on the way.
+    void pickIsSaidWhole_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("said"); // up to the results
+        QTest::newRow("opened material list") << "open" << "Example end mill, Aluminium: 3 teeth, "
+                                                            "diameter 8, feed per tooth 0,03; ";
+        QTest::newRow("Down on the closed material list")
+            << "down" << "Example end mill, Aluminium: 3 teeth, diameter 8, feed per tooth 0,03; ";
+        QTest::newRow("Down on the closed tool list")
+            << "tool" << "Second mill, Steel: 3 teeth, diameter 8, feed per tooth 0,05; ";
+    }
+    void pickIsSaidWhole() {
+        QFETCH(QString, how);
+        QFETCH(QString, said);
+        WorkingFolder folder;
+        folder.Write("example.ini", kExample);
+        std::string second = kExample;
+        second.replace(second.find("Example end mill"), 16, "Second mill");
+        folder.Write("second.ini", second);
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        f->Announcements->Flush(); // what start-up said
+        QStringList heard;
+        f->Announcements->OnSaid = [&](const QString& text) { heard << text; };
+        if (how == "open") {
+            Pick(f->CB_Material, 1);
+        } else {
+            TComboBox* list = how == "tool" ? f->CB_Tool_Name : f->CB_Material;
+            list->Widget().setFocus();
+            QTest::keyClick(&list->Widget(), Qt::Key_Down);
+        }
+        f->Announcements->Flush();
+        const QString results = "spindle speed " + f->E_nRPM->Widget().text() + " per minute, cutting speed " +
+                                f->E_VC->Widget().text() + " metres per minute, table feed " +
+                                f->E_VF->Widget().text() + " millimetres per minute";
+        QCOMPARE(heard, QStringList{said + results});
+        // A key that changes nothing afterwards is not heard.
+        QTest::keyClick(&f->E_Dia->Widget(), Qt::Key_End);
+        f->Announcements->Flush();
+        QCOMPARE(heard.size(), 1);
+    }
+
     void noToolFile() {
         WorkingFolder folder;
         folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=8000\nMIN_RPM=500\n");

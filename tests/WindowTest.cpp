@@ -1,5 +1,6 @@
 // The main window through real widgets and real key and mouse events.
 #include "WindowHarness.h"
+#include "tools/ToolFolder.h"
 
 #include "app/EntryPoint.h"
 #include "errors/Exceptions.h"
@@ -743,6 +744,104 @@ class WindowTest : public QObject {
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(object);
         QCOMPARE(spoken->role(), QAccessible::Notification);
         QCOMPARE(spoken->text(QAccessible::Name), said);
+    }
+
+    // Each result is said once, when it changes: keys that change nothing (arrows,
+    // Shift, a digit typed and taken back) are not heard again.
+    void keysThatChangeNothingAreNotSaid() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        f->Announcements->Flush();
+        QStringList heard;
+        f->Announcements->OnSaid = [&](const QString& text) { heard << text; };
+        QLineEdit& diameter = f->E_Dia->Widget();
+        WindowHarness::Put(f->E_Dia, "2");
+        QTest::keyClicks(&diameter, "0");
+        f->Announcements->Flush();
+        QCOMPARE(heard.size(), 1);
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Shift, Qt::Key_End, Qt::Key_Right})
+            QTest::keyClick(&diameter, key);
+        QTest::keyClicks(&diameter, "5");
+        QTest::keyClick(&diameter, Qt::Key_Backspace);
+        f->Announcements->Flush();
+        QCOMPARE(heard.size(), 1);
+        // A failure is said once, however many keys find it again; the results that
+        // follow it are news again, even when they are the ones heard before.
+        WindowHarness::Put(f->E_Z, "");
+        QTest::keyClick(&f->E_FZ->Widget(), Qt::Key_Left);
+        QTest::keyClick(&f->E_FZ->Widget(), Qt::Key_Right);
+        f->Announcements->Flush();
+        QCOMPARE(heard.size(), 2);
+        QCOMPARE(heard.last(), QString("no table feed: the number of teeth is empty"));
+        QTest::keyClick(&f->E_FZ->Widget(), Qt::Key_Left);
+        f->Announcements->Flush();
+        QCOMPARE(heard.size(), 2);
+        QTest::keyClicks(&f->E_Z->Widget(), "4");
+        QTest::keyClick(&f->E_FZ->Widget(), Qt::Key_Left);
+        f->Announcements->Flush();
+        QCOMPARE(heard.size(), 3);
+        QVERIFY(heard.last().startsWith("spindle speed 3183,10 per minute"));
+    }
+
+    // Switching what the option holds is heard, with what a new diameter then moves.
+    void modeSwitchIsSaid() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        f->Announcements->Flush();
+        QStringList heard;
+        f->Announcements->OnSaid = [&](const QString& text) { heard << text; };
+        f->FixedCuttingSpeed->Widget().setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&f->Widget()));
+        QTest::keyClick(&f->FixedCuttingSpeed->Widget(), Qt::Key_Up);
+        f->Announcements->Flush();
+        QVERIFY(f->FixedSpindleSpeed->Checked());
+        QCOMPARE(heard, QStringList{"holding the spindle speed: a new diameter moves the cutting speed"});
+        QTest::keyClick(&f->FixedSpindleSpeed->Widget(), Qt::Key_Down);
+        f->Announcements->Flush();
+        QCOMPARE(heard.last(), QString("holding the cutting speed: a new diameter moves the spindle speed"));
+    }
+
+    // Ctrl+T toggles "Stay on top" from anywhere in the window, and says so.
+    void stayOnTopFromTheKeyboard() {
+        WorkingFolder folder;
+        WindowHarness w(',');
+        TForm1* f = w.form;
+        QVERIFY(QTest::qWaitForWindowActive(&f->Widget()));
+        f->Announcements->Flush();
+        f->E_VC->Widget().setFocus();
+        QTest::keyClick(&f->E_VC->Widget(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(f->StayOnTop->Checked());
+        f->Announcements->Flush();
+        QCOMPARE(f->Announcements->LastSaid(), QString("stay on top on"));
+        QVERIFY(QTest::qWaitForWindowExposed(&f->Widget()));
+        f->Widget().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f->Widget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!f->StayOnTop->Checked());
+        f->Announcements->Flush();
+        QCOMPARE(f->Announcements->LastSaid(), QString("stay on top off"));
+        QCOMPARE(f->E_VC->Widget().text(), QString("200")); // nothing typed
+    }
+
+    // Start-up says how many tools it found and where, or that it found none.
+    void startUpIsSaid() {
+        WorkingFolder folder;
+        {
+            WindowHarness w(',');
+            w.form->Announcements->Flush();
+            QCOMPARE(w.form->Announcements->LastSaid(),
+                     QString::fromStdString("No tools: no tool file in " + WorkingDirectory() +
+                                            ". A tool file is a *.ini file with a Name in section [DATA]."));
+        }
+        folder.Write("a.ini", "[DATA]\nName=A\ncutting_edges=2\n[Materials]\nSteel=100,1\n[Feed Table]\n10=0.05\n");
+        WindowHarness w(',');
+        w.form->Announcements->Flush();
+        QVERIFY2(w.form->Announcements->LastSaid().startsWith(QString::fromStdString(
+                     "1 tool in " + WorkingDirectory() + ". A, Steel: 2 teeth, diameter 10, feed per tooth 0,05; "
+                     "spindle speed 3183,10 per minute")),
+                 qPrintable(w.form->Announcements->LastSaid()));
     }
 
     // After quick typing the announcement comes on its own once the keys pause.
