@@ -213,13 +213,14 @@ fz (mm). They stay consistent while you type.
 Tool files are read from the folder Feedwright is started in (FOLDER, or the working
 directory): every *.ini file with a Name in section [DATA] is a tool, and CNC_Para.ini
 holds the machine's spindle-speed limits. Feedwright only reads them; it never writes
-a file. Started from the menu, it reads ~/Feedwright (or your home folder when that
-does not exist); to begin with the sample library:
+a file. Started from the menu, it reads ~/Feedwright, else the sample library
+installed with it; to make the sample library your own, to change and add to:
 
   cp -r /usr/share/feedwright/examples ~/Feedwright
 
 Options:
-  --home-library  start in ~/Feedwright, else in the home folder (the menu entry)
+  --home-library  start in ~/Feedwright, else in the sample library, else in the
+                  home folder (the menu entry)
   -h, --help      show this help and exit
   -v, --version   show the version and exit
   --              what follows is the folder, even when it starts with a dash

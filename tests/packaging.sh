@@ -42,6 +42,22 @@ install)
   # The installed checker finds the installed sample library clean.
   "$work/usr/bin/feedwright-check" "$work/usr/share/feedwright/examples" | tail -n 1 |
     grep -qx "5 tools, 0 errors, 0 warnings" || { echo "examples do not check clean"; missing=1; }
+  # A first start from the menu, without ~/Feedwright, opens the installed sample library,
+  # found beside the program whatever the prefix: the window's working folder says so.
+  mkdir "$work/home"
+  HOME="$work/home" QT_QPA_PLATFORM=offscreen "$work/usr/bin/feedwright" --home-library \
+    >/dev/null 2>&1 &
+  window=$!
+  folder=""
+  for _ in $(seq 50); do
+    folder=$(readlink "/proc/$window/cwd" 2>/dev/null || true)
+    [ "$folder" = "$work/usr/share/feedwright/examples" ] && break
+    sleep 0.1
+  done
+  kill "$window" 2>/dev/null || true
+  wait "$window" 2>/dev/null || true
+  [ "$folder" = "$work/usr/share/feedwright/examples" ] ||
+    { echo "first start opened '$folder', not the sample library"; missing=1; }
   exit $missing
   ;;
 cli)
