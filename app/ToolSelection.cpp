@@ -26,7 +26,8 @@ void TForm1::Recalculate(TEdit* field) {
 
 class TForm1::PickInProgress {
   public:
-    explicit PickInProgress(TForm1& form) : form_(form), unwinding_(std::uncaught_exceptions()) {
+    explicit PickInProgress(TForm1& form)
+        : form_(form), unwinding_(std::uncaught_exceptions()), quiet_(form.Widget()) {
         ++form_.picking_;
     }
     ~PickInProgress() {
@@ -39,6 +40,9 @@ class TForm1::PickInProgress {
   private:
     TForm1& form_;
     const int unwinding_;
+    // A pick's steps rewrite fields and lists: a screen reader gets a few events for
+    // them, not a flood it may cut short.
+    const AccessibilityBatch quiet_;
 };
 
 // Refills the material, size and cut-type lists, shows the teeth, selects the first

@@ -26,6 +26,24 @@
 class QLabel;
 class QWidget;
 
+// The accessibility events of a window held back while a batch of changes runs, then
+// sent as few. A pick refills lists and rewrites fields: 75 events for one key, and a
+// screen reader that finds its queue flooded drops events, the announcement among them.
+// While a batch runs, text, caret, selection, name and description events of the
+// window's widgets are held back; when the outermost batch ends, one text change goes
+// out for each field whose text changed and one name or description change for each
+// widget whose name or description changed, so no screen reader keeps a stale copy.
+// Everything else (the announcement's own event, focus, states) goes through at once.
+//
+//   { const AccessibilityBatch batch(window); RefillLists(); }   // a few events, not 75
+class AccessibilityBatch {
+  public:
+    explicit AccessibilityBatch(QWidget& window);
+    ~AccessibilityBatch();
+    AccessibilityBatch(const AccessibilityBatch&) = delete;
+    AccessibilityBatch& operator=(const AccessibilityBatch&) = delete;
+};
+
 class Announcer : public QObject {
   public:
     static constexpr std::chrono::milliseconds kQuiet{300};

@@ -7,7 +7,7 @@ set -euo pipefail
 if [ "$1" = --inside ]; then inside=1; shift; else inside=0; fi
 src=$1 app=$2
 launcher=/usr/libexec/at-spi-bus-launcher
-for tool in dbus-run-session Xvfb "$launcher"; do
+for tool in dbus-run-session Xvfb xdotool "$launcher"; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||

@@ -3,8 +3,10 @@
 over AT-SPI and checks what a screen reader hears: every number field and list is named
 in words with its unit and labelled by its caption; the tool list's description holds
 the teeth; a new diameter is announced by a notification that is shown, holding the new
-spindle speed, and a diameter of 0 by one that says why nothing was computed. Exit 0 when
-all hold, 1 otherwise."""
+spindle speed, and a diameter of 0 by one that says why nothing was computed; a pick with
+Down on a closed list (material, then tool) is said once, whole, and sends few events
+(a screen reader drops a flood). Exit 0 when all hold, 1 otherwise."""
+import subprocess
 import sys
 import time
 
@@ -24,6 +26,8 @@ FIELDS = [
 ]
 # A list is named by its current item; what it chooses is its label's spoken name.
 LISTS = ["Tool", "Work material", "Size, diameter in millimetres"]
+# A screen reader prunes its queue when one key floods it: a pick stays well below.
+MAX_PICK_EVENTS = 30
 
 
 def find_app(deadline):
@@ -87,6 +91,49 @@ def announcements(diameter):
     return problems
 
 
+def pick_events(combo, seconds=3):
+    """Picks the next item of `combo` with Down, as a user on the closed list does; the
+    accessibility events the window sends for it, and the notifications shown."""
+    events, said = [], []
+
+    def heard(event):
+        events.append(event.type)
+        if (event.type == "object:state-changed:showing" and event.detail1 == 1
+                and event.source.get_role() == Atspi.Role.NOTIFICATION):
+            said.append(event.source.get_name())
+
+    listener = Atspi.EventListener.new(heard)
+    kinds = ["object:state-changed", "object:text-changed", "object:text-caret-moved",
+             "object:property-change", "object:children-changed", "object:selection-changed",
+             "object:active-descendant-changed", "object:value-changed",
+             "object:text-selection-changed", "object:visible-data-changed", "focus:"]
+    # Xvfb has no window manager to give the window the keyboard: xdotool does, as a
+    # window manager would; a click into the list's text part gives it the focus, as a
+    # user's would, without opening it.
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Feedwright$", "windowfocus",
+                    "--sync"], check=False, timeout=10, capture_output=True)
+    box = Atspi.Component.get_extents(combo, Atspi.CoordType.SCREEN)
+    subprocess.run(["xdotool", "mousemove", str(box.x + 20), str(box.y + box.height // 2), "click", "1"],
+                   check=False, timeout=10)
+    context = GLib.MainContext.default()
+    settle = time.time() + 1
+    while time.time() < settle:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+    for kind in kinds:
+        listener.register(kind)
+    subprocess.run(["xdotool", "key", "Down"], check=False, timeout=10)
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+    for kind in kinds:
+        listener.deregister(kind)
+    return events, said
+
+
 def main():
     app = find_app(time.time() + 20)
     if app is None:
@@ -112,6 +159,18 @@ def main():
         problems.append("the tool list's description does not hold the teeth: "
                         + repr(tool_list[0].get_description() if tool_list else None))
     problems += announcements(texts.get("Diameter D, millimetres"))
+    for caption in ("Work material", "Tool"):
+        combo = [c for c in combos if caption in labels_of(c)]
+        if not combo:
+            continue
+        events, said = pick_events(combo[0])
+        print(f"a pick with Down on the closed list {caption!r}: {len(events)} accessibility "
+              f"events, said {said}")
+        if len(events) > MAX_PICK_EVENTS:
+            problems.append(f"a pick sends {len(events)} events, more than {MAX_PICK_EVENTS}: "
+                            + ", ".join(sorted(set(events))))
+        if len(said) != 1 or ": " not in said[0] or " teeth, diameter " not in said[0]:
+            problems.append(f"a pick is not said once, whole: {said}")
     for problem in problems:
         print(problem)
     print(f"{len(nodes)} accessible objects, {len(problems)} problems")
