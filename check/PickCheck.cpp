@@ -50,6 +50,21 @@ void Observe(LimitBreaks& breaks, const Size* size, long double n, bool above) {
     breaks.sizes.push_back(size);
 }
 
+// "[Materials] Steel with size 3: table feed 12000 is above MAX_FEED 10000: the machine
+// runs 10000, so each tooth takes 0.83x its feed"
+void ReportFeedLimit(const std::string& what, int line, const LimitBreaks& breaks,
+                     const MachineLimits::Limit& limit, FileFindings& out) {
+    if (breaks.sizes.empty()) return;
+    const bool many = breaks.sizes.size() > 1;
+    const std::string runs = std::to_string(limit.value);
+    out.Add(line, Severity::Warning,
+            what + " with " + SizesWords(breaks.sizes) + ": table feed " + (many ? "up to " : "") +
+                FloatToStrF(breaks.furthest, 18, 2, '.') + " is above MAX_FEED " + runs +
+                (limit.origin == MachineLimits::Origin::Given ? "" : " (the default)") +
+                ": the machine runs " + runs + ", so each tooth takes " + (many ? "down to " : "") +
+                Number(limit.value / breaks.furthest) + "\u00D7 its feed");
+}
+
 void ReportLimit(const std::string& what, int line, const LimitBreaks& breaks, bool above,
                  const MachineLimits::Limit& limit, FileFindings& out) {
     if (breaks.sizes.empty()) return;
@@ -100,6 +115,7 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
     const std::vector<Material>& materials = tool.materials.empty() ? defaultMaterial : tool.materials;
     const bool limitsInOrder = limits.minRpm.value <= limits.maxRpm.value;
     const bool limitsUsable = SpindleLimitsUsable(limits);
+    const bool feedLimitUsable = FeedLimitUsable(limits);
 
     for (const Material& material : materials) {
         // A name listed again reads the entry of its first listing: its picks go as
@@ -147,7 +163,7 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
         std::vector<const Size*> beyond;        // sizes without this material's column
         std::vector<const Size*> failed;        // picks that cannot be computed
         std::optional<std::string> failure;     // why the first of them fails
-        LimitBreaks aboveMax, belowMin;
+        LimitBreaks aboveMax, belowMin, aboveMaxFeed;
         for (SizeRead& size : sizes) {
             if (size.size->repeated && !observe) continue;
             bool fails = !z.readable || m.fault != Fault::None ||
@@ -192,6 +208,10 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
                             else if (place == SpeedPlace::BelowMin && positive && limitsInOrder &&
                                      limits.minRpm.value > 0)
                                 Observe(belowMin, size.size, SpindleSpeed(m.vc, d), false);
+                            if (feedLimitUsable && m.vc > 0 && d > 0 && f.fz > 0 &&
+                                TableFeedAbove(m.vc, d, z.value, f.fz, limits.maxFeed.value))
+                                Observe(aboveMaxFeed, size.size,
+                                        ComputeSpeeds(m.vc, d, z.value, f.fz).vf, true);
                         } catch (const Exception& e) {
                             fails = true;
                             if (!failure) failure = e.Message();
@@ -221,5 +241,6 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
                         ": the spindle speed or table feed cannot be computed (" + *failure + ")");
         ReportLimit(what, material.line, aboveMax, true, limits.maxRpm, out);
         ReportLimit(what, material.line, belowMin, false, limits.minRpm, out);
+        ReportFeedLimit(what, material.line, aboveMaxFeed, limits.maxFeed, out);
     }
 }

@@ -13,6 +13,33 @@
 namespace {
 
 
+// Why the window refuses a pick, in a few words for the foot of a page.
+std::string ErrorReason(const Teeth& z, const MaterialStep& m, const SizeStep& s, const FeedStep& f) {
+    using MF = MaterialStep::Fault;
+    if (!z.readable) return "the number of teeth is no number";
+    switch (m.fault) {
+    case MF::None: break;
+    case MF::Empty: return "the material has no cutting speed";
+    case MF::NoFeedColumn: return "the material has no feed column";
+    case MF::CuttingSpeed: return "the cutting speed is no number";
+    case MF::FeedColumn: return "the feed column is no whole number";
+    case MF::FeedColumnBelowOne: return "the feed column is below 1";
+    }
+    switch (s.fault) {
+    case SizeStep::Fault::None: break;
+    case SizeStep::Fault::NoSize: return "the tool has no size";
+    case SizeStep::Fault::NotADiameter: return "the size is no number";
+    case SizeStep::Fault::ZeroDiameter: return "the diameter is 0";
+    }
+    switch (f.fault) {
+    case FeedStep::Fault::None: break;
+    case FeedStep::Fault::ColumnBeyondList:
+        return "the size has no feed in column " + std::to_string(m.column);
+    case FeedStep::Fault::NotANumber: return "the feed per tooth is no number";
+    }
+    return "";
+}
+
 ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, const Teeth& z,
                       const MachineLimits& limits) {
     ChartCell cell;
@@ -22,6 +49,7 @@ ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, co
     if (!z.readable || m.fault != MaterialStep::Fault::None ||
         s.fault != SizeStep::Fault::None || f.fault != FeedStep::Fault::None) {
         cell.error = true;
+        cell.reason = ErrorReason(z, m, s, f);
         return cell;
     }
     try {
@@ -44,9 +72,15 @@ ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, co
         else if (speeds.n < limits.minRpm.value && limits.minRpm.value <= limits.maxRpm.value &&
                  SpindleLimitsUsable(limits))
             clampTo(limits.minRpm.value, ChartCell::Limit::BelowMin);
-    } catch (const Exception&) {
+        // The control holds the feed at MAX_FEED, whatever the spindle runs.
+        if (FeedLimitUsable(limits) && cell.machineVf > limits.maxFeed.value) {
+            cell.feedLimited = true;
+            cell.machineVf = limits.maxFeed.value;
+        }
+    } catch (const Exception& e) {
         cell = ChartCell{};
         cell.error = true;
+        cell.reason = e.Message();
     }
     return cell;
 }
@@ -141,7 +175,20 @@ std::string CuttingSpeedText(long double vc, ChartUnits units) {
 }
 
 std::string FeedPerToothText(long double fz, ChartUnits units) {
-    return units == ChartUnits::Metric ? Fixed(fz, 3) : Fixed(fz / kMillimetresPerInch, 4);
+    if (units == ChartUnits::Metric) return Fixed(fz, 3);
+    // At least 3 significant digits: 0.000118" stays 0.000118, not 0.0001.
+    const long double inches = fz / kMillimetresPerInch;
+    const int leadingZeros =
+        inches == 0 ? 0 : -static_cast<int>(std::floor(std::log10(std::fabs(inches) * (1 + 1e-12L))));
+    return Fixed(inches, std::clamp(2 + leadingZeros, 4, 12));
+}
+
+std::string SizeKeyText(const std::string& key) {
+    long double value = 0;
+    if (key.find(',') != std::string::npos && key.find('.') == std::string::npos &&
+        TryStrToFloat(key, ',', value))
+        return ToolFileNumber(value);
+    return key;
 }
 
 std::string TableFeedText(long double vf, ChartUnits units) {
@@ -174,7 +221,9 @@ void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& ou
         for (size_t i = 0; i < row.cells.size(); ++i) {
             const ChartCell& cell = row.cells[i];
             out << CsvText(tool.name) << ',' << CsvText(row.material) << ','
-                << CsvText(SizeText(tool, i, units)) << ',';
+                << CsvText(units == ChartUnits::Metric ? SizeKeyText(tool.sizes[i])
+                                                       : SizeText(tool, i, units))
+                << ',';
             if (cell.error) {
                 out << ",," << CsvText(tool.teethText) << ",error,error,,,\r\n";
                 continue;
@@ -183,7 +232,7 @@ void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& ou
                 << (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText))
                 << ',' << CsvText(tool.teethText) << ',' << speed(cell.n) << ','
                 << feed(cell.vf) << ','
-                << (cell.limit == ChartCell::Limit::Within ? "yes" : "no") << ','
+                << (cell.Beyond() ? "no" : "yes") << ','
                 << speed(cell.machineN) << ',' << feed(cell.machineVf) << "\r\n";
         }
 }

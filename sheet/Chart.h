@@ -23,8 +23,11 @@ struct ChartCell {
     long double fz = 0, n = 0, vf = 0; // as the window shows them after the pick
     std::string fzText;                // the feed per tooth as the file writes it
     enum class Limit { Within, AboveMax, BelowMin } limit = Limit::Within;
+    bool feedLimited = false; // the table feed is above MAX_FEED: the machine runs MAX_FEED
     long double machineN = 0, machineVf = 0; // what the machine runs: the limit, and
                                              // the table feed keeping fz at it
+    std::string reason; // an error cell: why ("the size has no feed in column 2")
+    bool Beyond() const { return limit != Limit::Within || feedLimited; }
 };
 
 struct ChartRow {
@@ -67,12 +70,15 @@ MachineLimits ReadChartLimits(const std::string& directory);
 // Units of a chart as printed.
 enum class ChartUnits { Metric, Inch };
 
-// Numbers as printed: the cutting speed (m/min or SFM), the feed per tooth (mm or inch),
-// the table feed (mm/min or IPM), with the point.
+// Numbers as printed, with the point: the cutting speed (m/min or SFM), the feed per
+// tooth (mm, or inch with at least 3 significant digits), the table feed (mm/min whole,
+// or IPM).
 std::string CuttingSpeedText(long double vc, ChartUnits units);
 std::string FeedPerToothText(long double fz, ChartUnits units);
 std::string TableFeedText(long double vf, ChartUnits units);
 std::string SizeText(const ChartTool& tool, size_t size, ChartUnits units);
+// A size key as a number with the point: "1,5" -> "1.5"; any other key as written.
+std::string SizeKeyText(const std::string& key);
 
 // One row per pick, RFC 4180, with a header: tool, material, size, vc, fz, teeth, n, vf,
 // within_limits, machine_n, machine_vf. A text field that a spreadsheet would take for a

@@ -93,9 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "it reads as cutting speed 150, feed column 5\n"
                   "t.ini:5: error: [Materials] Steel: feed column 5, but size 6 (line 8) has 4 "
                   "feeds\n"
+                  // The feed "025" read as 25 mm per tooth: no machine feeds that fast.
+                  "t.ini:6: warning: [Materials] Alu with size 6: table feed 795774.50 is above "
+                  "MAX_FEED 10000 (the default): the machine runs 10000, so each tooth takes "
+                  "0.01\u00D7 its feed\n"
                   "t.ini:8: warning: [Feed Table] 6: \"0,025,0,045\" has a decimal comma inside "
                   "a list; it reads as 4 feeds 0, 025, 0, 045\n"
-                  "1 tool, 1 error, 2 warnings\n",
+                  "1 tool, 1 error, 3 warnings\n",
                   1},
         CheckCase{"MisspeltSectionsAndDefaults",
                   {{"t.ini", "[DATA]\nName=T\ncuting_edges=3\n[Material]\nSteel=90,3\n"
@@ -223,6 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "CNC_Para.ini:1: warning: the machine file has no [PARAMETERS] section (is "
                   "[PARAMETER] a typo?): the spindle-speed limits are the defaults, MAX_RPM "
                   "10000 and MIN_RPM 0\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
+        // MAX_FEED: picks whose table feed the machine cannot run, folded per material.
+        CheckCase{"TableFeedAboveMaxFeed",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nAlu=400,1\n"
+                             "[Feed Table]\n3=0.01\n6=0.2\n8=0.3\n"},
+                   {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=50000\nMAX_FEED=8000\n"}},
+                  {},
+                  "t.ini:5: warning: [Materials] Alu with 2 sizes (6, 8): table feed up to "
+                  "9549.29 is above MAX_FEED 8000: the machine runs 8000, so each tooth takes "
+                  "down to 0.84\u00D7 its feed\n"
                   "1 tool, 0 errors, 1 warning\n",
                   0},
         // A limit of 0 would divide every feed by 0: reported, and no pick is held to it.

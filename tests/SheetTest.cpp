@@ -67,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, InchSizes,
 // Hand-computed: 100 m/min = 328.08 ft/min; 0.0254 mm = 0.001 in; 254 mm/min = 10 IPM.
 TEST(Chart, InchUnits) {
     EXPECT_EQ(CuttingSpeedText(100, ChartUnits::Inch), "328");
-    EXPECT_EQ(FeedPerToothText(0.0254L, ChartUnits::Inch), "0.0010");
+    EXPECT_EQ(FeedPerToothText(0.0254L, ChartUnits::Inch), "0.00100");
+    EXPECT_EQ(FeedPerToothText(0.0029972L, ChartUnits::Inch), "0.000118"); // not 0.0001
+    EXPECT_EQ(FeedPerToothText(0.3124L, ChartUnits::Inch), "0.0123");
+    EXPECT_EQ(SizeKeyText("1,5"), "1.5");
+    EXPECT_EQ(SizeKeyText("12"), "12");
     EXPECT_EQ(TableFeedText(254, ChartUnits::Inch), "10.0");
     EXPECT_EQ(CuttingSpeedText(100, ChartUnits::Metric), "100");
     EXPECT_EQ(FeedPerToothText(0.036L, ChartUnits::Metric), "0.036");

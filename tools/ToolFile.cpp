@@ -149,6 +149,10 @@ bool SpindleLimitsUsable(const MachineLimits& limits) {
     return limits.maxRpm.value > 0 && limits.minRpm.value >= 0;
 }
 
+bool FeedLimitUsable(const MachineLimits& limits) {
+    return limits.maxFeed.value > 0;
+}
+
 MachineLimits ReadMachineFile(const std::string& path) {
     std::string bytes;
     const FileRead how = ReadProfileFile(path, bytes);

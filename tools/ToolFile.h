@@ -214,6 +214,9 @@ struct MachineLimits {
 // marks no cell. The window does as its limit switch says, which is off.
 //   SpindleLimitsUsable(ReadMachineLimits(TIniFile::FromText("[PARAMETERS]\nMAX_RPM=0"))) == false
 bool SpindleLimitsUsable(const MachineLimits& limits);
+// Whether picks can be held against MAX_FEED: above 0. The window keeps it unread; the
+// checker warns about a table feed above it and the chart marks the cell.
+bool FeedLimitUsable(const MachineLimits& limits);
 
 // Reads the machine file at `path` (see ToolLibrary::machineFile).
 //   ReadMachineFile("/m/CNC_Para.ini").maxRpm.value == 24000

@@ -74,6 +74,19 @@ Speeds ComputeSpeeds(long double vc, long double diameter, long double z, long d
     return {n, TableFeed(fz, z, n)};
 }
 
+bool TableFeedAbove(long double vc, long double diameter, long double z, long double fz,
+                    int32_t maxFeed) {
+    // Writing the speed with 2 decimals moves the feed by at most z x fz x 0.005: a feed
+    // more than 0.1 % from the limit cannot cross it (speeds above 5 1/min).
+    const long double n = SpindleSpeed(vc, diameter);
+    if (std::fabs(n) > 5 && std::fabs(n) < 1e7L && std::fabs(z) < 1e6L && std::fabs(fz) < 1e6L) {
+        const long double vf = TableFeed(fz, z, n);
+        if (std::fabs(vf - maxFeed) > 0.001L * std::fabs(vf) + 1e-9L)
+            return vf > maxFeed;
+    }
+    return ComputeSpeeds(vc, diameter, z, fz).vf > maxFeed;
+}
+
 SpeedPlace PlaceSpindleSpeed(long double vc, long double diameter, long double z,
                              long double fz, int32_t minRpm, int32_t maxRpm) {
     const long double n = SpindleSpeed(vc, diameter);

@@ -81,5 +81,11 @@ enum class SpeedPlace { Within, AboveMax, BelowMin };
 SpeedPlace PlaceSpindleSpeed(long double vc, long double diameter, long double z,
                              long double fz, int32_t minRpm, int32_t maxRpm);
 
+// Whether the table feed the window shows for a pick lies above `maxFeed`: decided from
+// the unwritten speed where writing it cannot change the answer, else as ComputeSpeeds
+// has it (and throws as it does).
+bool TableFeedAbove(long double vc, long double diameter, long double z, long double fz,
+                    int32_t maxFeed);
+
 // The spindle speed as its field writes it, with the point: "5968.31".
 std::string SpindleSpeedText(long double n);
