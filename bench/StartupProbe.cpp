@@ -3,7 +3,7 @@
 #include "app/Unit1.h"
 #include "app/WindowIcon.h"
 #include "bench/FirstFrame.h"
-#include "platform/UserLocale.h"
+#include "gui/UserLocale.h"
 
 #include <QApplication>
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QFont>
+#include <QImage>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,10 +16,14 @@
 
 namespace chart_pdf {
 
-// Everything in points (1/72 inch): the writer's resolution is set to 72.
-constexpr qreal kHeaderHeight = 58, kColumnHeadHeight = 22, kRowHeight = 34,
-                kLegendHeight = 30, kMaterialWidth = 150, kSpeedWidth = 68,
-                kMinCellWidth = 58;
+// Everything in points (1/72 inch): the writer's resolution is set to 72. The sizes are
+// floors, for the wall at two metres: spindle speed and table feed 14 pt, feed per
+// tooth, cutting speed and names 10 pt, nothing below 8 pt. A page whose table leaves
+// room sets it larger, up to kMaxScale times.
+constexpr qreal kBig = 14, kSmall = 10, kNote = 8, kTitle = 18, kMaxScale = 1.6;
+constexpr qreal kPad = 4, kLeading = 1.22, kSlack = 1.08;
+constexpr int kNameLines = 4;  // a name longer than this many lines is cut (no real one is)
+constexpr qreal kFormulaWidth = 200;
 const QColor kBeyondLimit(215, 215, 215); // shading that survives black-and-white print
 
 QString Q(const std::string& text) {
@@ -48,13 +53,66 @@ QFont Font(qreal points, bool bold = false) {
     return font;
 }
 
-// Text from a tool file, cut with an ellipsis to `width`: a name of any length stays on
-// its cell, and it is drawn as plain text, never as markup.
-void DrawText(QPainter& p, const QRectF& box, const QString& text, const QFont& font,
+qreal LineHeight(qreal points) {
+    return points * kLeading;
+}
+
+// Text measured as the PDF sets it, at 72 dots per inch (a point a dot), not at the
+// screen's resolution, which would make every text a third wider than it is drawn.
+const QPaintDevice* PageDots() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(2835); // 72 per inch
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return &device;
+}
+
+QFontMetricsF Metrics(const QFont& font) {
+    return QFontMetricsF(font, PageDots());
+}
+
+qreal Width(const QString& text, const QFont& font) {
+    return Metrics(font).horizontalAdvance(text);
+}
+
+// One line, drawn as plain text, never as markup; cut with an ellipsis only where even
+// that cannot fit (a cell is measured to hold its numbers).
+void DrawLine(QPainter& p, const QRectF& box, const QString& text, const QFont& font,
               int flags = Qt::AlignLeft | Qt::AlignVCenter) {
     p.setFont(font);
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width());
-    p.drawText(box, flags | Qt::TextSingleLine, shown);
+    p.drawText(box, flags | Qt::TextSingleLine, Metrics(font).elidedText(text, Qt::ElideRight, box.width()));
+}
+
+// Text wrapped into `width` over at most `lines` lines: the lines it takes.
+QStringList Wrapped(const QString& text, const QFont& font, qreal width, int lines) {
+    const QFontMetricsF metrics = Metrics(font);
+    QStringList out;
+    QString rest = text;
+    while (!rest.isEmpty() && out.size() < lines) {
+        if (metrics.horizontalAdvance(rest) <= width || out.size() == lines - 1) {
+            out << metrics.elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        // The longest head that fits, broken after a blank where there is one.
+        int fits = 1;
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= width)
+            ++fits;
+        const int blank = rest.left(fits + 1).lastIndexOf(QLatin1Char(' '));
+        const int cut = blank > 0 ? blank : fits;
+        out << rest.left(cut);
+        rest = rest.mid(cut).trimmed();
+    }
+    return out;
+}
+
+void DrawLines(QPainter& p, qreal x, qreal y, qreal width, const QStringList& lines, const QFont& font,
+               int flags = Qt::AlignLeft) {
+    for (const QString& line : lines) {
+        DrawLine(p, QRectF(x, y, width, LineHeight(font.pointSizeF())), line, font, flags | Qt::AlignVCenter);
+        y += LineHeight(font.pointSizeF());
+    }
 }
 
 QString Limits(const MachineLimits& limits) {
@@ -63,38 +121,183 @@ QString Limits(const MachineLimits& limits) {
                (l.origin == MachineLimits::Origin::Given ? QString() : QStringLiteral(" (default)"));
     };
     return QStringLiteral("Machine: MAX_RPM ") + limit(limits.maxRpm) +
-           QStringLiteral(", MIN_RPM ") + limit(limits.minRpm) + QStringLiteral(" 1/min") +
+           QStringLiteral(", MIN_RPM ") + limit(limits.minRpm) + QStringLiteral(" 1/min, MAX_FEED ") +
+           limit(limits.maxFeed) + QStringLiteral(" mm/min") +
            (SpindleLimitsUsable(limits) ? QString()
                                         : QStringLiteral(" (no machine runs so: no cell is marked)"));
 }
 
 QPageLayout Layout(const ChartPage& page) {
-    return QPageLayout(QPageSize(page.letter ? QPageSize::Letter : QPageSize::A4),
-                       page.portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
-                       QMarginsF(30, 30, 30, 30), QPageLayout::Point);
+    const QPageSize size(page.a3 ? QPageSize::A3 : page.letter ? QPageSize::Letter : QPageSize::A4);
+    return QPageLayout(size, page.portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                       QMarginsF(24, 24, 24, 24), QPageLayout::Point);
 }
 
-// How a tool's table is cut into pages on a page of `area`: rows and size columns a
-// page holds, and the pages it takes.
-struct ToolPages {
-    ToolPages(const ChartTool& tool, const QRectF& area) {
-        tableWidth = area.width() - kMaterialWidth - kSpeedWidth;
-        columns = std::max<size_t>(1, static_cast<size_t>(tableWidth / kMinCellWidth));
-        const qreal tableHeight = area.height() - kHeaderHeight - kColumnHeadHeight - kLegendHeight;
-        rows = std::max<size_t>(1, static_cast<size_t>(tableHeight / kRowHeight));
-        sizes = std::max<size_t>(tool.sizes.size(), 1);
-        materials = std::max<size_t>(tool.rows.size(), 1);
+// What a page shows of a tool: its texts, in the user's notation, measured at the
+// floor sizes; a page's scale multiplies every size.
+class ToolTexts {
+  public:
+    ToolTexts(const ChartTool& tool, const ChartPage& page) : tool_(tool), page_(page) {
+        const bool inch = page.units == ChartUnits::Inch;
+        for (size_t s = 0; s < tool.sizes.size(); ++s)
+            heads.push_back(QStringLiteral("\u2300 ") + FromFile(SizeText(tool, s, page.units)) +
+                            (inch || tool.diameters[s] <= 0 ? QString() : QStringLiteral(" mm")));
+        for (const ChartRow& row : tool.rows) {
+            materials.push_back(row.material.empty() ? QStringLiteral("(default material)")
+                                                     : FromFile(row.material));
+            speeds.push_back(row.error ? QStringLiteral("error")
+                                       : Number(inch ? CuttingSpeedText(row.vc, page.units) : row.vcText));
+            for (const ChartCell& cell : row.cells)
+                if (cell.error && std::find(reasons.begin(), reasons.end(), cell.reason) == reasons.end())
+                    reasons.push_back(cell.reason);
+        }
     }
-    size_t Count() const { return ((materials + rows - 1) / rows) * ((sizes + columns - 1) / columns); }
 
-    qreal tableWidth;
-    size_t columns, rows, sizes, materials;
+    // A number written with either mark, in the user's: "62.5" -> "62,5".
+    QString Number(std::string text) const {
+        for (char& c : text)
+            if (c == '.' || c == ',') c = page_.separator;
+        return Q(text);
+    }
+
+    // The lines of a cell: spindle speed, table feed (what the machine runs, marked
+    // where a limit holds it), the feed per tooth, and the window's own numbers where
+    // they differ.
+    struct Cell {
+        QString n, vf, fz, window;
+    };
+    Cell CellTexts(const ChartCell& cell) const {
+        const bool inch = page_.units == ChartUnits::Inch;
+        Cell c;
+        const QString mark = cell.limit == ChartCell::Limit::AboveMax   ? QStringLiteral("\u25B2 ")
+                             : cell.limit == ChartCell::Limit::BelowMin ? QStringLiteral("\u25BC ")
+                                                                        : QString();
+        c.n = mark + QString::number(static_cast<double>(cell.machineN), 'f', 0);
+        c.vf = (cell.feedLimited ? QStringLiteral("\u25C6 ") : QString()) +
+               Number(TableFeedText(cell.machineVf, page_.units));
+        c.fz = inch ? Number(FeedPerToothText(cell.fz, page_.units)) : Number(cell.fzText);
+        if (cell.Beyond()) {
+            QStringList window;
+            if (cell.limit != ChartCell::Limit::Within)
+                window << QStringLiteral("n ") + QString::number(static_cast<double>(cell.n), 'f', 0);
+            if (cell.feedLimited || cell.limit != ChartCell::Limit::Within)
+                window << QStringLiteral("vf ") + Number(TableFeedText(cell.vf, page_.units));
+            c.window = QStringLiteral("(") + window.join(QStringLiteral(", ")) + QStringLiteral(")");
+        }
+        return c;
+    }
+
+    // The footnote number of an error cell's reason, from 1.
+    int Footnote(const std::string& reason) const {
+        return static_cast<int>(std::find(reasons.begin(), reasons.end(), reason) - reasons.begin()) + 1;
+    }
+
+    QStringList heads, materials, speeds;
+    std::vector<std::string> reasons; // of the error cells, each once
+  private:
+    const ChartTool& tool_;
+    const ChartPage& page_;
 };
+
+// How wide and high the parts of a tool's table are at scale 1.
+struct Measures {
+    Measures(const ChartTool& tool, const ToolTexts& texts, qreal areaWidth) {
+        const QFont small = Font(kSmall), smallBold = Font(kSmall, true), big = Font(kBig),
+                    bigBold = Font(kBig, true);
+        qreal widest = Width(QStringLiteral("Material"), smallBold);
+        for (const QString& m : texts.materials)
+            widest = std::max(widest, Width(m, smallBold));
+        materialWidth = std::clamp(widest + 2 * kPad, 110.0, std::min<qreal>(220, areaWidth / 4));
+        speedWidth = Width(QStringLiteral("vc m/min"), smallBold);
+        for (const QString& v : texts.speeds)
+            speedWidth = std::max(speedWidth, Width(v, small));
+        speedWidth = speedWidth * kSlack + 2 * kPad;
+        headHeight = LineHeight(kSmall) + 2 * kPad;
+        for (size_t s = 0; s < tool.sizes.size(); ++s) {
+            qreal w = Width(texts.heads[s], smallBold);
+            for (const ChartRow& row : tool.rows) {
+                const ChartCell& cell = row.cells[s];
+                if (cell.error) {
+                    w = std::max(w, Width(QStringLiteral("error (99)"), smallBold));
+                    continue;
+                }
+                const ToolTexts::Cell c = texts.CellTexts(cell);
+                w = std::max({w, Width(c.n, bigBold), Width(c.vf, big), Width(c.fz, small),
+                              Width(c.window, small)});
+            }
+            // Glyphs set larger round up a little: room for it.
+            cellWidths.push_back(w * kSlack + 2 * kPad);
+        }
+        for (size_t r = 0; r < tool.rows.size(); ++r) {
+            const bool window = std::any_of(tool.rows[r].cells.begin(), tool.rows[r].cells.end(),
+                                            [](const ChartCell& c) { return !c.error && c.Beyond(); });
+            const qreal cells = 2 * LineHeight(kBig) + LineHeight(kSmall) * (window ? 2 : 1);
+            const qreal name = LineHeight(kSmall) *
+                               static_cast<qreal>(Wrapped(texts.materials[r], smallBold,
+                                                          materialWidth - 2 * kPad, kNameLines)
+                                                      .size());
+            rowHeights.push_back(std::max(cells, name) + 2 * kPad);
+        }
+    }
+    qreal materialWidth, speedWidth, headHeight;
+    std::vector<qreal> cellWidths, rowHeights;
+};
+
+// A page of a tool: the rows and size columns it holds.
+struct Chunk {
+    size_t row0, row1, size0, size1;
+};
+
+// The header (title, details), the key line, the foot (footnotes, legend): their
+// heights at the floor sizes, for a tool of `reasons` footnotes.
+struct Frame {
+    Frame(const ChartTool& tool, qreal areaWidth, size_t reasons) {
+        titleLines = Wrapped(FromFile(tool.name), Font(kTitle, true), areaWidth - kFormulaWidth - 10, 3);
+        header = std::max<qreal>(LineHeight(kTitle) * static_cast<qreal>(titleLines.size()), 2 * LineHeight(kTitle)) +
+                 2 * LineHeight(kSmall) + 6;
+        key = LineHeight(kSmall) + 4;
+        foot = LineHeight(kNote) * static_cast<qreal>(2 + std::min<size_t>(reasons, 12)) + 6;
+    }
+    QStringList titleLines;
+    qreal header, key, foot;
+};
+
+// Pages for a tool on a page of `area`: sizes and rows as many as fit at the floor
+// sizes, the material column on every page.
+std::vector<Chunk> Paginate(const ChartTool& tool, const QRectF& area) {
+    const ToolTexts texts(tool, ChartPage{});
+    const Measures m(tool, texts, area.width());
+    const Frame frame(tool, area.width(), texts.reasons.size());
+    std::vector<std::pair<size_t, size_t>> columns, rows;
+    const qreal width = area.width() - m.materialWidth - m.speedWidth;
+    for (size_t s = 0; s < std::max<size_t>(tool.sizes.size(), 1);) {
+        size_t end = s;
+        qreal used = 0;
+        while (end < tool.sizes.size() && (end == s || used + m.cellWidths[end] <= width))
+            used += m.cellWidths[end++];
+        columns.emplace_back(s, std::max(end, s + 1));
+        s = std::max(end, s + 1);
+    }
+    const qreal height = area.height() - frame.header - frame.key - frame.foot - m.headHeight;
+    for (size_t r = 0; r < std::max<size_t>(tool.rows.size(), 1);) {
+        size_t end = r;
+        qreal used = 0;
+        while (end < tool.rows.size() && (end == r || used + m.rowHeights[end] <= height))
+            used += m.rowHeights[end++];
+        rows.emplace_back(r, std::max(end, r + 1));
+        r = std::max(end, r + 1);
+    }
+    std::vector<Chunk> chunks;
+    for (const auto& [r0, r1] : rows)
+        for (const auto& [s0, s1] : columns)
+            chunks.push_back({r0, std::min(r1, tool.rows.size()), s0, std::min(s1, tool.sizes.size())});
+    return chunks;
+}
 
 class PdfChart {
   public:
     PdfChart(QPdfWriter& writer, const MachineLimits& limits, const ChartPage& page)
-        : writer_(writer), limits_(limits), units_(page.units), inch_(page.units == ChartUnits::Inch) {}
+        : writer_(writer), limits_(limits), page_(page), inch_(page.units == ChartUnits::Inch) {}
 
     bool Begin() {
         if (!painter_.begin(&writer_)) return false;
@@ -105,133 +308,170 @@ class PdfChart {
 
     bool End() {
         if (pages_ == 0)
-            DrawText(painter_, area_, QStringLiteral("No tools in this folder."), Font(14),
+            DrawLine(painter_, area_, QStringLiteral("No tools in this folder."), Font(14),
                      Qt::AlignCenter);
         return painter_.end();
     }
 
     void DrawTool(const ChartTool& tool) {
-        const ToolPages layout(tool, area_);
-        const size_t rows = layout.rows, columns = layout.columns, sizes = layout.sizes;
-        const size_t materials = layout.materials;
-        const qreal tableWidth = layout.tableWidth;
-        for (size_t firstRow = 0; firstRow < materials; firstRow += rows)
-            for (size_t firstSize = 0; firstSize < sizes; firstSize += columns) {
-                if (pages_++ > 0) writer_.newPage();
-                const bool continued = firstRow > 0 || firstSize > 0;
-                DrawHeader(tool, continued);
-                DrawTable(tool, firstRow, std::min(materials, firstRow + rows), firstSize,
-                          std::min(tool.sizes.size(), firstSize + columns), tableWidth / qreal(std::min(columns, sizes)));
-                DrawLegend();
-            }
+        const ToolTexts texts(tool, page_);
+        const Measures floor(tool, texts, area_.width());
+        const Frame frame(tool, area_.width(), texts.reasons.size());
+        const std::vector<Chunk> chunks = Paginate(tool, area_);
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            if (pages_++ > 0) writer_.newPage();
+            DrawPage(tool, texts, floor, frame, chunks[i], i > 0);
+        }
     }
 
   private:
+    // One page: the header, the key, the table set as large as the page allows, the
+    // footnotes and the legend.
+    void DrawPage(const ChartTool& tool, const ToolTexts& texts, const Measures& m, const Frame& frame,
+                  const Chunk& chunk, bool continued) {
+        qreal width = m.materialWidth + m.speedWidth, height = m.headHeight;
+        for (size_t s = chunk.size0; s < chunk.size1; ++s)
+            width += m.cellWidths[s];
+        for (size_t r = chunk.row0; r < chunk.row1; ++r)
+            height += m.rowHeights[r];
+        const qreal roomHeight = area_.height() - frame.header - frame.key - frame.foot;
+        const qreal k = std::clamp(std::min(area_.width() / width, roomHeight / height), 1.0, kMaxScale);
 
-    void DrawHeader(const ChartTool& tool, bool continued) {
-        const qreal formulaWidth = 190;
-        const QRectF title(area_.left(), area_.top(), area_.width() - formulaWidth - 10, 24);
-        DrawText(painter_, title, FromFile(tool.name) + (continued ? QStringLiteral(" (continued)") : QString()),
-                 Font(15, true));
-        const QRectF details(area_.left(), area_.top() + 26, title.width(), 16);
-        DrawText(painter_, details,
-                 QStringLiteral("Teeth ") + FromFile(tool.teethText) + QStringLiteral("   \u00B7   ") +
-                     FromFile(tool.fileName) + QStringLiteral("   \u00B7   ") + Limits(limits_),
-                 Font(9));
-        const QRectF formulas(area_.right() - formulaWidth, area_.top(), formulaWidth, 42);
+        DrawHeader(tool, frame, continued);
+        qreal y = area_.top() + frame.header;
+        DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kSmall * k)),
+                 inch_ ? QStringLiteral("Each cell: n 1/min  \u00B7  vf in/min  \u00B7  fz in")
+                       : QStringLiteral("Each cell: n 1/min  \u00B7  vf mm/min  \u00B7  fz mm"),
+                 Font(kSmall * k, true));
+        y += frame.key * k;
+        DrawTable(tool, texts, m, chunk, k, y);
+        DrawFoot(texts, tool, chunk);
+    }
+
+    void DrawHeader(const ChartTool& tool, const Frame& frame, bool continued) {
+        const qreal titleWidth = area_.width() - kFormulaWidth - 10;
+        DrawLines(painter_, area_.left(), area_.top(), titleWidth, frame.titleLines, Font(kTitle, true));
+        const qreal detailsTop = area_.top() + frame.header - 2 * LineHeight(kSmall) - 4;
+        const QString details = (continued ? QStringLiteral("continued  \u00B7  ") : QString()) +
+                                QStringLiteral("Teeth ") + FromFile(tool.teethText) +
+                                QStringLiteral("  \u00B7  ") + FromFile(tool.fileName) +
+                                QStringLiteral("  \u00B7  ") + Limits(limits_);
+        DrawLines(painter_, area_.left(), detailsTop, area_.width(),
+                  Wrapped(details, Font(kSmall), area_.width(), 2), Font(kSmall));
+        const QRectF formulas(area_.right() - kFormulaWidth, area_.top(), kFormulaWidth, 2 * LineHeight(kSmall) + 8);
         painter_.drawRect(formulas);
-        DrawText(painter_, formulas.adjusted(6, 3, -6, -22),
+        DrawLine(painter_, QRectF(formulas.left() + 6, formulas.top() + 4, kFormulaWidth - 12, LineHeight(kSmall)),
                  inch_ ? QStringLiteral("n = vc \u00D7 12 / (\u03C0 \u00D7 D)")
                        : QStringLiteral("n = vc \u00D7 1000 / (\u03C0 \u00D7 D)"),
-                 Font(9));
-        DrawText(painter_, formulas.adjusted(6, 21, -6, -3), QStringLiteral("vf = n \u00D7 z \u00D7 fz"),
-                 Font(9));
+                 Font(kSmall));
+        DrawLine(painter_,
+                 QRectF(formulas.left() + 6, formulas.top() + 4 + LineHeight(kSmall), kFormulaWidth - 12,
+                        LineHeight(kSmall)),
+                 QStringLiteral("vf = n \u00D7 z \u00D7 fz"), Font(kSmall));
     }
 
-    void DrawTable(const ChartTool& tool, size_t row0, size_t row1, size_t size0, size_t size1,
-                   qreal cellWidth) {
-        const qreal top = area_.top() + kHeaderHeight;
-        const qreal left = area_.left();
-        const qreal cells = left + kMaterialWidth + kSpeedWidth;
-        // Column heads.
-        const QRectF head(left, top, kMaterialWidth + kSpeedWidth + cellWidth * qreal(size1 - size0),
-                          kColumnHeadHeight);
+    void DrawTable(const ChartTool& tool, const ToolTexts& texts, const Measures& m, const Chunk& chunk,
+                   qreal k, qreal top) {
+        const QFont small = Font(kSmall * k), smallBold = Font(kSmall * k, true);
+        const qreal left = area_.left(), materialWidth = m.materialWidth * k, speedWidth = m.speedWidth * k;
+        qreal tableWidth = materialWidth + speedWidth;
+        for (size_t s = chunk.size0; s < chunk.size1; ++s)
+            tableWidth += m.cellWidths[s] * k;
+        // Column heads: the material, its cutting speed, and each size with its unit.
+        const QRectF head(left, top, tableWidth, m.headHeight * k);
         painter_.fillRect(head, QColor(240, 240, 240));
         painter_.drawRect(head);
-        DrawText(painter_, QRectF(left + 4, top, kMaterialWidth - 8, kColumnHeadHeight),
-                 QStringLiteral("Material"), Font(8, true));
-        DrawText(painter_, QRectF(left + kMaterialWidth, top, kSpeedWidth - 4, kColumnHeadHeight),
-                 inch_ ? QStringLiteral("vc SFM") : QStringLiteral("vc m/min"), Font(8, true),
+        DrawLine(painter_, QRectF(left + kPad * k, top, materialWidth - 2 * kPad * k, head.height()),
+                 QStringLiteral("Material"), smallBold);
+        DrawLine(painter_, QRectF(left + materialWidth, top, speedWidth - kPad * k, head.height()),
+                 inch_ ? QStringLiteral("vc SFM") : QStringLiteral("vc m/min"), smallBold,
                  Qt::AlignRight | Qt::AlignVCenter);
-        for (size_t s = size0; s < size1; ++s)
-            DrawText(painter_,
-                     QRectF(cells + cellWidth * qreal(s - size0), top, cellWidth - 4, kColumnHeadHeight),
-                     QStringLiteral("\u2300 ") + FromFile(SizeText(tool, s, units_)), Font(8, true),
-                     Qt::AlignRight | Qt::AlignVCenter);
+        qreal x = left + materialWidth + speedWidth;
+        for (size_t s = chunk.size0; s < chunk.size1; ++s) {
+            DrawLine(painter_, QRectF(x, top, m.cellWidths[s] * k - kPad * k, head.height()), texts.heads[s],
+                     smallBold, Qt::AlignRight | Qt::AlignVCenter);
+            x += m.cellWidths[s] * k;
+        }
         if (tool.sizes.empty())
-            DrawText(painter_, QRectF(cells, top, cellWidth, kColumnHeadHeight),
-                     QStringLiteral("no sizes"), Font(8, true), Qt::AlignCenter);
+            DrawLine(painter_, QRectF(x, top, 120, head.height()), QStringLiteral("no sizes"), smallBold);
 
-        for (size_t r = row0; r < row1 && r < tool.rows.size(); ++r) {
+        qreal y = top + head.height();
+        for (size_t r = chunk.row0; r < chunk.row1; ++r) {
             const ChartRow& row = tool.rows[r];
-            const qreal y = top + kColumnHeadHeight + kRowHeight * qreal(r - row0);
-            painter_.drawRect(QRectF(left, y, head.width(), kRowHeight));
-            DrawText(painter_, QRectF(left + 4, y, kMaterialWidth - 8, kRowHeight),
-                     row.material.empty() ? QStringLiteral("(default material)") : FromFile(row.material),
-                     Font(8.5, true));
-            DrawText(painter_, QRectF(left + kMaterialWidth, y, kSpeedWidth - 4, kRowHeight),
-                     row.error ? QStringLiteral("error") : Q(CuttingSpeedText(row.vc, units_)),
-                     Font(9), Qt::AlignRight | Qt::AlignVCenter);
-            for (size_t s = size0; s < size1; ++s)
-                DrawCell(row.cells[s], QRectF(cells + cellWidth * qreal(s - size0), y, cellWidth, kRowHeight));
+            const qreal h = m.rowHeights[r] * k;
+            painter_.drawRect(QRectF(left, y, tableWidth, h));
+            DrawLines(painter_, left + kPad * k, y + kPad * k, materialWidth - 2 * kPad * k,
+                      Wrapped(texts.materials[r], smallBold, materialWidth - 2 * kPad * k, kNameLines),
+                      smallBold);
+            DrawLine(painter_, QRectF(left + materialWidth, y + kPad * k, speedWidth - kPad * k, LineHeight(kSmall * k)),
+                     texts.speeds[r], small, Qt::AlignRight | Qt::AlignVCenter);
+            x = left + materialWidth + speedWidth;
+            for (size_t s = chunk.size0; s < chunk.size1; ++s) {
+                DrawCell(texts, row.cells[s], QRectF(x, y, m.cellWidths[s] * k, h), k);
+                x += m.cellWidths[s] * k;
+            }
+            y += h;
         }
     }
 
-    void DrawCell(const ChartCell& cell, const QRectF& box) {
+    void DrawCell(const ToolTexts& texts, const ChartCell& cell, const QRectF& box, qreal k) {
         painter_.drawLine(box.topLeft(), box.bottomLeft());
-        const QRectF inner = box.adjusted(3, 2, -4, -2);
+        const QRectF inner = box.adjusted(kPad * k, kPad * k, -kPad * k, -kPad * k);
         if (cell.error) {
-            DrawText(painter_, inner, QStringLiteral("error"), Font(8, true), Qt::AlignCenter);
+            DrawLine(painter_, inner,
+                     QStringLiteral("error (") + QString::number(texts.Footnote(cell.reason)) + QStringLiteral(")"),
+                     Font(kSmall * k, true), Qt::AlignCenter);
             return;
         }
-        const bool beyond = cell.limit != ChartCell::Limit::Within;
-        if (beyond) {
+        if (cell.Beyond()) {
             painter_.fillRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kBeyondLimit);
             painter_.drawLine(box.topLeft(), box.bottomLeft());
         }
-        const QString mark = cell.limit == ChartCell::Limit::AboveMax   ? QStringLiteral("\u25B2 ")
-                             : cell.limit == ChartCell::Limit::BelowMin ? QStringLiteral("\u25BC ")
-                                                                        : QString();
-        const qreal third = inner.height() / 3;
-        DrawText(painter_, QRectF(inner.left(), inner.top(), inner.width(), third),
-                 mark + QString::number(static_cast<double>(cell.machineN), 'f', 0), Font(9, true),
-                 Qt::AlignRight | Qt::AlignVCenter);
-        DrawText(painter_, QRectF(inner.left(), inner.top() + third, inner.width(), third),
-                 Q(TableFeedText(cell.machineVf, units_)), Font(8.5), Qt::AlignRight | Qt::AlignVCenter);
-        QString small = QStringLiteral("fz ") + Q(FeedPerToothText(cell.fz, units_));
-        if (beyond) small += QStringLiteral(" (") + QString::number(static_cast<double>(cell.n), 'f', 0) + ")";
-        DrawText(painter_, QRectF(inner.left(), inner.top() + 2 * third, inner.width(), third), small,
-                 Font(6), Qt::AlignRight | Qt::AlignVCenter);
+        const ToolTexts::Cell c = texts.CellTexts(cell);
+        const int right = Qt::AlignRight | Qt::AlignVCenter;
+        qreal y = inner.top();
+        const auto line = [&](const QString& text, qreal points, bool bold) {
+            DrawLine(painter_, QRectF(inner.left(), y, inner.width(), LineHeight(points)), text,
+                     Font(points, bold), right);
+            y += LineHeight(points);
+        };
+        line(c.n, kBig * k, true);
+        line(c.vf, kBig * k, false);
+        line(c.fz, kSmall * k, false);
+        if (!c.window.isEmpty()) line(c.window, kSmall * k, false);
     }
 
-    void DrawLegend() {
-        const QRectF box(area_.left(), area_.bottom() - kLegendHeight + 6, area_.width(), kLegendHeight - 6);
-        const QString units = inch_ ? QStringLiteral("n 1/min, vf in/min (IPM), fz in; vc in ft/min (SFM)")
-                                    : QStringLiteral("n 1/min, vf mm/min, fz mm; vc in m/min");
-        DrawText(painter_, QRectF(box.left(), box.top(), box.width(), box.height() / 2),
-                 QStringLiteral("Each cell: spindle speed n, table feed vf, feed per tooth fz (") + units +
-                     QStringLiteral(")."),
-                 Font(7));
-        DrawText(painter_, QRectF(box.left(), box.top() + box.height() / 2, box.width(), box.height() / 2),
-                 QStringLiteral("\u25B2/\u25BC shaded: beyond MAX_RPM/MIN_RPM. The cell shows what the "
-                                "machine runs and the table feed that keeps fz; the speed the window "
-                                "computes is in brackets."),
-                 Font(7));
+    // The reasons of this page's error cells, and what the marks mean.
+    void DrawFoot(const ToolTexts& texts, const ChartTool& tool, const Chunk& chunk) {
+        std::vector<int> shown;
+        for (size_t r = chunk.row0; r < chunk.row1; ++r)
+            for (size_t s = chunk.size0; s < chunk.size1; ++s)
+                if (tool.rows[r].cells[s].error) {
+                    const int note = texts.Footnote(tool.rows[r].cells[s].reason);
+                    if (std::find(shown.begin(), shown.end(), note) == shown.end()) shown.push_back(note);
+                }
+        std::sort(shown.begin(), shown.end());
+        QStringList lines;
+        for (const int note : shown)
+            if (lines.size() < 12)
+                lines << QStringLiteral("(") + QString::number(note) + QStringLiteral(") error: ") +
+                             FromFile(texts.reasons[static_cast<size_t>(note - 1)]) +
+                             QStringLiteral(" (the window refuses this pick; feedwright-check says more)");
+        lines << QStringLiteral("\u25B2/\u25BC shaded: spindle speed beyond MAX_RPM/MIN_RPM; \u25C6: table "
+                                "feed above MAX_FEED. The cell shows what the machine runs; the window's "
+                                "numbers are in brackets.")
+              << QStringLiteral("n and vf are rounded to whole numbers (vf in/min to 0.1); vc and fz are as "
+                                "the tool file writes them.");
+        qreal y = area_.bottom() - LineHeight(kNote) * static_cast<qreal>(lines.size());
+        for (const QString& line : lines) {
+            DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kNote)), line, Font(kNote));
+            y += LineHeight(kNote);
+        }
     }
 
     QPdfWriter& writer_;
     const MachineLimits& limits_;
-    const ChartUnits units_;
+    const ChartPage page_;
     const bool inch_;
     QPainter painter_;
     QRectF area_;
@@ -242,7 +482,7 @@ class PdfChart {
 
 using chart_pdf::Layout;
 using chart_pdf::PdfChart;
-using chart_pdf::ToolPages;
+using chart_pdf::Paginate;
 
 ChartPdf::ChartPdf(std::string path, const ChartPage& page, const MachineLimits& limits)
     : path_(std::move(path)), page_(page), limits_(limits), target_(std::make_unique<WholeFile>(path_)) {}
@@ -282,7 +522,7 @@ std::string ChartPdf::Finish() {
 }
 
 size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page) {
-    return ToolPages(tool, Layout(page).paintRectPoints()).Count();
+    return Paginate(tool, QRectF(QPointF(0, 0), Layout(page).paintRectPoints().size())).size();
 }
 
 std::string WriteChartPdf(const Chart& chart, const ChartPage& page, const std::string& path) {

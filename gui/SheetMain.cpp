@@ -1,6 +1,7 @@
 // feedwright-sheet: the cutting-data chart of a tool library, as a PDF or a CSV table.
 #include "check/ToolCheck.h"
 #include "gui/ChartPdf.h"
+#include "gui/UserLocale.h"
 #include "sheet/Chart.h"
 #include "sheet/SheetOptions.h"
 #include "tools/SafeText.h"
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
 
     const MachineLimits limits = ReadChartLimits(folder);
     const ChartUnits units = options.inch ? ChartUnits::Inch : ChartUnits::Metric;
-    const ChartPage page{options.letter, options.portrait, units};
+    // Numbers in the user's notation, as the window shows them.
+    const ChartPage page{options.letter, options.portrait, units, ReadUserDecimalSeparator(), options.a3};
 
     // The tools charted, by name and by file; every tool asked for must be among them.
     std::set<std::string> found, charted;
@@ -78,22 +80,33 @@ int main(int argc, char** argv) {
                                      [](const ChartCell& cell) { return cell.error; });
         found.insert(tool.name);
         charted.insert(tool.fileName);
-        pages += ChartPdfPages(tool, page);
+        // Measured until the chart is known to be too long: the rest need not be.
+        if (options.format == SheetOptions::Format::Pdf && pages <= kMaxChartPages)
+            pages += ChartPdfPages(tool, page);
     };
     const auto missingTool = [&]() -> std::optional<std::string> {
         for (const std::string& name : options.tools)
             if (!found.count(name)) return "no tool named '" + name + "' in '" + folder + "'";
         return std::nullopt;
     };
+    // The chart is drawn, never shown: no display is needed, over SSH or in CI. Its
+    // pages are measured with the fonts they are drawn in.
+    std::optional<QGuiApplication> qt;
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    if (options.format == SheetOptions::Format::Pdf) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietQtMessages);
+        qt.emplace(qtArgc, qtArgv);
+    }
     // A PDF is measured first, without drawing: a chart no printer takes is refused
     // before any time goes into drawing it.
     if (options.format == SheetOptions::Format::Pdf) {
         VisitChartTools(folder, options.tools, limits, count);
         if (const auto missing = missingTool()) return Fail(*missing);
         if (pages > kMaxChartPages)
-            return Fail("the chart would take " + std::to_string(pages) + " pages, more than the " +
-                        std::to_string(kMaxChartPages) +
-                        " it prints at once; chart fewer tools with --tool");
+            return Fail("the chart would take more than the " + std::to_string(kMaxChartPages) +
+                        " pages it prints at once; chart fewer tools with --tool");
     }
     if (!SpindleLimitsUsable(limits))
         std::fprintf(stderr, "feedwright-sheet: %s\n",
@@ -135,12 +148,6 @@ int main(int argc, char** argv) {
         CheckCharted();
         if (!target.Commit(error)) return Fail(error);
     } else {
-        // The chart is drawn, never shown: no display is needed, over SSH or in CI.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QuietQtMessages);
-        int qtArgc = 1;
-        char* qtArgv[] = {argv[0], nullptr};
-        const QGuiApplication qt(qtArgc, qtArgv);
         ChartPdf pdf(options.output, page, limits);
         error = pdf.Begin();
         if (!error.empty()) return Fail(error);

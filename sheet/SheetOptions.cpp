@@ -47,11 +47,11 @@ SheetOptions ParseSheetOptions(const std::vector<std::string>& args) {
             options.tools.push_back(name);
         } else if (arg == "--paper") {
             std::string paper;
-            if (!value(paper)) return Fail("option '--paper' needs a4 or letter");
-            if (EqualIgnoringCase(paper, "letter"))
-                options.letter = true;
-            else if (!EqualIgnoringCase(paper, "a4"))
-                return Fail("paper '" + paper + "': a4 or letter");
+            if (!value(paper)) return Fail("option '--paper' needs a4, a3 or letter");
+            options.letter = EqualIgnoringCase(paper, "letter");
+            options.a3 = EqualIgnoringCase(paper, "a3");
+            if (!options.letter && !options.a3 && !EqualIgnoringCase(paper, "a4"))
+                return Fail("paper '" + paper + "': a4, a3 or letter");
         } else if (arg == "--portrait") {
             options.portrait = true;
         } else if (arg == "--inch") {
@@ -89,7 +89,7 @@ Options:
   -o, --output FILE   the chart to write (.pdf or .csv)
       --tool NAME     only this tool (repeatable)
       --inch          SFM, inches per tooth, IPM and inch sizes
-      --paper SIZE    a4 (default) or letter
+      --paper SIZE    a4 (default), a3 or letter
       --portrait      portrait pages instead of landscape
   -h, --help          show this help and exit
   -v, --version       show the version and exit

@@ -3,7 +3,7 @@
 #include "errors/Exceptions.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
-#include "platform/UserLocale.h"
+#include "gui/UserLocale.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,7 +3,7 @@
 //   window_screenshot OUT.png
 #include "app/EntryPoint.h"
 #include "app/Unit1.h"
-#include "platform/UserLocale.h"
+#include "gui/UserLocale.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -4,7 +4,7 @@
 
 #include "app/EntryPoint.h"
 #include "errors/Exceptions.h"
-#include "platform/UserLocale.h"
+#include "gui/UserLocale.h"
 
 #include "ExampleToolFile.h"
 

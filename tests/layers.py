@@ -15,7 +15,7 @@ ALLOWED = {
     "calc": ["errors", "numeric"],
     "tools": ["errors", "numeric", "calc"],
     "platform": CORE,
-    "app": CORE + ["platform"],
+    "app": CORE + ["platform", "gui"],
     "check": CORE,
     "sheet": CORE,
     "import": CORE + ["check"],

@@ -21,9 +21,12 @@ grep -qx "5 tools charted in $work/chart.pdf" "$work/out" || fail "summary: $(ca
 pdftotext -layout -f 2 -l 2 "$work/chart.pdf" "$work/p2.txt"
 grep -q "Carbide end mill 3-flute, TiAlN" "$work/p2.txt" || fail "tool name on page 2"
 grep -q "Machine: MAX_RPM 24000, MIN_RPM 60 1/min" "$work/p2.txt" || fail "machine limits"
-# A cell is three lines (n, vf, fz); its row's name stands on the middle one.
-grep -B1 "Steel C45" "$work/p2.txt" | grep -q " 5968 " || fail "n 5968 in the Steel C45 row"
-grep "Steel C45" "$work/p2.txt" | grep -q " 645 " || fail "vf 645 in the Steel C45 row"
+# A cell is three lines (n, vf, fz); its row's name stands on the first.
+grep "Steel C45" "$work/p2.txt" | grep -q " 5968 " || fail "n 5968 in the Steel C45 row"
+grep -A1 "Steel C45" "$work/p2.txt" | tail -n 1 | grep -q " 645 " || fail "vf 645 in the Steel C45 row"
+grep -A2 "Steel C45" "$work/p2.txt" | tail -n 1 | grep -q " 0.036 " || fail "fz 0.036 as the file has it"
+grep -q "⌀ 8 mm" "$work/p2.txt" || fail "sizes with their unit"
+grep -q "Each cell: n 1/min · vf mm/min · fz mm" "$work/p2.txt" || fail "the key above the table"
 ls -A "$work" | grep -q '^\.' && fail "a temporary file was left behind"
 
 # A limit: 3 mm at 400 m/min is 42441 1/min on an 18000 spindle, marked and clamped.
@@ -37,8 +40,9 @@ grep -q "a.ini:6: error: \[Materials\] Bad: no feed column" "$work/err" || fail 
 pdftotext -layout "$work/lib.pdf" "$work/lib.txt"
 grep -q "<b>Small</b> cutter" "$work/lib.txt" || fail "markup printed as it is"
 grep -q "▲ 18000" "$work/lib.txt" || fail "limit mark with the clamped speed"
-grep -q "(42441)" "$work/lib.txt" || fail "the computed speed beside it"
-grep -q "error" "$work/lib.txt" || fail "error cells"
+grep -q "(n 42441, vf 849)" "$work/lib.txt" || fail "the window's speed and feed beside it"
+grep -q "(1) error: the material has no feed column" "$work/lib.txt" || fail "the reason at the foot"
+grep -q "error (1)" "$work/lib.txt" || fail "error cells with their footnote"
 grep -q "xxxx…" "$work/lib.txt" || fail "a long name cut with an ellipsis"
 grep -q "$(head -c 2000 /dev/zero | tr '\0' x)" "$work/lib.txt" && fail "a long name drawn off the page"
 
@@ -88,6 +92,6 @@ for i in $(seq 1 3); do
     for d in $(seq 1 300); do printf '%s=0.03\n' "$d"; done; } >"$work/huge/h$i.ini"
 done
 status=0; "$sheet" "$work/huge" -o "$work/huge.pdf" >/dev/null 2>"$work/err" || status=$?
-[ $status = 2 ] && grep -q "more than the 2000 it prints at once" "$work/err" || fail "huge chart: $status $(cat "$work/err")"
+[ $status = 2 ] && grep -q "more than the 2000 pages it prints at once" "$work/err" || fail "huge chart: $status $(cat "$work/err")"
 [ ! -e "$work/huge.pdf" ] || fail "a refused chart was written"
 echo "sheet limits and hostile text: ok"

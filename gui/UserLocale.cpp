@@ -1,4 +1,4 @@
-#include "platform/UserLocale.h"
+#include "gui/UserLocale.h"
 
 #include <QLocale>
 #include <cstdlib>

@@ -1,4 +1,5 @@
-// The decimal separator of the user's regional settings for numbers.
+// The decimal separator of the user's regional settings for numbers: the window's and
+// the chart's, so a chart prints numbers as the window shows them (Qt Core only).
 #pragma once
 
 #include <string>
