@@ -24,6 +24,7 @@ constexpr qreal kBig = 14, kSmall = 10, kNote = 8, kTitle = 18, kMaxScale = 1.6;
 constexpr qreal kPad = 4, kLeading = 1.22, kSlack = 1.08;
 constexpr int kNameLines = 4;  // a name longer than this many lines is cut (no real one is)
 constexpr qreal kFormulaWidth = 200;
+constexpr size_t kFootnotes = 10; // reasons listed at the foot of a page
 const QColor kBeyondLimit(215, 215, 215); // shading that survives black-and-white print
 
 QString Q(const std::string& text) {
@@ -187,11 +188,6 @@ class ToolTexts {
         return c;
     }
 
-    // The footnote number of an error cell's reason, from 1.
-    int Footnote(const std::string& reason) const {
-        return static_cast<int>(std::find(reasons.begin(), reasons.end(), reason) - reasons.begin()) + 1;
-    }
-
     QStringList heads, materials, speeds;
     std::vector<std::string> reasons; // of the error cells, each once
   private:
@@ -207,7 +203,7 @@ struct Measures {
         qreal widest = Width(QStringLiteral("Material"), smallBold);
         for (const QString& m : texts.materials)
             widest = std::max(widest, Width(m, smallBold));
-        materialWidth = std::clamp(widest + 2 * kPad, 110.0, std::min<qreal>(220, areaWidth / 4));
+        materialWidth = std::clamp(widest * kSlack + 2 * kPad, 110.0, std::min<qreal>(220, areaWidth / 4));
         speedWidth = Width(QStringLiteral("vc m/min"), smallBold);
         for (const QString& v : texts.speeds)
             speedWidth = std::max(speedWidth, Width(v, small));
@@ -256,7 +252,7 @@ struct Frame {
         header = std::max<qreal>(LineHeight(kTitle) * static_cast<qreal>(titleLines.size()), 2 * LineHeight(kTitle)) +
                  2 * LineHeight(kSmall) + 6;
         key = LineHeight(kSmall) + 4;
-        foot = LineHeight(kNote) * static_cast<qreal>(2 + std::min<size_t>(reasons, 12)) + 6;
+        foot = LineHeight(kNote) * static_cast<qreal>(2 + std::min<size_t>(reasons, kFootnotes + 1)) + 6;
     }
     QStringList titleLines;
     qreal header, key, foot;
@@ -307,6 +303,7 @@ class PdfChart {
     }
 
     bool End() {
+        EndCompact();
         if (pages_ == 0)
             DrawLine(painter_, area_, QStringLiteral("No tools in this folder."), Font(14),
                      Qt::AlignCenter);
@@ -324,7 +321,57 @@ class PdfChart {
         }
     }
 
+    // The wall sheet: tools one under another, each with its name, its own size columns
+    // and its materials as rows, as many on a page as fit at the floor sizes; a tool
+    // with more sizes than the width holds continues below with the material column
+    // again, one taller than a page on the next.
+    void DrawCompact(const ChartTool& tool) {
+        const ToolTexts texts(tool, page_);
+        const Measures m(tool, texts, area_.width());
+        const qreal bottom = area_.bottom() - LineHeight(kNote) * static_cast<qreal>(2 + kFootnotes + 1) - 6;
+        const qreal nameHeight = LineHeight(kSmall * 1.2) + 4;
+        for (const Chunk& columns : Paginate(tool, QRectF(area_.topLeft(), QSizeF(area_.width(), 1e9)))) {
+            size_t row = columns.row0;
+            do {
+                const qreal first = nameHeight + m.headHeight + (row < columns.row1 ? m.rowHeights[row] : 0);
+                if (compactY_ < 0 || compactY_ + first > bottom) NewCompactPage();
+                size_t end = row;
+                qreal height = nameHeight + m.headHeight;
+                while (end < columns.row1 && (end == row || compactY_ + height + m.rowHeights[end] <= bottom))
+                    height += m.rowHeights[end++];
+                DrawLine(painter_, QRectF(area_.left(), compactY_, area_.width(), nameHeight),
+                         FromFile(tool.name) + QStringLiteral("  \u00B7  teeth ") + FromFile(tool.teethText) +
+                             (row > columns.row0 || columns.size0 > 0 ? QStringLiteral("  \u00B7  continued")
+                                                                      : QString()),
+                         Font(kSmall * 1.2, true));
+                DrawTable(tool, texts, m, {row, end, columns.size0, columns.size1}, 1, compactY_ + nameHeight);
+                compactY_ += height + 10;
+                row = end;
+            } while (row < columns.row1);
+        }
+    }
+
+    void EndCompact() {
+        if (compactY_ >= 0) DrawFoot();
+    }
+
   private:
+    void NewCompactPage() {
+        if (compactY_ >= 0) DrawFoot();
+        if (pages_++ > 0) writer_.newPage();
+        qreal y = area_.top();
+        DrawLine(painter_, QRectF(area_.left(), y, area_.width() - kFormulaWidth - 10, LineHeight(kTitle)),
+                 QStringLiteral("Cutting data"), Font(kTitle, true));
+        y += LineHeight(kTitle);
+        DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kSmall)), Limits(limits_), Font(kSmall));
+        y += LineHeight(kSmall) + 4;
+        DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kSmall)),
+                 inch_ ? QStringLiteral("Each cell: n 1/min  \u00B7  vf in/min  \u00B7  fz in")
+                       : QStringLiteral("Each cell: n 1/min  \u00B7  vf mm/min  \u00B7  fz mm"),
+                 Font(kSmall, true));
+        compactY_ = y + LineHeight(kSmall) + 6;
+    }
+
     // One page: the header, the key, the table set as large as the page allows, the
     // footnotes and the legend.
     void DrawPage(const ChartTool& tool, const ToolTexts& texts, const Measures& m, const Frame& frame,
@@ -345,7 +392,7 @@ class PdfChart {
                  Font(kSmall * k, true));
         y += frame.key * k;
         DrawTable(tool, texts, m, chunk, k, y);
-        DrawFoot(texts, tool, chunk);
+        DrawFoot();
     }
 
     void DrawHeader(const ChartTool& tool, const Frame& frame, bool continued) {
@@ -414,12 +461,19 @@ class PdfChart {
         }
     }
 
+    // The number of a reason in this page's footnotes, from 1.
+    int Note(const std::string& reason) {
+        auto it = std::find(notes_.begin(), notes_.end(), reason);
+        if (it == notes_.end()) it = notes_.insert(notes_.end(), reason);
+        return static_cast<int>(it - notes_.begin()) + 1;
+    }
+
     void DrawCell(const ToolTexts& texts, const ChartCell& cell, const QRectF& box, qreal k) {
         painter_.drawLine(box.topLeft(), box.bottomLeft());
         const QRectF inner = box.adjusted(kPad * k, kPad * k, -kPad * k, -kPad * k);
         if (cell.error) {
             DrawLine(painter_, inner,
-                     QStringLiteral("error (") + QString::number(texts.Footnote(cell.reason)) + QStringLiteral(")"),
+                     QStringLiteral("error (") + QString::number(Note(cell.reason)) + QStringLiteral(")"),
                      Font(kSmall * k, true), Qt::AlignCenter);
             return;
         }
@@ -441,22 +495,18 @@ class PdfChart {
         if (!c.window.isEmpty()) line(c.window, kSmall * k, false);
     }
 
-    // The reasons of this page's error cells, and what the marks mean.
-    void DrawFoot(const ToolTexts& texts, const ChartTool& tool, const Chunk& chunk) {
-        std::vector<int> shown;
-        for (size_t r = chunk.row0; r < chunk.row1; ++r)
-            for (size_t s = chunk.size0; s < chunk.size1; ++s)
-                if (tool.rows[r].cells[s].error) {
-                    const int note = texts.Footnote(tool.rows[r].cells[s].reason);
-                    if (std::find(shown.begin(), shown.end(), note) == shown.end()) shown.push_back(note);
-                }
-        std::sort(shown.begin(), shown.end());
+    // The reasons of this page's error cells, and what the marks mean; the page's
+    // footnotes start again from 1 on the next.
+    void DrawFoot() {
         QStringList lines;
-        for (const int note : shown)
-            if (lines.size() < 12)
-                lines << QStringLiteral("(") + QString::number(note) + QStringLiteral(") error: ") +
-                             FromFile(texts.reasons[static_cast<size_t>(note - 1)]) +
-                             QStringLiteral(" (the window refuses this pick; feedwright-check says more)");
+        for (size_t i = 0; i < notes_.size() && i < kFootnotes; ++i)
+            lines << QStringLiteral("(") + QString::number(i + 1) + QStringLiteral(") error: ") +
+                         FromFile(notes_[i]) +
+                         QStringLiteral(" (the window refuses this pick; feedwright-check says more)");
+        if (notes_.size() > kFootnotes)
+            lines << QStringLiteral("(") + QString::number(kFootnotes + 1) + QStringLiteral("-") +
+                         QString::number(notes_.size()) + QStringLiteral(") further errors: see feedwright-check");
+        notes_.clear();
         lines << QStringLiteral("\u25B2/\u25BC shaded: spindle speed beyond MAX_RPM/MIN_RPM; \u25C6: table "
                                 "feed above MAX_FEED. The cell shows what the machine runs; the window's "
                                 "numbers are in brackets.")
@@ -476,6 +526,8 @@ class PdfChart {
     QPainter painter_;
     QRectF area_;
     size_t pages_ = 0;
+    std::vector<std::string> notes_; // reasons of this page's error cells, by number
+    qreal compactY_ = -1;            // where the next tool goes on a wall sheet's page; -1: none open
 };
 
 } // namespace chart_pdf
@@ -506,7 +558,10 @@ std::string ChartPdf::Begin() {
 }
 
 void ChartPdf::Add(const ChartTool& tool) {
-    drawing_->DrawTool(tool);
+    if (page_.compact)
+        drawing_->DrawCompact(tool);
+    else
+        drawing_->DrawTool(tool);
 }
 
 std::string ChartPdf::Finish() {

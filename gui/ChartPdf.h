@@ -21,6 +21,7 @@ struct ChartPage {
     ChartUnits units = ChartUnits::Metric;
     char separator = '.';  // the decimal separator of the numbers printed
     bool a3 = false;       // A3 instead of A4 (or letter)
+    bool compact = false;  // the wall sheet: tools one under another, not a page each
 };
 
 // A chart PDF drawn a tool at a time, so a library of any size takes the memory of one
@@ -45,7 +46,7 @@ class ChartPdf {
     std::unique_ptr<chart_pdf::PdfChart> drawing_;
 };
 
-// The pages a tool's table takes.
+// The pages a tool's table takes on pages of its own (a wall sheet takes no more).
 size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page);
 
 // Draws `chart` into the PDF file `path`, whole. Returns "" or why it could not.

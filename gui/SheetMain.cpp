@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     const MachineLimits limits = ReadChartLimits(folder);
     const ChartUnits units = options.inch ? ChartUnits::Inch : ChartUnits::Metric;
     // Numbers in the user's notation, as the window shows them.
-    const ChartPage page{options.letter, options.portrait, units, ReadUserDecimalSeparator(), options.a3};
+    const ChartPage page{options.letter, options.portrait, units, ReadUserDecimalSeparator(), options.a3,
+                         options.compact};
 
     // The tools charted, by name and by file; every tool asked for must be among them.
     std::set<std::string> found, charted;

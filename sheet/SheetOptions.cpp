@@ -52,6 +52,8 @@ SheetOptions ParseSheetOptions(const std::vector<std::string>& args) {
             options.a3 = EqualIgnoringCase(paper, "a3");
             if (!options.letter && !options.a3 && !EqualIgnoringCase(paper, "a4"))
                 return Fail("paper '" + paper + "': a4, a3 or letter");
+        } else if (arg == "--compact") {
+            options.compact = true;
         } else if (arg == "--portrait") {
             options.portrait = true;
         } else if (arg == "--inch") {
@@ -91,6 +93,8 @@ Options:
       --inch          SFM, inches per tooth, IPM and inch sizes
       --paper SIZE    a4 (default), a3 or letter
       --portrait      portrait pages instead of landscape
+      --compact       the wall sheet for one machine: the tools one under another,
+                      as many on a page as fit, not a page each
   -h, --help          show this help and exit
   -v, --version       show the version and exit
 

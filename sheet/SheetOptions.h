@@ -19,7 +19,7 @@ struct SheetOptions {
     std::string folder; // empty: the working directory
     std::string output;
     std::vector<std::string> tools; // --tool NAME, repeatable; empty: every tool
-    bool inch = false, letter = false, a3 = false, portrait = false;
+    bool inch = false, letter = false, a3 = false, portrait = false, compact = false;
     std::string error; // for Fail
 };
 

@@ -70,7 +70,8 @@ mkdir "$work/rtl"
 printf '[DATA]\nName=\xe2\x80\xaeEvil\ncutting_edges=2\n[Materials]\n@Steel=90,1\n[Feed Table]\n8=0.03\n' >"$work/rtl/a.ini"
 printf '[PARAMETERS]\nMAX_RPM=18000\n' >"$work/rtl/CNC_Para.ini"
 "$sheet" "$work/rtl" -o "$work/rtl.pdf" >/dev/null || fail "rtl pdf"
-pdftotext "$work/rtl.pdf" - | grep -q "MAX_RPM 18000" || fail "the limit reordered by a name"
+pdftotext "$work/rtl.pdf" "$work/rtl.txt"
+grep -q "MAX_RPM 18000" "$work/rtl.txt" || fail "the limit reordered by a name"
 "$sheet" "$work/rtl" -o "$work/rtl.csv" >/dev/null || fail "rtl csv"
 grep -q "^Evil,'@Steel," <(sed 's/\xe2\x80\xae//' "$work/rtl.csv") || fail "formula text neutralised: $(cat "$work/rtl.csv")"
 
@@ -81,7 +82,8 @@ status=0; "$sheet" "$work/rtl" -o "$work/zero.csv" >/dev/null 2>"$work/err" || s
 grep -q "MAX_RPM must be above 0" "$work/err" || fail "MAX_RPM=0 said: $(cat "$work/err")"
 grep -q ",yes," "$work/zero.csv" || fail "no cell marked against MAX_RPM=0"
 "$sheet" "$work/rtl" -o "$work/zero.pdf" >/dev/null 2>&1 || fail "MAX_RPM=0 pdf"
-pdftotext "$work/zero.pdf" - | grep -q "no machine runs so" || fail "MAX_RPM=0 noted on the page"
+pdftotext "$work/zero.pdf" "$work/zero.txt"
+grep -q "no machine runs so" "$work/zero.txt" || fail "MAX_RPM=0 noted on the page"
 
 # A chart no printer takes is refused before it is drawn, and nothing is written.
 mkdir "$work/huge"
@@ -95,3 +97,48 @@ status=0; "$sheet" "$work/huge" -o "$work/huge.pdf" >/dev/null 2>"$work/err" || 
 [ $status = 2 ] && grep -q "more than the 2000 pages it prints at once" "$work/err" || fail "huge chart: $status $(cat "$work/err")"
 [ ! -e "$work/huge.pdf" ] || fail "a refused chart was written"
 echo "sheet limits and hostile text: ok"
+
+# Legible from two metres: on a page of the sample library no text is below 8 pt, the
+# spindle speeds and table feeds are 14 pt or more (a word's box is 1.16 times its size),
+# every name is whole, and the numbers are the user's (a comma under de_DE).
+LC_ALL=de_DE.UTF-8 "$sheet" "$src/examples" -o "$work/de.pdf" >/dev/null || fail "de_DE chart"
+pdftotext -bbox -f 2 -l 2 "$work/de.pdf" "$work/box.html"
+python3 - "$work/box.html" <<'PY' || fail "font sizes"
+import re, sys
+words = re.findall(r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<', open(sys.argv[1]).read())
+sizes = {w: (float(b) - float(a)) / 1.16 for a, b, w in words}
+small = [w for w, s in sizes.items() if s < 7.9]
+assert not small, f"below 8 pt: {small}"
+for number in ("5968", "645"):
+    assert sizes[number] >= 13.9, f"{number} is {sizes[number]:.1f} pt"
+assert sizes["0,036"] >= 9.9, "fz below 10 pt"
+PY
+pdftotext "$work/de.pdf" "$work/de.txt"
+grep -q "…" "$work/de.txt" && fail "a name cut on the sample's chart"
+grep -q "Tool steel 1.2379 annealed" "$work/de.txt" || fail "a material name whole"
+"$sheet" "$src/examples" -o "$work/de.csv" >/dev/null && grep -q ",0.036," "$work/de.csv" ||
+  fail "the CSV keeps the point"
+
+# MAX_FEED: a cell whose table feed the machine cannot run is marked, with the feed it
+# runs, in the PDF and the CSV.
+mkdir "$work/feed"
+printf '[DATA]\nName=Fast\ncutting_edges=2\n[Materials]\nAlu=400,1\n[Feed Table]\n6=0.2\n1,5=0.01\n' >"$work/feed/a.ini"
+printf '[PARAMETERS]\nMAX_RPM=30000\nMAX_FEED=8000\n' >"$work/feed/CNC_Para.ini"
+"$sheet" "$work/feed" -o "$work/feed.pdf" >/dev/null || fail "MAX_FEED pdf"
+pdftotext -layout "$work/feed.pdf" "$work/feed.txt"
+grep -q "◆ 8000" "$work/feed.txt" || fail "MAX_FEED mark with the feed run"
+grep -q "(vf 8488)" "$work/feed.txt" || fail "the window's feed beside it"
+"$sheet" "$work/feed" -o "$work/feed.csv" >/dev/null || fail "MAX_FEED csv"
+grep -q "^Fast,Alu,6,400,0.2,2,21220.66,8488.26,no,21220.66,8000.00" "$work/feed.csv" ||
+  fail "MAX_FEED in the CSV: $(cat "$work/feed.csv")"
+grep -q "^Fast,Alu,1.5," "$work/feed.csv" || fail "a size key 1,5 written 1.5"
+
+# The wall sheet: the sample's tools one under another, fewer pages than a page each
+# on A3.
+"$sheet" --compact --paper a3 "$src/examples" -o "$work/wall.pdf" >/dev/null || fail "compact"
+[ "$(pages "$work/wall.pdf")" -lt 5 ] || fail "the wall sheet takes $(pages "$work/wall.pdf") pages"
+pdftotext "$work/wall.pdf" "$work/wall.txt"
+for name in "Carbide end mill 2-flute, non-ferrous" "Face mill 45 deg, indexable inserts"; do
+  grep -q "$name" "$work/wall.txt" || fail "$name on the wall sheet"
+done
+echo "sheet for the wall: ok"
