@@ -328,24 +328,40 @@ class PdfChart {
     void DrawCompact(const ChartTool& tool) {
         const ToolTexts texts(tool, page_);
         const Measures m(tool, texts, area_.width());
-        const qreal bottom = area_.bottom() - LineHeight(kNote) * static_cast<qreal>(2 + kFootnotes + 1) - 6;
-        const qreal nameHeight = LineHeight(kSmall * 1.2) + 4;
+        // The foot keeps room for the legend and for the reasons of the page so far and
+        // of this tool, no more: the rest of the page is the tools'.
+        const auto bottom = [&] {
+            const size_t reasons = std::min(notes_.size() + texts.reasons.size(), kFootnotes + 1);
+            return area_.bottom() - LineHeight(kNote) * static_cast<qreal>(2 + reasons) - 6;
+        };
+        const qreal nameHeight = LineHeight(kSmall * 1.2) + 4, gap = 12;
         for (const Chunk& columns : Paginate(tool, QRectF(area_.topLeft(), QSizeF(area_.width(), 1e9)))) {
+            qreal width = m.materialWidth + m.speedWidth;
+            for (size_t s = columns.size0; s < columns.size1; ++s)
+                width += m.cellWidths[s];
             size_t row = columns.row0;
             do {
+                // Shelves: blocks side by side while the width holds them, the next shelf
+                // below the tallest, the next page when the first row no longer fits.
                 const qreal first = nameHeight + m.headHeight + (row < columns.row1 ? m.rowHeights[row] : 0);
-                if (compactY_ < 0 || compactY_ + first > bottom) NewCompactPage();
+                if (compactY_ >= 0 && (compactX_ + width > area_.right() || compactY_ + first > bottom())) {
+                    compactY_ = shelfBottom_ + gap;
+                    compactX_ = area_.left();
+                }
+                if (compactY_ < 0 || compactY_ + first > bottom()) NewCompactPage();
                 size_t end = row;
                 qreal height = nameHeight + m.headHeight;
-                while (end < columns.row1 && (end == row || compactY_ + height + m.rowHeights[end] <= bottom))
+                while (end < columns.row1 && (end == row || compactY_ + height + m.rowHeights[end] <= bottom()))
                     height += m.rowHeights[end++];
-                DrawLine(painter_, QRectF(area_.left(), compactY_, area_.width(), nameHeight),
+                DrawLine(painter_, QRectF(compactX_, compactY_, width, nameHeight),
                          FromFile(tool.name) + QStringLiteral("  \u00B7  teeth ") + FromFile(tool.teethText) +
                              (row > columns.row0 || columns.size0 > 0 ? QStringLiteral("  \u00B7  continued")
                                                                       : QString()),
                          Font(kSmall * 1.2, true));
-                DrawTable(tool, texts, m, {row, end, columns.size0, columns.size1}, 1, compactY_ + nameHeight);
-                compactY_ += height + 10;
+                DrawTable(tool, texts, m, {row, end, columns.size0, columns.size1}, 1, compactY_ + nameHeight,
+                          compactX_);
+                shelfBottom_ = std::max(shelfBottom_, compactY_ + height);
+                compactX_ += width + gap;
                 row = end;
             } while (row < columns.row1);
         }
@@ -370,6 +386,8 @@ class PdfChart {
                        : QStringLiteral("Each cell: n 1/min  \u00B7  vf mm/min  \u00B7  fz mm"),
                  Font(kSmall, true));
         compactY_ = y + LineHeight(kSmall) + 6;
+        compactX_ = area_.left();
+        shelfBottom_ = compactY_;
     }
 
     // One page: the header, the key, the table set as large as the page allows, the
@@ -391,7 +409,7 @@ class PdfChart {
                        : QStringLiteral("Each cell: n 1/min  \u00B7  vf mm/min  \u00B7  fz mm"),
                  Font(kSmall * k, true));
         y += frame.key * k;
-        DrawTable(tool, texts, m, chunk, k, y);
+        DrawTable(tool, texts, m, chunk, k, y, area_.left());
         DrawFoot();
     }
 
@@ -418,9 +436,9 @@ class PdfChart {
     }
 
     void DrawTable(const ChartTool& tool, const ToolTexts& texts, const Measures& m, const Chunk& chunk,
-                   qreal k, qreal top) {
+                   qreal k, qreal top, qreal left) {
         const QFont small = Font(kSmall * k), smallBold = Font(kSmall * k, true);
-        const qreal left = area_.left(), materialWidth = m.materialWidth * k, speedWidth = m.speedWidth * k;
+        const qreal materialWidth = m.materialWidth * k, speedWidth = m.speedWidth * k;
         qreal tableWidth = materialWidth + speedWidth;
         for (size_t s = chunk.size0; s < chunk.size1; ++s)
             tableWidth += m.cellWidths[s] * k;
@@ -527,7 +545,9 @@ class PdfChart {
     QRectF area_;
     size_t pages_ = 0;
     std::vector<std::string> notes_; // reasons of this page's error cells, by number
-    qreal compactY_ = -1;            // where the next tool goes on a wall sheet's page; -1: none open
+    // Where the next tool goes on a wall sheet's page (-1: none open), and the foot of
+    // the tallest block on the current shelf.
+    qreal compactY_ = -1, compactX_ = 0, shelfBottom_ = 0;
 };
 
 } // namespace chart_pdf
