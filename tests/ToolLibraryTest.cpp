@@ -490,14 +490,19 @@ class ToolLibraryTest : public QObject {
             bytes << in.rdbuf();
             folder.Write(entry.path().filename().string(), bytes.str());
         }
+        // Tight limits, so that cells lie beyond each of them, and a tool whose picks
+        // the window refuses.
+        folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=9000\nMIN_RPM=3000\nMAX_FEED=900\n");
+        folder.Write("zz-broken.ini", "[DATA]\nName=zz Broken\ncutting_edges=2\n[Materials]\nSteel=100,2\n"
+                                      "Alu=300\n[Feed Table]\n6=0.02,x\n8=0.03\n");
         const Chart chart = BuildChart(QDir::currentPath().toStdString(), {});
-        QCOMPARE(chart.tools.size(), size_t{5});
+        QCOMPARE(chart.tools.size(), size_t{6});
         WindowHarness w(',');
         TForm1* f = w.form;
         const auto shown = [](long double value) {
             return QString::fromStdString(FloatToStrF(value, kResultPrecision, kResultDecimals, ','));
         };
-        int cells = 0;
+        int cells = 0, errors = 0, aboveMax = 0, belowMin = 0, feedLimited = 0;
         for (size_t t = 0; t < chart.tools.size(); ++t) {
             Pick(f->CB_Tool_Name, static_cast<int>(t));
             const ChartTool& tool = chart.tools[t];
@@ -507,14 +512,25 @@ class ToolLibraryTest : public QObject {
                     Pick(f->CB_Material, static_cast<int>(m));
                     Pick(f->CB_Size, static_cast<int>(s));
                     const ChartCell& cell = tool.rows[m].cells[s];
-                    QVERIFY(!cell.error);
+                    if (cell.error) {
+                        // The window refuses the pick: an error box or a beep.
+                        QVERIFY(!w.messages.empty() || w.Beeps() > 0);
+                        w.ClearRecords();
+                        ++errors;
+                        continue;
+                    }
+                    QVERIFY(w.messages.empty());
                     QCOMPARE(f->E_nRPM->Text(), shown(cell.n).toStdString());
                     QCOMPARE(f->E_VF->Text(), shown(cell.vf).toStdString());
+                    aboveMax += cell.limit == ChartCell::Limit::AboveMax;
+                    belowMin += cell.limit == ChartCell::Limit::BelowMin;
+                    feedLimited += cell.feedLimited;
                     ++cells;
                 }
         }
-        QVERIFY(w.messages.empty());
         QVERIFY(cells > 100);
+        QVERIFY(errors >= 2);
+        QVERIFY(aboveMax > 0 && belowMin > 0 && feedLimited > 0);
     }
 
     void troubledFolderStartsUp() {
