@@ -154,8 +154,13 @@ std::string Decimal(double value) {
     return error == std::errc() ? std::string(text, end) : std::string("?");
 }
 
+// Every milling cutter: end, ball, bull nose, face, slot, dovetail, lollipop, tapered,
+// chamfer, radius and form mills, and the circle-segment cutters (barrel, lens, oval,
+// taper). Thread mills, drills, taps, reamers, holders, probes, turning and cutting
+// heads are not what Feedwright computes.
 bool IsMillingType(const std::string& type) {
-    return type.find("mill") != std::string::npos && type != "thread mill";
+    return (type.find("mill") != std::string::npos && type != "thread mill") ||
+           type.rfind("circle segment", 0) == 0;
 }
 
 // A preset as written, in the library's units.
@@ -168,6 +173,7 @@ struct RawPreset {
 // A tool as written: the unit may come after the numbers, so they are scaled at the end.
 struct RawTool {
     std::string type, description, vendor, productId, material, unit;
+    double number = 0; // the post-process (T) number
     double diameter = 0, flutes = 0;
     double fluteLength = 0, overallLength = 0, shank = 0, cornerRadius = 0, bodyLength = 0; // kept
     std::vector<RawPreset> presets;
@@ -222,6 +228,15 @@ simdjson::error_code ReadTool(od::object object, RawTool& t) {
         else if (key == "description") return Text(value, t.description);
         else if (key == "vendor") return Text(value, t.vendor);
         else if (key == "product-id") return Text(value, t.productId);
+        else if (key == "post-process") {
+            od::object post;
+            bool isObject = false;
+            if (auto e = Object(value, post, isObject); e || !isObject) return e;
+            return Fields(post, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
+                if (k == "number") return Number(v, t.number);
+                return Validate(v);
+            });
+        }
         else if (key == "BMC") return Text(value, t.material);
         else if (key == "geometry") {
             od::object geometry;
@@ -244,6 +259,17 @@ simdjson::error_code ReadTool(od::object object, RawTool& t) {
             return Fields(start, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
                 od::json_type type;
                 if (auto e = v.type().get(type)) return e;
+                // Older libraries keep one set of start values under "*" (any material).
+                if (k == "*" && type == od::json_type::object) {
+                    od::object values;
+                    if (auto e = v.get_object().get(values)) return e;
+                    RawPreset p;
+                    if (auto e = ReadPreset(values, p)) return e;
+                    if (p.name.empty()) p.name = "Any material";
+                    t.hasPresets = true;
+                    t.presets.insert(t.presets.begin(), std::move(p));
+                    return simdjson::SUCCESS;
+                }
                 if (!(k == "presets") || type != od::json_type::array) return Validate(v);
                 od::array presets;
                 if (auto e = v.get_array().get(presets)) return e;
@@ -276,6 +302,8 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<
     tool.vendor = raw.vendor;
     tool.productId = raw.productId;
     tool.toolMaterial = raw.material;
+    if (raw.number >= 1 && raw.number < 1e6 && raw.number == std::floor(raw.number))
+        tool.number = static_cast<int>(raw.number);
     tool.inch = raw.unit == "inches";
     const long double scale = tool.inch ? kMillimetresPerInch : 1;
     if (!IsMillingType(tool.type)) {
@@ -313,8 +341,11 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<
     for (const RawPreset& p : raw.presets) {
         SourcePreset preset;
         preset.name = p.name;
-        preset.material = !p.query.empty() ? p.query : !p.category.empty() ? p.category : p.name;
-        if (preset.material.empty()) preset.material = "Default";
+        // A category of "all" (or none) with no query names no material: it means any
+        // material, and the preset's own name ("Hardwood") is the material.
+        const bool anyMaterial = p.category.empty() || p.category == "all";
+        preset.material = !p.query.empty() ? p.query : !anyMaterial ? p.category : p.name;
+        if (preset.material.empty()) preset.material = "Any material";
         const long double n = p.n, vf = p.vf * scale, vc = p.vc * speedScale, fz = p.fz * scale;
         // What the machine runs is what the preset means: the cutting speed and feed per
         // tooth follow from the spindle speed and table feed where both are given.

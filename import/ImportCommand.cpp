@@ -4,13 +4,17 @@
 #include "import/Families.h"
 #include "tools/AsciiCase.h"
 #include "tools/SafeText.h"
+#include "numeric/NumberText.h"
 #include "tools/TIniFile.h"
+#include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 #include "tools/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +36,9 @@ Options:
   -o, --output FOLDER  where the tool files go (made when missing)
       --force          write over tool files of the same name
       --dry-run        print what would be written, write nothing
+      --max-rpm N      the machine's highest spindle speed: writes CNC_Para.ini into
+                       FOLDER when it has none (never over one)
+      --min-rpm N      the machine's lowest spindle speed, likewise
   -q, --quiet          print errors only (and the summary)
   -h, --help           show this help and exit
   -v, --version        show the version and exit
@@ -57,6 +64,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::vector<std::string> sources;
     std::string folder;
     bool force = false, dryRun = false, quiet = false, optionsEnded = false;
+    std::optional<int32_t> maxRpm, minRpm;
     const auto usage = [&](const std::string& why) {
         err << "feedwright-import: " << EscapeForTerminal(why)
             << "\nTry 'feedwright-import --help' for more information.\n";
@@ -81,6 +89,12 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             force = true;
         } else if (arg == "--dry-run") {
             dryRun = true;
+        } else if (arg == "--max-rpm" || arg == "--min-rpm") {
+            int32_t value = 0;
+            if (i + 1 == args.size() || !TryStrToInt(args[i + 1], value) || value < 0)
+                return usage("option '" + arg + "' needs a whole number of revolutions per minute");
+            (arg == "--max-rpm" ? maxRpm : minRpm) = value;
+            ++i;
         } else if (arg == "-q" || arg == "--quiet") {
             quiet = true;
         } else {
@@ -88,6 +102,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
     if (sources.empty()) return usage("no source library given");
+    if (maxRpm && *maxRpm <= 0) return usage("--max-rpm must be above 0");
+    if (maxRpm && minRpm && *minRpm > *maxRpm) return usage("--min-rpm is above --max-rpm");
     if (folder.empty()) return usage("no output folder: give -o FOLDER");
 
     std::vector<Finding> findings;
@@ -100,8 +116,10 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         for (SourceTool& tool : library.tools)
             tools.push_back(std::move(tool));
     }
+    WarnImplausible(tools, findings);
     const std::vector<PlannedFile> files = PlanToolFiles(tools, findings);
     VerifyToolFiles(files, findings);
+    const std::vector<std::string> present = ListIniFiles(folder);
 
     // Never over a file that is there, unless asked: all names are checked first, in any
     // letter case, as the window lists them. With --force, exactly those are replaced.
@@ -116,7 +134,39 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                     std::to_string(TIniFile::kMaxFileSize >> 20) +
                                     " MiB a tool file may have to be read"});
     }
-    for (const std::string& name : ListIniFiles(folder)) {
+    // The machine's limits: written when given and the folder has no machine file;
+    // otherwise one line says what the checker will assume.
+    const bool hasMachineFile =
+        std::any_of(present.begin(), present.end(), [](const std::string& name) {
+            return EqualIgnoringCase(name, machine_file::kFileName);
+        });
+    std::string machineFile, machineNote;
+    if ((maxRpm || minRpm) && hasMachineFile)
+        machineNote = "note: " + folder + " has a machine file already: --max-rpm and --min-rpm are not written";
+    else if (maxRpm || minRpm)
+        machineFile = "[" + std::string(machine_file::kParametersSection) + "]\r\n" +
+                      std::string(machine_file::kMaxRpmKey) + "=" +
+                      std::to_string(maxRpm.value_or(machine_file::kDefaultMaxRpm)) + "\r\n" +
+                      std::string(machine_file::kMinRpmKey) + "=" +
+                      std::to_string(minRpm.value_or(machine_file::kDefaultMinRpm)) + "\r\n";
+    else if (!hasMachineFile)
+        machineNote = "note: " + folder + " has no " + std::string(machine_file::kFileName) +
+                      ": feedwright-check assumes MAX_RPM " + std::to_string(machine_file::kDefaultMaxRpm) +
+                      ", MIN_RPM " + std::to_string(machine_file::kDefaultMinRpm) + " and MAX_FEED " +
+                      std::to_string(machine_file::kDefaultMaxFeed) +
+                      "; give --max-rpm and --min-rpm, or write it, for your machine's limits";
+
+    // The window lists 500 tool files: a folder that will hold more loses some from it.
+    size_t kept = present.size();
+    for (const std::string& name : present)
+        kept -= planned.count(FoldedCase(name)) > 0 || EqualIgnoringCase(name, machine_file::kFileName);
+    if (kept + files.size() > ToolLibrary::kMaxTools)
+        findings.push_back({folder, 0, Severity::Warning,
+                            "will hold " + std::to_string(kept + files.size()) +
+                                " tool files: the window lists " + std::to_string(ToolLibrary::kMaxTools) +
+                                ", so " + std::to_string(kept + files.size() - ToolLibrary::kMaxTools) +
+                                " will not be listed"});
+    for (const std::string& name : present) {
         if (!planned.count(FoldedCase(name))) continue;
         if (force)
             replaced.push_back(name);
@@ -138,7 +188,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         for (const PlannedFile& file : files)
             for (const SourceTool* tool : file.tools)
                 out << EscapeForTerminal(tool->file + (tool->line ? ":" + std::to_string(tool->line) : "") +
-                                         ": " + (tool->where.empty() ? "" : tool->where + " ") + "\"" +
+                                         ": " + (tool->where.empty() ? "" : tool->where + " ") +
+                                         (tool->number ? "T" + std::to_string(tool->number) + " " : "") + "\"" +
                                          tool->description + "\" -> " + file.fileName + ", size " +
                                          ToolFileNumber(tool->diameter))
                     << '\n';
@@ -161,11 +212,20 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
                 return 2;
             }
+        if (!machineFile.empty() && !set.Add(std::string(machine_file::kFileName), machineFile, why)) {
+            err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
+            return 2;
+        }
         if (!set.Place(replaced, why)) {
             err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
             return 2;
         }
     }
+    if (!machineNote.empty())
+        out << EscapeForTerminal(machineNote) << '\n';
+    else if (!machineFile.empty())
+        out << (write ? "wrote " : "would write ")
+            << EscapeForTerminal(folder + "/" + std::string(machine_file::kFileName)) << " with the machine's limits\n";
     out << (write ? "imported " : "would import ") << Plural(tools.size(), "tool", "tools") << " into "
         << Plural(files.size(), "tool file", "tool files") << " in " << EscapeForTerminal(folder) << " ("
         << Plural(errors, "error", "errors") << ", "

@@ -1,6 +1,9 @@
 #include "import/Source.h"
 
 #include "tools/TIniFile.h"
+#include "tools/ToolFile.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -35,4 +38,38 @@ SourceLibrary ReadSource(const std::string& path) {
     SourceLibrary library = ReadByContent(path, bytes);
     library.CloseKinds();
     return library;
+}
+
+void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>& findings) {
+    size_t shown = 0, more = 0;
+    for (const SourceTool& tool : tools) {
+        std::vector<std::string> wrong;
+        if (tool.diameter > 200) wrong.push_back("a diameter of " + ToolFileNumber(tool.diameter) + " mm");
+        long double vc = 0, n = 0;
+        bool fzLarge = false;
+        for (const SourcePreset& p : tool.presets) {
+            vc = std::max(vc, p.vc);
+            n = std::max(n, p.n);
+            fzLarge = fzLarge || p.fz > tool.diameter / 5;
+        }
+        if (vc > 2000) wrong.push_back("a cutting speed of " + ToolFileNumber(vc) + " m/min");
+        if (fzLarge) wrong.push_back("a feed per tooth above a fifth of the diameter");
+        if (n > 200000) wrong.push_back("a spindle speed of " + ToolFileNumber(n) + " 1/min");
+        if (wrong.empty()) continue;
+        if (shown++ >= SourceLibrary::kShownPerKind) {
+            ++more;
+            continue;
+        }
+        std::string message = (tool.where.empty() ? std::string() : tool.where + " ") + "\"" +
+                              tool.description + "\" has ";
+        for (size_t i = 0; i < wrong.size(); ++i)
+            message += (i ? i + 1 == wrong.size() ? " and " : ", " : "") + wrong[i];
+        message += ": no cutter runs so";
+        if (tool.inch && tool.diameter > 200)
+            message += "; it is marked inch, but its numbers look like millimetres";
+        findings.push_back({tool.file, tool.line, Severity::Warning, message});
+    }
+    if (more)
+        findings.push_back({tools.front().file, 0, Severity::Warning,
+                            "... and " + std::to_string(more) + " more tools whose numbers cannot be right"});
 }

@@ -31,6 +31,7 @@ struct SourceTool {
     std::string type;        // "flat end mill"
     std::string description; // "Flat 6mm 3FL"
     std::string vendor, productId, toolMaterial;
+    int number = 0;          // the CAM's tool number (T2), 0 when it has none
     bool inch = false;       // the source's own unit
     long double diameter = 0; // mm
     int flutes = 0;
@@ -79,6 +80,12 @@ struct SourceLibrary {
   private:
     std::map<std::string, std::pair<Finding, size_t>> kinds_; // the first one folded, and how many
 };
+
+// Warns of tools whose numbers cannot be right, naming the source tool: a diameter above
+// 200 mm, a cutting speed above 2,000 m/min, a feed per tooth above a fifth of the
+// diameter, a spindle speed above 200,000 1/min; with the likely cause where there is
+// one (an inch flag on millimetre values).
+void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>& findings);
 
 // Reads one source, recognised by its content: a zip (a .tools library), JSON (a .json
 // library), SQLite (a .vtdb database), else CSV.
