@@ -144,6 +144,28 @@ struct Family {
     std::vector<std::pair<const SourceTool*, std::vector<std::string>>> members; // with material names
 };
 
+// A diameter as its source writes it: "6 mm", or for an inch source 1/4".
+std::string DiameterText(long double mm, bool inch) {
+    return inch ? InchSize(mm) : ToolFileNumber(mm) + " mm";
+}
+
+// The name of a family's tool file: the product line, and the cutting diameter where
+// the file holds one size ("Acme Flat 3-flute 6 mm"), or the range of its sizes where
+// the product line is split into several files ("... 6-10 mm"), so that the cutter
+// one looks for is found by its size, not by trying "(1)" to "(15)".
+std::string FamilyName(const std::string& base, const Family& family, bool inch) {
+    long double smallest = 0, largest = 0;
+    for (const auto& [tool, names] : family.members) {
+        if (smallest == 0 || tool->diameter < smallest) smallest = tool->diameter;
+        largest = std::max(largest, tool->diameter);
+    }
+    std::string sizes = DiameterText(smallest, inch);
+    if (largest != smallest)
+        sizes = inch ? InchSize(smallest) + "-" + InchSize(largest)
+                     : ToolFileNumber(smallest) + "-" + ToolFileNumber(largest) + " mm";
+    return FitWithSuffix(base, " " + sizes);
+}
+
 bool Fits(const Family& family, const SourceTool& tool, const std::vector<std::string>& names,
           const std::string& diameter) {
     if (family.diameters.count(diameter)) return false;
@@ -205,6 +227,7 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
     }
 
     std::vector<PlannedFile> files;
+    UniqueNames toolNames; // as the tool list shows them, in any letter case
     UniqueNames fileNames; // in any letter case, and never the machine file's
     fileNames.Take(std::string(machine_file::kFileName));
     for (size_t g = 0; g < groups.size(); ++g) {
@@ -256,7 +279,11 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
             Family& family = families[i];
             PlannedFile file;
             ToolFileDraft& draft = file.draft;
-            draft.name = base + (families.size() > 1 ? " (" + std::to_string(i + 1) + ")" : "");
+            draft.name = FamilyName(base, family, first.inch);
+            if (!toolNames.Take(draft.name))
+                draft.name = toolNames.Number(draft.name, [&](int n) {
+                    return FitWithSuffix(draft.name, " (" + std::to_string(n) + ")");
+                });
             draft.teeth = family.flutes;
             std::set<std::string> sources;
             for (const auto& [tool, names] : family.members)
@@ -268,8 +295,9 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                 draft.materials.push_back({family.materials[m], family.speeds[m], static_cast<int>(m + 1), {}});
             for (const auto& [tool, names] : family.members) {
                 ToolFileDraft::Size size{tool->diameter, std::vector<long double>(family.materials.size()), {}};
-                size.comments.push_back(tool->where.empty() ? "line " + std::to_string(tool->line) + ": " + tool->description
-                                                            : tool->where + ": " + tool->description);
+                size.comments.push_back(
+                    (tool->where.empty() ? "line " + std::to_string(tool->line) : tool->where) +
+                    (tool->number ? ", T" + std::to_string(tool->number) : "") + ": " + tool->description);
                 if (tool->inch) size.comments.push_back("size " + InchSize(tool->diameter));
                 if (!tool->kept.empty()) size.comments.push_back("kept: " + tool->kept);
                 for (size_t p = 0; p < tool->presets.size(); ++p) {

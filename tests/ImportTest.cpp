@@ -84,9 +84,10 @@ TEST(Import, FusionLibraryBecomesFamiliesSplitWhereSpeedsDiffer) {
                                   " (0 errors, 0 warnings)\n"))
         << run.out;
 
-    const TIniFile ini(folder.Path("tools/acme-flat-3-flute-1.ini"));
+    const TIniFile ini(folder.Path("tools/acme-flat-3-flute-6-10-mm.ini"));
     const ToolFileModel tool = ReadToolFile(ini);
-    EXPECT_EQ(tool.name.text, "Acme Flat 3-flute (1)");
+    // Named for the sizes it holds, not numbered: the cutter is found by its size.
+    EXPECT_EQ(tool.name.text, "Acme Flat 3-flute 6-10 mm");
     EXPECT_EQ(tool.teeth.text, "3");
     ASSERT_EQ(tool.materials.size(), 2u);
     EXPECT_EQ(tool.materials[0].name, "Aluminum 6061");
@@ -95,7 +96,7 @@ TEST(Import, FusionLibraryBecomesFamiliesSplitWhereSpeedsDiffer) {
     ASSERT_EQ(tool.sizes.size(), 3u);
     EXPECT_EQ(tool.sizes[0].key, "6");
     // What the window has no place for stays, as a comment.
-    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-1.ini")).find("; Aluminum 6061: plunge 500 mm/min, stepdown 3 mm"),
+    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-6-10-mm.ini")).find("; Aluminum 6061: plunge 500 mm/min, stepdown 3 mm"),
               std::string::npos);
     // Steel on 8 mm gives back the source's 5968 1/min and 716.16 mm/min within 0.5 %,
     // though the family's one cutting speed comes from the 6 mm preset.
@@ -126,8 +127,8 @@ TEST(Import, InchToolsArchive) {
     const ImportRun run = Import({archive, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "escape.json"));
-    const std::string text = Read(folder.Path("tools/upcut-2-flute-inch.ini"));
-    EXPECT_NE(text.find("Name=Upcut 2-flute (inch)\r\n"), std::string::npos) << text;
+    const std::string text = Read(folder.Path("tools/upcut-2-flute-inch-1-4-1-2.ini"));
+    EXPECT_NE(text.find("Name=Upcut 2-flute (inch) 1/4\"-1/2\"\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Hardwood=182.88,1\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("; size 1/4\"\r\n6.35=0.0508\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("12.7=0.1016\r\n"), std::string::npos) << text;
@@ -161,7 +162,7 @@ TEST(Import, VectricDatabase) {
     sqlite3_close(db);
     const ImportRun run = Import({path, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out;
-    const std::string text = Read(folder.Path("tools/end-mill-2-flute.ini"));
+    const std::string text = Read(folder.Path("tools/end-mill-2-flute-6-mm.ini"));
     EXPECT_NE(text.find("MDF=339.292,1\r\n"), std::string::npos) << text;
     // 60 in/min at 12000 1/min: 1524 mm/min, 0.0635 mm per tooth.
     EXPECT_NE(text.find("'); DROP TABLE material; --=226.195,2\r\n"), std::string::npos) << text;
@@ -333,23 +334,23 @@ TEST(Import, NeverOverAFileUnlessForcedAndDryRunWritesNothing) {
     TempFolder folder;
     const std::string source = folder.Write("lib.json", kFusion);
     std::filesystem::create_directory(folder.Path("tools"));
-    folder.Write("tools/ACME-FLAT-3-FLUTE-2.INI", "mine");
+    folder.Write("tools/ACME-FLAT-3-FLUTE-12-MM.INI", "mine");
 
     ImportRun run = Import({source, "-o", folder.Path("tools"), "--dry-run"});
     EXPECT_NE(run.out.find("would import 4 tools into 2 tool files"), std::string::npos) << run.out;
     run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("ACME-FLAT-3-FLUTE-2.INI: error: is there already: not written over"),
+    EXPECT_NE(run.out.find("ACME-FLAT-3-FLUTE-12-MM.INI: error: is there already: not written over"),
               std::string::npos)
         << run.out;
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-1.ini"))); // nothing at all
-    EXPECT_EQ(Read(folder.Path("tools/ACME-FLAT-3-FLUTE-2.INI")), "mine");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-6-10-mm.ini"))); // nothing at all
+    EXPECT_EQ(Read(folder.Path("tools/ACME-FLAT-3-FLUTE-12-MM.INI")), "mine");
     run = Import({source, "-o", folder.Path("tools"), "--force"});
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-1.ini")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-6-10-mm.ini")));
     // Replaced in whatever letter case it had: the folder holds one tool of the name.
-    EXPECT_TRUE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-2.ini")));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools/ACME-FLAT-3-FLUTE-2.INI")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-12-mm.ini")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools/ACME-FLAT-3-FLUTE-12-MM.INI")));
 }
 
 // Nothing of a run stays in the folder when any file cannot be put in place: not with
@@ -358,14 +359,14 @@ TEST(Import, NeverOverAFileUnlessForcedAndDryRunWritesNothing) {
 TEST(Import, AllOrNothingWhenAFileCannotBePlaced) {
     TempFolder folder;
     const std::string source = folder.Write("lib.json", kFusion);
-    std::filesystem::create_directories(folder.Path("tools/acme-flat-3-flute-2.ini"));
-    folder.Write("tools/acme-flat-3-flute-1.ini", "mine");
+    std::filesystem::create_directories(folder.Path("tools/acme-flat-3-flute-12-mm.ini"));
+    folder.Write("tools/acme-flat-3-flute-6-10-mm.ini", "mine");
     const ImportRun run = Import({source, "-o", folder.Path("tools"), "--force"});
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(run.err.find("is not a regular file: not replaced; nothing was written"), std::string::npos)
         << run.err;
-    EXPECT_EQ(Read(folder.Path("tools/acme-flat-3-flute-1.ini")), "mine");
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("tools/acme-flat-3-flute-2.ini")));
+    EXPECT_EQ(Read(folder.Path("tools/acme-flat-3-flute-6-10-mm.ini")), "mine");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("tools/acme-flat-3-flute-12-mm.ini")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("tools")), {}), 2);
 }
 
@@ -427,18 +428,18 @@ const std::string kOneTool = R"({"data": [{"type": "flat end mill", "description
 INSTANTIATE_TEST_SUITE_P(
     Cases, AcceptedSource,
     testing::Values(
-        AcceptedCase{"JsonWithByteOrderMark", "\xEF\xBB\xBF" + kOneTool, "flat-2-flute.ini"},
+        AcceptedCase{"JsonWithByteOrderMark", "\xEF\xBB\xBF" + kOneTool, "flat-2-flute-6-mm.ini"},
         AcceptedCase{"CsvWithCarriageReturnsOnly",
                      "tool,teeth,material,vc,diameter,fz\rT,2,Steel,100,6,0.05\rT,2,Steel,100,8,0.06\r",
-                     "t-2-flute.ini"},
+                     "t-2-flute-6-8-mm.ini"},
         AcceptedCase{"CsvWithCrlf", "tool,teeth,material,vc,diameter,fz\r\nT,2,Steel,100,6,0.05\r\n",
-                     "t-2-flute.ini"},
+                     "t-2-flute-6-mm.ini"},
         // A name the tool file cuts to 200 characters, twice in one tool: numbered, and
         // the number is never cut off again.
         AcceptedCase{"LongMaterialNameTwice",
                      "tool,teeth,material,vc,diameter,fz\nT,2," + std::string(250, 'M') +
                          ",100,6,0.05\nT,2," + std::string(250, 'M') + ",120,6,0.05\n",
-                     "t-2-flute.ini"}),
+                     "t-2-flute-6-mm.ini"}),
     CaseName());
 
 TEST(Import, RepeatedFindingsAreCounted) {
@@ -543,8 +544,8 @@ TEST(Import, ProductLineKeepsNumbersThatAreNoDiameter) {
     std::vector<Finding> findings;
     const std::vector<PlannedFile> files = PlanToolFiles(tools, findings);
     ASSERT_EQ(files.size(), 1u) << (findings.empty() ? "" : findings[0].message);
-    EXPECT_EQ(files[0].draft.name, "Series 8 4FL");
-    EXPECT_EQ(files[0].fileName, "series-8-4fl.ini");
+    EXPECT_EQ(files[0].draft.name, "Series 8 4FL 8-12 mm");
+    EXPECT_EQ(files[0].fileName, "series-8-4fl-8-12-mm.ini");
 }
 
 // The check after writing finds a file that does not give back its presets.
