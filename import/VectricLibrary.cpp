@@ -96,6 +96,33 @@ std::string SchemaFault(sqlite3* db) {
 }
 
 
+// A templated tool name filled in: {Tool Type}, {Diameter} (in the tool's units),
+// {Diameter|F} (as a fraction of an inch where it is one), {Units Short} (mm or "),
+// {Units} (mm or inch), {Flutes}; any other field is left out.
+//   "{Tool Type} ({Diameter|F}{Units Short})" -> "end mill (1/4")"
+std::string ExpandedName(const std::string& name, const SourceTool& tool) {
+    const std::string inInches = InchSize(tool.diameter); // 1/4" or 0.236"
+    const std::string number = tool.inch ? inInches.substr(0, inInches.size() - 1) : ToolFileNumber(tool.diameter);
+    std::string out;
+    for (size_t at = 0; at < name.size();) {
+        const size_t open = name.find('{', at);
+        const size_t close = open == std::string::npos ? std::string::npos : name.find('}', open);
+        if (close == std::string::npos) {
+            out += name.substr(at);
+            break;
+        }
+        out += name.substr(at, open - at);
+        const std::string field = name.substr(open + 1, close - open - 1);
+        if (field == "Tool Type") out += tool.type;
+        else if (field == "Diameter" || field == "Diameter|F") out += number;
+        else if (field == "Units Short") out += tool.inch ? "\"" : " mm";
+        else if (field == "Units") out += tool.inch ? " inch" : " mm";
+        else if (field == "Flutes") out += std::to_string(tool.flutes);
+        at = close + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path) {
@@ -120,8 +147,8 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
         "SELECT g.id, g.name_format, g.tool_type, g.units, g.diameter, g.num_flutes, "
         "c.rate_units, c.feed_rate, c.plunge_rate, c.spindle_speed, c.stepdown, c.stepover, "
         "m.name "
-        "FROM tool_entity e JOIN tool_geometry g ON g.id = e.tool_geometry_id "
-        "JOIN tool_cutting_data c ON c.id = e.tool_cutting_data_id "
+        "FROM tool_geometry g LEFT JOIN tool_entity e ON g.id = e.tool_geometry_id "
+        "LEFT JOIN tool_cutting_data c ON c.id = e.tool_cutting_data_id "
         "LEFT JOIN material m ON m.id = e.material_id "
         "ORDER BY g.rowid, e.rowid";
     sqlite3_stmt* raws = nullptr;
@@ -154,8 +181,10 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
                               : 0;
             const char* name = TypeName(type);
             tool.type = name ? name : "";
-            // Names made from a template ("{Tool Type} ({Diameter}...)") say nothing alone.
-            if (tool.description.find('{') != std::string::npos) tool.description = tool.type;
+            // Names made from a template ("{Tool Type} ({Diameter|F}{Units Short})") are
+            // filled in as the program fills them.
+            if (tool.description.find('{') != std::string::npos)
+                tool.description = ExpandedName(tool.description, tool);
             byId[id] = library.tools.size();
             library.tools.push_back(std::move(tool));
             if (library.tools.size() > kMaxSourceTools) return fail(TooManyTools());

@@ -220,6 +220,92 @@ TEST(Import, VectricDatabaseIsReadAsUntrusted) {
     }
 }
 
+// Templated names are filled in as Vectric fills them; an end mill without cutting data
+// is named in a note, not passed over in silence.
+TEST(Import, VectricTemplatedNamesAndToolsWithoutData) {
+    TempFolder folder;
+    const std::string path = folder.Path("lib.vtdb");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    Sql(db, "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units INTEGER, "
+            "diameter REAL, num_flutes INTEGER);"
+            "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL, "
+            "spindle_speed INTEGER, stepdown REAL, stepover REAL);"
+            "CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT, "
+            "tool_cutting_data_id TEXT);"
+            "CREATE TABLE material (id TEXT, name TEXT);"
+            "INSERT INTO material VALUES ('m', 'MDF');"
+            "INSERT INTO tool_geometry VALUES ('g', '{Tool Type} ({Diameter|F}{Units Short})', 1, 1, 0.25, 2),"
+            " ('h', 'Bare {Tool Type} {Diameter}{Units Short}', 1, 0, 3, 2);"
+            "INSERT INTO tool_cutting_data VALUES ('c', 4, 100, 30, 18000, 0.1, 0.1);"
+            "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c');");
+    sqlite3_close(db);
+    const ImportRun run = Import({path, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("tool 1 \"end mill (1/4\")\" ->"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tool 2 \"Bare end mill 3 mm\" has no cutting data: skipped"), std::string::npos)
+        << run.out;
+}
+
+// Real Fusion libraries in their shapes: start values under "*" (older libraries), a
+// material category "all" that names no material (the preset's name does), a
+// circle-segment cutter, the T number, and a maker's inch flag on millimetre values.
+TEST(Import, FusionLibrariesAsMakersWriteThem) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", R"({"data": [
+      {"type": "flat end mill", "unit": "millimeters", "description": "Old 6", "geometry": {"DC": 6, "NOF": 2},
+       "post-process": {"number": 7},
+       "start-values": {"*": {"n": 12000, "v_f": 960}}},
+      {"type": "flat end mill", "unit": "millimeters", "description": "Wood 3", "geometry": {"DC": 3, "NOF": 2},
+       "start-values": {"presets": [
+         {"name": "Hardwood", "material": {"category": "all", "query": ""}, "n": 20000, "v_f": 1200},
+         {"name": "Softwood", "material": {"category": "all"}, "n": 20000, "v_f": 1600}]}},
+      {"type": "circle segment barrel", "unit": "millimeters", "description": "Barrel 10",
+       "geometry": {"DC": 10, "NOF": 4}, "start-values": {"presets": [{"name": "Steel", "n": 4000, "v_f": 800}]}},
+      {"type": "flat end mill", "unit": "inches", "description": "Metric really", "geometry": {"DC": 12, "NOF": 3},
+       "start-values": {"presets": [{"name": "Alu", "n": 10000, "v_f": 1500}]}}]})");
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("tool 1 T7 \"Old 6\" ->"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tool 3 \"Barrel 10\" ->"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tool 4 \"Metric really\" has a diameter of 304.8 mm"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("it is marked inch, but its numbers look like millimetres"), std::string::npos);
+    const std::string old = Read(folder.Path("tools/old-6-2-flute-6-mm.ini"));
+    EXPECT_NE(old.find("Any material=226.195,1\r\n"), std::string::npos) << old;
+    EXPECT_NE(old.find("; tool 1, T7: Old 6\r\n"), std::string::npos) << old;
+    const std::string wood = Read(folder.Path("tools/wood-3-2-flute-3-mm.ini"));
+    EXPECT_NE(wood.find("\r\nHardwood="), std::string::npos) << wood;
+    EXPECT_NE(wood.find("\r\nSoftwood="), std::string::npos) << wood;
+    EXPECT_EQ(wood.find("all"), std::string::npos) << wood;
+}
+
+// The machine's limits in the same step: written when asked and the folder has none,
+// never over one; without them one line says what the checker will assume. A folder
+// that will hold more tool files than the window lists is a warning.
+TEST(Import, MachineLimitsAndTheWindowsList) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", kFusion);
+    ImportRun run = Import({source, "-o", folder.Path("a"), "--max-rpm", "24000", "--min-rpm", "6000"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Read(folder.Path("a/CNC_Para.ini")), "[PARAMETERS]\r\nMAX_RPM=24000\r\nMIN_RPM=6000\r\n");
+    EXPECT_NE(run.out.find("wrote " + folder.Path("a/CNC_Para.ini") + " with the machine's limits"),
+              std::string::npos) << run.out;
+    run = Import({source, "-o", folder.Path("a"), "--force", "--max-rpm", "9000"});
+    EXPECT_NE(run.out.find("has a machine file already: --max-rpm and --min-rpm are not written"),
+              std::string::npos) << run.out;
+    EXPECT_NE(Read(folder.Path("a/CNC_Para.ini")).find("MAX_RPM=24000"), std::string::npos);
+    run = Import({source, "-o", folder.Path("b")});
+    EXPECT_NE(run.out.find("has no CNC_Para.ini: feedwright-check assumes MAX_RPM 10000, MIN_RPM 0 and "
+                           "MAX_FEED 10000"), std::string::npos) << run.out;
+    EXPECT_EQ(Import({source, "-o", folder.Path("c"), "--max-rpm", "many"}).status, 2);
+    std::filesystem::create_directories(folder.Path("d"));
+    for (int i = 0; i < 499; ++i)
+        folder.Write("d/t" + std::to_string(i) + ".ini", "[DATA]\nName=T\n");
+    run = Import({source, "-o", folder.Path("d"), "--dry-run"});
+    EXPECT_NE(run.out.find("warning: will hold 501 tool files: the window lists 500, so 1 will not be listed"),
+              std::string::npos) << run.out;
+}
+
 TEST(Import, CsvWithSemicolonsAndDecimalCommas) {
     TempFolder folder;
     const std::string csv = folder.Write("table.csv",
