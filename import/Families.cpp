@@ -1,5 +1,6 @@
 #include "import/Families.h"
 
+#include "calc/CuttingFormulas.h"
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
@@ -166,6 +167,66 @@ std::string FamilyName(const std::string& base, const Family& family, bool inch)
     return FitWithSuffix(base, " " + sizes);
 }
 
+// A field's text as the window shows a result: 2 decimals.
+std::string Shown(long double value) {
+    return FloatToStrF(value, kResultPrecision, kResultDecimals, '.');
+}
+
+long double ReadBack(const std::string& text) {
+    long double value = 0;
+    TryStrToFloat(text, '.', value);
+    return value;
+}
+
+// The shortest text of `value`, from 6 significant digits up, that `reproduces`; "" when
+// none up to 17 does.
+template <class Reproduces>
+std::string ExactText(long double value, Reproduces reproduces) {
+    for (int digits = 6; digits <= 17; ++digits) {
+        const std::string text = ToolFileNumber(value, digits);
+        try {
+            if (reproduces(ReadBack(text))) return text;
+        } catch (const Exception&) {
+            return "";
+        }
+    }
+    return "";
+}
+
+// The material's cutting speed written so that the window, picking this tool's size,
+// shows the preset's spindle speed. False where no text does.
+bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool, const SourcePreset& preset,
+                int teeth) {
+    const long double d = ReadBack(ToolFileNumber(tool.diameter));
+    const std::string want = Shown(preset.n);
+    material.vcText = ExactText(CuttingSpeed(d, preset.n), [&](long double vc) {
+        return Shown(ComputeSpeeds(vc, d, teeth, 0).n) == want;
+    });
+    if (material.vcText.empty()) return false;
+    material.vc = ReadBack(material.vcText);
+    return true;
+}
+
+// The feed per tooth of column `m` written so that the window shows the preset's table
+// feed from the spindle speed it computes for this size. False where no text does.
+bool ExactFeed(const ToolFileDraft::Material& material, ToolFileDraft::Size& size, size_t m,
+               const SourceTool& tool, const SourcePreset& preset, int teeth) {
+    const long double d = ReadBack(ToolFileNumber(tool.diameter));
+    const long double vc = material.vcText.empty() ? ReadBack(ToolFileNumber(material.vc)) : material.vc;
+    try {
+        const long double n = ComputeSpeeds(vc, d, teeth, 0).n;
+        const std::string want = Shown(preset.vf);
+        size.feedTexts[m] = ExactText(FeedPerTooth(preset.vf, n, teeth), [&](long double fz) {
+            return Shown(TableFeed(fz, teeth, n)) == want;
+        });
+    } catch (const Exception&) {
+        size.feedTexts[m].clear();
+    }
+    if (size.feedTexts[m].empty()) return false;
+    size.feeds[m] = ReadBack(size.feedTexts[m]);
+    return true;
+}
+
 bool Fits(const Family& family, const SourceTool& tool, const std::vector<std::string>& names,
           const std::string& diameter) {
     if (family.diameters.count(diameter)) return false;
@@ -293,6 +354,17 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
             if (!first.toolMaterial.empty()) draft.comments.push_back("tool material: " + first.toolMaterial);
             for (size_t m = 0; m < family.materials.size(); ++m)
                 draft.materials.push_back({family.materials[m], family.speeds[m], static_cast<int>(m + 1), {}});
+            // One size: each material's cutting speed is that of one preset, written with
+            // the digits that give back the source's spindle speed.
+            std::vector<bool> exactSpeed(family.materials.size(), false);
+            if (family.members.size() == 1) {
+                const auto& [tool, names] = family.members.front();
+                for (size_t p = 0; p < tool->presets.size(); ++p)
+                    if (tool->presets[p].fromSpeeds) {
+                        const size_t m = family.columns.at(names[p]);
+                        exactSpeed[m] = ExactSpeed(draft.materials[m], *tool, tool->presets[p], family.flutes);
+                    }
+            }
             for (const auto& [tool, names] : family.members) {
                 ToolFileDraft::Size size{tool->diameter, std::vector<long double>(family.materials.size()), {}};
                 size.comments.push_back(
@@ -300,12 +372,16 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                     (tool->number ? ", T" + std::to_string(tool->number) : "") + ": " + tool->description);
                 if (tool->inch) size.comments.push_back("size " + InchSize(tool->diameter));
                 if (!tool->kept.empty()) size.comments.push_back("kept: " + tool->kept);
+                size.feedTexts.resize(family.materials.size());
                 for (size_t p = 0; p < tool->presets.size(); ++p) {
                     const size_t m = family.columns.at(names[p]);
                     size.feeds[m] = tool->presets[p].fz;
+                    const bool exactVf = tool->presets[p].fromSpeeds &&
+                                         ExactFeed(draft.materials[m], size, m, *tool, tool->presets[p], family.flutes);
                     if (!tool->presets[p].kept.empty())
                         size.comments.push_back(names[p] + ": " + tool->presets[p].kept);
-                    file.picks.push_back({tool, &tool->presets[p], names[p], tool->diameter});
+                    file.picks.push_back({tool, &tool->presets[p], names[p], tool->diameter,
+                                          exactSpeed[m] && tool->presets[p].fromSpeeds, exactVf});
                 }
                 draft.sizes.push_back(std::move(size));
                 file.tools.push_back(tool);
@@ -351,10 +427,12 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
                         s.fault != SizeStep::Fault::None || f.fault != FeedStep::Fault::None)
                         throw Exception("the pick fails");
                     const Speeds speeds = ComputeSpeeds(m.vc, s.diameter, z.value, f.fz);
-                    const auto off = [](long double got, long double want) {
-                        return std::fabs(got / want - 1) > kAgreement;
+                    // Where the file was written for it, the window's text is the
+                    // source's to the last shown decimal; else within 0.5 %.
+                    const auto off = [](long double got, long double want, bool exact) {
+                        return exact ? Shown(got) != Shown(want) : std::fabs(got / want - 1) > kAgreement;
                     };
-                    if (off(speeds.n, pick.preset->n) || off(speeds.vf, pick.preset->vf))
+                    if (off(speeds.n, pick.preset->n, pick.exactN) || off(speeds.vf, pick.preset->vf, pick.exactVf))
                         why = "the window gives n " + ToolFileNumber(speeds.n) + ", vf " +
                               ToolFileNumber(speeds.vf) + " where the source has n " +
                               ToolFileNumber(pick.preset->n) + ", vf " + ToolFileNumber(pick.preset->vf);

@@ -26,6 +26,9 @@ struct PlannedFile {
         const SourcePreset* preset;
         std::string material; // as written in [Materials]
         long double diameter; // mm
+        // Written so that the window shows the source's spindle speed, table feed, to
+        // their two decimals (else within 0.5 %).
+        bool exactN = false, exactVf = false;
     };
     std::vector<Pick> picks;
     std::vector<const SourceTool*> tools;

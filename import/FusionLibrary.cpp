@@ -350,6 +350,7 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<
         // What the machine runs is what the preset means: the cutting speed and feed per
         // tooth follow from the spindle speed and table feed where both are given.
         if (n > 0 && vf > 0) {
+            preset.fromSpeeds = true;
             preset.n = n;
             preset.vf = vf;
             preset.vc = n * tool.diameter * kPi / 1000;

@@ -22,6 +22,9 @@ struct SourcePreset {
     long double vc = 0, fz = 0, n = 0, vf = 0;
     // What Feedwright has no place for, one text: "plunge 300 mm/min, stepdown 2 mm".
     std::string kept;
+    // The source gives n and vf (vc and fz follow from them): the tool file is written so
+    // that the window shows the source's own n and vf, to their two decimals.
+    bool fromSpeeds = false;
 };
 
 struct SourceTool {

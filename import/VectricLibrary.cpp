@@ -203,6 +203,7 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
         }
         preset.n = sqlite3_column_double(raws, 9);
         preset.vf = vf;
+        preset.fromSpeeds = true;
         if (!(preset.n > 0 && preset.vf > 0 && tool.diameter > 0 && tool.flutes > 0)) continue;
         preset.vc = preset.n * tool.diameter * kPi / 1000;
         preset.fz = preset.vf / (preset.n * tool.flutes);

@@ -3,6 +3,7 @@
 // that every preset comes back through the window's reading, and hostile sources.
 #include "import/Families.h"
 #include "import/ImportCommand.h"
+#include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolPick.h"
 #include "tools/WholeFile.h"
@@ -165,7 +166,7 @@ TEST(Import, VectricDatabase) {
     const std::string text = Read(folder.Path("tools/end-mill-2-flute-6-mm.ini"));
     EXPECT_NE(text.find("MDF=339.292,1\r\n"), std::string::npos) << text;
     // 60 in/min at 12000 1/min: 1524 mm/min, 0.0635 mm per tooth.
-    EXPECT_NE(text.find("'); DROP TABLE material; --=226.195,2\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("'); DROP TABLE material; --=226.1947,2\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("6=0.1,0.0635\r\n"), std::string::npos) << text;
 }
 
@@ -271,8 +272,14 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
     EXPECT_NE(run.out.find("tool 4 \"Metric really\" has a diameter of 304.8 mm"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("it is marked inch, but its numbers look like millimetres"), std::string::npos);
     const std::string old = Read(folder.Path("tools/old-6-2-flute-6-mm.ini"));
-    EXPECT_NE(old.find("Any material=226.195,1\r\n"), std::string::npos) << old;
+    EXPECT_NE(old.find("Any material=226.1947,1\r\n"), std::string::npos) << old;
     EXPECT_NE(old.find("; tool 1, T7: Old 6\r\n"), std::string::npos) << old;
+    // Picked in the window, the source's round numbers come back as they are.
+    const ToolFileModel model = ReadToolFile(TIniFile::FromText(old));
+    const MaterialStep m = ReadMaterial(model.materials[0].items);
+    const Speeds speeds = ComputeSpeeds(m.vc, 6, 2, ReadFeed(model.sizes[0].feeds, m.column).fz);
+    EXPECT_EQ(FloatToStrF(speeds.n, 8, 2, '.'), "12000.00");
+    EXPECT_EQ(FloatToStrF(speeds.vf, 8, 2, '.'), "960.00");
     const std::string wood = Read(folder.Path("tools/wood-3-2-flute-3-mm.ini"));
     EXPECT_NE(wood.find("\r\nHardwood="), std::string::npos) << wood;
     EXPECT_NE(wood.find("\r\nSoftwood="), std::string::npos) << wood;

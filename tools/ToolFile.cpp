@@ -162,13 +162,17 @@ MachineLimits ReadMachineFile(const std::string& path) {
 }
 
 std::string ToolFileNumber(long double value) {
-    // 6 significant digits are well inside a double: its conversion is the quick one.
+    return ToolFileNumber(value, 6);
+}
+
+std::string ToolFileNumber(long double value, int digits) {
+    // Up to 17 significant digits are a double's: its conversion is the quick one.
     // Numbers it would write with an exponent take the fixed notation people read best.
     char quick[64];
     const auto [end, error] = std::to_chars(quick, quick + sizeof quick, static_cast<double>(value),
-                                            std::chars_format::general, 6);
+                                            std::chars_format::general, digits);
     if (error == std::errc() && std::find(quick, end, 'e') == end) return std::string(quick, end);
-    std::string text = FloatToStrF(value, 6, 18, '.');
+    std::string text = FloatToStrF(value, digits, 18, '.');
     if (text.find('.') != std::string::npos && text.find('E') == std::string::npos) {
         while (text.back() == '0')
             text.pop_back();
@@ -223,7 +227,8 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
     for (const ToolFileDraft::Material& m : draft.materials) {
         for (const std::string& c : m.comments)
             comment(c);
-        line(FitName(m.name, "Material") + "=" + ToolFileNumber(m.vc) + "," + std::to_string(m.column));
+        line(FitName(m.name, "Material") + "=" + (m.vcText.empty() ? ToolFileNumber(m.vc) : m.vcText) + "," +
+             std::to_string(m.column));
     }
     line("");
     line("[" + std::string(kFeedTableSection) + "]");
@@ -232,8 +237,10 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
         for (const std::string& c : s.comments)
             comment(c);
         std::string feeds;
-        for (const long double fz : s.feeds)
-            feeds += (feeds.empty() ? "" : ",") + ToolFileNumber(fz);
+        for (size_t c = 0; c < s.feeds.size(); ++c)
+            feeds += (c ? "," : "") + (c < s.feedTexts.size() && !s.feedTexts[c].empty()
+                                          ? s.feedTexts[c]
+                                          : ToolFileNumber(s.feeds[c]));
         line(ToolFileNumber(s.diameter) + "=" + feeds);
     }
     return out;

@@ -162,11 +162,13 @@ struct ToolFileDraft {
         long double vc; // m/min
         int column;     // from 1
         std::vector<std::string> comments; // written on lines of their own above it
+        std::string vcText = {}; // the cutting speed as written, when not ToolFileNumber(vc)
     };
     struct Size {
         long double diameter;          // mm
         std::vector<long double> feeds; // mm per tooth, by column
         std::vector<std::string> comments;
+        std::vector<std::string> feedTexts = {}; // by column, as written where not empty
     };
     std::vector<Material> materials;
     std::vector<Size> sizes;
@@ -188,6 +190,9 @@ inline constexpr size_t kMaxNameCharacters = 200;
 // A number as a tool file writes it: 6 significant digits, trailing zeros dropped, the
 // point as decimal mark.   ToolFileNumber(376.99111843) == "376.991"
 std::string ToolFileNumber(long double value);
+// The same with `digits` significant digits (6 to 17).
+//   ToolFileNumber(376.99111843, 9) == "376.991118"
+std::string ToolFileNumber(long double value, int digits);
 
 // The spindle-speed limits of a machine, each with where it came from.
 struct MachineLimits {
