@@ -29,7 +29,8 @@ void CheckReadsBack(const PlannedFile& file) {
         const auto& m = draft.materials[i];
         if (model.materials[i].repeated) Fail("no material name is given twice");
         if (model.materials[i].name != FitName(m.name, "Material")) Fail("a material's name reads back");
-        if (model.materials[i].entry != ToolFileNumber(m.vc) + "," + std::to_string(m.column))
+        const std::string vc = m.vcText.empty() ? ToolFileNumber(m.vc) : m.vcText;
+        if (model.materials[i].entry != vc + "," + std::to_string(m.column))
             Fail("a material's cutting speed and column read back");
     }
     if (model.sizes.size() != draft.sizes.size()) Fail("every size reads back");
