@@ -138,7 +138,7 @@ QPageLayout Layout(const ChartPage& page) {
 // floor sizes; a page's scale multiplies every size.
 class ToolTexts {
   public:
-    ToolTexts(const ChartTool& tool, const ChartPage& page) : tool_(tool), page_(page) {
+    ToolTexts(const ChartTool& tool, const ChartPage& page) : page_(page) {
         const bool inch = page.units == ChartUnits::Inch;
         for (size_t s = 0; s < tool.sizes.size(); ++s)
             heads.push_back(QStringLiteral("\u2300 ") + FromFile(SizeText(tool, s, page.units)) +
@@ -191,8 +191,7 @@ class ToolTexts {
     QStringList heads, materials, speeds;
     std::vector<std::string> reasons; // of the error cells, each once
   private:
-    const ChartTool& tool_;
-    const ChartPage& page_;
+    const ChartPage page_; // a copy: a page made for measuring lives no longer than this
 };
 
 // How wide and high the parts of a tool's table are at scale 1.
