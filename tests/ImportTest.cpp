@@ -135,10 +135,20 @@ TEST(Import, InchToolsArchive) {
     EXPECT_NE(text.find("12.7=0.1016\r\n"), std::string::npos) << text;
 }
 
-void Sql(sqlite3* db, const char* text) {
+void Sql(sqlite3* db, const std::string& text) {
     char* message = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, text, nullptr, nullptr, &message), SQLITE_OK) << message;
+    ASSERT_EQ(sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message), SQLITE_OK) << message;
 }
+
+// The four tables of a Vectric database, as far as the importer reads them.
+const char* const kVectricSchema =
+    "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units INTEGER, "
+    "diameter REAL, num_flutes INTEGER);"
+    "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL, "
+    "spindle_speed INTEGER, stepdown REAL, stepover REAL);"
+    "CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT, "
+    "tool_cutting_data_id TEXT);"
+    "CREATE TABLE material (id TEXT, name TEXT);";
 
 // A Vectric database: a 6 mm two-flute end mill, 18000 1/min at 3600 mm/min in MDF
 // (vc = 18000 x 6 pi / 1000 = 339.292 m/min, fz = 3600 / (2 x 18000) = 0.1 mm), and a
@@ -148,13 +158,7 @@ TEST(Import, VectricDatabase) {
     const std::string path = folder.Path("wood.vtdb");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    Sql(db, "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units INTEGER, "
-            "diameter REAL, num_flutes INTEGER);"
-            "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL, "
-            "spindle_speed INTEGER, stepdown REAL, stepover REAL);"
-            "CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT, "
-            "tool_cutting_data_id TEXT);"
-            "CREATE TABLE material (id TEXT, name TEXT);"
+    Sql(db, std::string(kVectricSchema) +
             "INSERT INTO material VALUES ('m', 'MDF'), ('x', '''); DROP TABLE material; --');"
             "INSERT INTO tool_geometry VALUES ('g', 'End Mill (6 mm)', 1, 0, 6, 2);"
             "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4),"
@@ -209,7 +213,7 @@ TEST(Import, VectricDatabaseIsReadAsUntrusted) {
         const std::string path = folder.Path("lib.vtdb");
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        Sql(db, (c.geometry + kSchema).c_str());
+        Sql(db, c.geometry + kSchema);
         sqlite3_close(db);
         const ImportRun run = Import({path, "-o", folder.Path("tools")});
         if (c.message.empty())
@@ -228,13 +232,7 @@ TEST(Import, VectricTemplatedNamesAndToolsWithoutData) {
     const std::string path = folder.Path("lib.vtdb");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    Sql(db, "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units INTEGER, "
-            "diameter REAL, num_flutes INTEGER);"
-            "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL, "
-            "spindle_speed INTEGER, stepdown REAL, stepover REAL);"
-            "CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT, "
-            "tool_cutting_data_id TEXT);"
-            "CREATE TABLE material (id TEXT, name TEXT);"
+    Sql(db, std::string(kVectricSchema) +
             "INSERT INTO material VALUES ('m', 'MDF');"
             "INSERT INTO tool_geometry VALUES ('g', '{Tool Type} ({Diameter|F}{Units Short})', 1, 1, 0.25, 2),"
             " ('h', 'Bare {Tool Type} {Diameter}{Units Short}', 1, 0, 3, 2);"

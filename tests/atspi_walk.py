@@ -91,6 +91,16 @@ def announcements(diameter):
     return problems
 
 
+def pump(seconds):
+    """Lets the accessibility events of `seconds` arrive."""
+    context = GLib.MainContext.default()
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
 def pick_events(combo, seconds=3):
     """Picks the next item of `combo` with Down, as a user on the closed list does; the
     accessibility events the window sends for it, and the notifications shown."""
@@ -115,20 +125,11 @@ def pick_events(combo, seconds=3):
     box = Atspi.Component.get_extents(combo, Atspi.CoordType.SCREEN)
     subprocess.run(["xdotool", "mousemove", str(box.x + 20), str(box.y + box.height // 2), "click", "1"],
                    check=False, timeout=10)
-    context = GLib.MainContext.default()
-    settle = time.time() + 1
-    while time.time() < settle:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
+    pump(1)
     for kind in kinds:
         listener.register(kind)
     subprocess.run(["xdotool", "key", "Down"], check=False, timeout=10)
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
+    pump(seconds)
     for kind in kinds:
         listener.deregister(kind)
     return events, said
