@@ -5,6 +5,7 @@
 // may have a decimal comma. Quoted fields as RFC 4180 has them.
 #include "import/Source.h"
 
+#include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "tools/AsciiCase.h"
 #include "tools/TextEncoding.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793L;
 
 // The fields of one record starting at `at`; moves `at` past it and counts the lines.
 // False for a quote left open.
@@ -177,10 +177,13 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
         SourceTool& tool = library.tools[byToolAndSize[key]];
         SourcePreset preset;
         preset.material = field(kMaterial);
-        preset.vc = vc;
-        preset.fz = fz;
-        preset.n = vc * 1000 / (diameter * kPi);
-        preset.vf = preset.n * tool.flutes * fz;
+        try {
+            SetFromCuttingData(preset, vc, fz, diameter, tool.flutes);
+        } catch (const Exception&) { // numbers beyond what a formula takes
+            library.AddOfKind("rows with bad numbers", {file, rowLine, Severity::Error,
+                                                        "its numbers are too large to compute with: row skipped"});
+            continue;
+        }
         tool.presets.push_back(std::move(preset));
     }
     library.findings.push_back(

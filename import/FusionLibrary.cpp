@@ -5,6 +5,7 @@
 #include "import/Source.h"
 
 #include "calc/Units.h"
+#include "errors/Exceptions.h"
 
 #include <simdjson.h>
 #include <zip.h>
@@ -18,7 +19,6 @@ namespace {
 
 namespace od = simdjson::ondemand;
 constexpr size_t kMaxDepth = 64;
-constexpr long double kPi = 3.141592653589793L;
 // A tool of a real library has a few presets; a thousand is already no tool a tool file
 // can hold (the window lists a material per preset).
 constexpr size_t kMaxPresetsPerTool = 1000;
@@ -349,20 +349,18 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<
         const long double n = p.n, vf = p.vf * scale, vc = p.vc * speedScale, fz = p.fz * scale;
         // What the machine runs is what the preset means: the cutting speed and feed per
         // tooth follow from the spindle speed and table feed where both are given.
-        if (n > 0 && vf > 0) {
-            preset.fromSpeeds = true;
-            preset.n = n;
-            preset.vf = vf;
-            preset.vc = n * tool.diameter * kPi / 1000;
-            preset.fz = vf / (n * tool.flutes);
-        } else if (vc > 0 && fz > 0) {
-            preset.vc = vc;
-            preset.fz = fz;
-            preset.n = vc * 1000 / (tool.diameter * kPi);
-            preset.vf = preset.n * tool.flutes * fz;
-        } else {
-            warnings.push_back("preset " + preset.material + " has neither spindle speed and feed nor "
-                               "cutting speed and feed per tooth: skipped");
+        try {
+            if (n > 0 && vf > 0) {
+                SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
+            } else if (vc > 0 && fz > 0) {
+                SetFromCuttingData(preset, vc, fz, tool.diameter, tool.flutes);
+            } else {
+                warnings.push_back("preset " + preset.material + " has neither spindle speed and feed nor "
+                                   "cutting speed and feed per tooth: skipped");
+                continue;
+            }
+        } catch (const Exception&) {
+            warnings.push_back("preset " + preset.material + " has numbers out of range: skipped");
             continue;
         }
         if (!std::isfinite(static_cast<double>(preset.vc)) || !std::isfinite(static_cast<double>(preset.fz)) ||

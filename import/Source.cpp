@@ -1,5 +1,6 @@
 #include "import/Source.h"
 
+#include "calc/CuttingFormulas.h"
 #include "tools/TIniFile.h"
 #include "tools/ToolFile.h"
 
@@ -38,6 +39,22 @@ SourceLibrary ReadSource(const std::string& path) {
     SourceLibrary library = ReadByContent(path, bytes);
     library.CloseKinds();
     return library;
+}
+
+void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter, int flutes) {
+    preset.fromSpeeds = true;
+    preset.n = n;
+    preset.vf = vf;
+    preset.vc = CuttingSpeed(diameter, n);
+    preset.fz = FeedPerTooth(vf, n, flutes);
+}
+
+void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, long double diameter,
+                        int flutes) {
+    preset.vc = vc;
+    preset.fz = fz;
+    preset.n = SpindleSpeed(vc, diameter);
+    preset.vf = TableFeed(fz, flutes, preset.n);
 }
 
 void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>& findings) {

@@ -84,6 +84,13 @@ struct SourceLibrary {
     std::map<std::string, std::pair<Finding, size_t>> kinds_; // the first one folded, and how many
 };
 
+// A preset from what the machine runs, spindle speed n (1/min) and table feed vf
+// (mm/min): the cutting speed and feed per tooth follow by the window's formulas.
+void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter, int flutes);
+// A preset from cutting speed vc (m/min) and feed per tooth fz (mm): n and vf follow.
+void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, long double diameter,
+                        int flutes);
+
 // Warns of tools whose numbers cannot be right, naming the source tool: a diameter above
 // 200 mm, a cutting speed above 2,000 m/min, a feed per tooth above a fifth of the
 // diameter, a spindle speed above 200,000 1/min; with the likely cause where there is

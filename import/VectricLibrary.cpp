@@ -7,23 +7,24 @@
 #include "import/Source.h"
 
 #include "calc/Units.h"
+#include "errors/Exceptions.h"
 #include "tools/AsciiCase.h"
 #include "tools/ToolFile.h"
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793L;
 
 // Table feed in mm/min from a feed in the database's rate units:
 // 0 mm/s, 1 mm/min, 2 m/min, 3 in/s, 4 in/min, 5 ft/min.
 bool FeedInMillimetresPerMinute(long double feed, int rateUnits, long double& out) {
     static const long double kFactor[] = {60, 1, 1000, 60 * kMillimetresPerInch,
-                                          kMillimetresPerInch, 304.8L};
+                                          kMillimetresPerInch, kMetresPerFoot * 1000};
     if (rateUnits < 0 || rateUnits > 5) return false;
     out = feed * kFactor[rateUnits];
     return true;
@@ -201,12 +202,16 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
                                    std::to_string(rateUnits) + " are unknown: skipped"});
             continue;
         }
-        preset.n = sqlite3_column_double(raws, 9);
-        preset.vf = vf;
-        preset.fromSpeeds = true;
-        if (!(preset.n > 0 && preset.vf > 0 && tool.diameter > 0 && tool.flutes > 0)) continue;
-        preset.vc = preset.n * tool.diameter * kPi / 1000;
-        preset.fz = preset.vf / (preset.n * tool.flutes);
+        const long double n = sqlite3_column_double(raws, 9);
+        // A database may hold infinities: numbers no formula takes are no cutting data.
+        if (!(n > 0 && vf > 0 && tool.diameter > 0 && tool.flutes > 0) || !std::isfinite(static_cast<double>(n)) ||
+            !std::isfinite(static_cast<double>(vf)) || !std::isfinite(static_cast<double>(tool.diameter)))
+            continue;
+        try {
+            SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
+        } catch (const Exception&) {
+            continue;
+        }
         long double plunge = 0;
         if (FeedInMillimetresPerMinute(sqlite3_column_double(raws, 8), rateUnits, plunge) && plunge > 0)
             Keep(preset.kept, "plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
