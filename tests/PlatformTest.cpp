@@ -1,9 +1,9 @@
 // The thin layer on Qt Widgets, on its own: the exception display, the full-stop rule,
 // long messages, the user's decimal separator from the locale, and the drop-down list.
 #include "errors/Exceptions.h"
+#include "gui/UserLocale.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
-#include "gui/UserLocale.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,6 +11,31 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+#include <initializer_list>
+#include <vector>
+
+// Environment variables put back as they were (set or not) when the scope ends, also
+// when a failed comparison ends the test early.
+class RestoredAtExit {
+  public:
+    explicit RestoredAtExit(std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    ~RestoredAtExit() {
+        for (const auto& [name, set, value] : saved_)
+            set ? qputenv(name, value) : qunsetenv(name);
+    }
+
+  private:
+    struct Saved {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Saved> saved_;
+};
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -117,7 +142,7 @@ class PlatformTest : public QObject {
     }
 
     void numericLocaleNameOrder() {
-        const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")};
+        const RestoredAtExit restored({"LC_ALL", "LC_NUMERIC", "LANG"});
         qputenv("LC_ALL", "");
         qputenv("LC_NUMERIC", "de_DE.UTF-8");
         qputenv("LANG", "en_US.UTF-8");
@@ -128,9 +153,6 @@ class PlatformTest : public QObject {
         qunsetenv("LC_ALL");
         qunsetenv("LC_NUMERIC");
         QCOMPARE(QString::fromStdString(NumericLocaleName()), QString("en_US.UTF-8"));
-        qputenv("LC_ALL", saved[0]);
-        qputenv("LC_NUMERIC", saved[1]);
-        qputenv("LANG", saved[2]);
     }
 
     // The drop-down, built at its first use, lists the items and picks one; the text part

@@ -75,9 +75,10 @@ TEST(StartArguments, DoubleDashFolderStartingWithDash) {
     TempFolder folder;
     const std::string dashed = folder.Path("-reverse");
     std::filesystem::create_directory(dashed);
+    const std::filesystem::path before = std::filesystem::current_path();
     ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
     const StartOptions options = ParseCommandLine({"feedwright", "--", "-reverse"}, "/");
-    ASSERT_EQ(::chdir("/"), 0);
+    std::filesystem::current_path(before); // back where the test started
     EXPECT_EQ(options.action, StartAction::Run) << options.error;
     EXPECT_EQ(options.folder, "-reverse");
     EXPECT_EQ(options.qtArgs, (Args{"feedwright"}));

@@ -1,10 +1,10 @@
 // The main window through real widgets and real key and mouse events.
 #include "WindowHarness.h"
-#include "tools/ToolFolder.h"
 
 #include "app/EntryPoint.h"
 #include "errors/Exceptions.h"
 #include "gui/UserLocale.h"
+#include "tools/ToolFolder.h"
 
 #include "ExampleToolFile.h"
 
