@@ -39,6 +39,16 @@ const char* TypeName(int type) {
     }
 }
 
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM pragma_table_info(?) WHERE name=?", -1, &raw, nullptr);
+    if (!raw) return false;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raw, sqlite3_finalize);
+    sqlite3_bind_text(raw, 1, table, -1, SQLITE_STATIC);
+    sqlite3_bind_text(raw, 2, column, -1, SQLITE_STATIC);
+    return sqlite3_step(raw) == SQLITE_ROW;
+}
+
 std::string Column(sqlite3_stmt* s, int i) {
     const unsigned char* text = sqlite3_column_text(s, i);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -144,16 +154,18 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
     int steps = 0;
     sqlite3_progress_handler(raw, kProgressStep, StopWhenTooLong, &steps);
     if (const std::string fault = SchemaFault(raw); !fault.empty()) return fail(fault);
-    const char* query =
+    // The tool number (the T number on the machine) where the database has one.
+    const std::string query =
         "SELECT g.id, g.name_format, g.tool_type, g.units, g.diameter, g.num_flutes, "
         "c.rate_units, c.feed_rate, c.plunge_rate, c.spindle_speed, c.stepdown, c.stepover, "
-        "m.name "
+        "m.name, " +
+        std::string(HasColumn(raw, "tool_cutting_data", "tool_number") ? "c.tool_number " : "0 ") +
         "FROM tool_geometry g LEFT JOIN tool_entity e ON g.id = e.tool_geometry_id "
         "LEFT JOIN tool_cutting_data c ON c.id = e.tool_cutting_data_id "
         "LEFT JOIN material m ON m.id = e.material_id "
         "ORDER BY g.rowid, e.rowid";
     sqlite3_stmt* raws = nullptr;
-    if (sqlite3_prepare_v2(raw, query, -1, &raws, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(raw, query.c_str(), -1, &raws, nullptr) != SQLITE_OK)
         return fail("is not a Vectric tool database: " + std::string(sqlite3_errmsg(raw)));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raws, sqlite3_finalize);
 
@@ -191,6 +203,8 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
             if (library.tools.size() > kMaxSourceTools) return fail(TooManyTools());
         }
         SourceTool& tool = library.tools[byId[id]];
+        if (const int number = sqlite3_column_int(raws, 13); tool.number == 0 && number > 0 && number < 1000000)
+            tool.number = number;
         SourcePreset preset;
         preset.material = Column(raws, 12);
         long double vf = 0;

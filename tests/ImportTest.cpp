@@ -236,12 +236,14 @@ TEST(Import, VectricTemplatedNamesAndToolsWithoutData) {
             "INSERT INTO material VALUES ('m', 'MDF');"
             "INSERT INTO tool_geometry VALUES ('g', '{Tool Type} ({Diameter|F}{Units Short})', 1, 1, 0.25, 2),"
             " ('h', 'Bare {Tool Type} {Diameter}{Units Short}', 1, 0, 3, 2);"
-            "INSERT INTO tool_cutting_data VALUES ('c', 4, 100, 30, 18000, 0.1, 0.1);"
+            "ALTER TABLE tool_cutting_data ADD COLUMN tool_number INTEGER;"
+            "INSERT INTO tool_cutting_data VALUES ('c', 4, 100, 30, 18000, 0.1, 0.1, 5);"
             "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c');");
     sqlite3_close(db);
     const ImportRun run = Import({path, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("tool 1 \"end mill (1/4\")\" ->"), std::string::npos) << run.out;
+    // The tool number of its cutting data is the T number.
+    EXPECT_NE(run.out.find("tool 1 T5 \"end mill (1/4\")\" ->"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("tool 2 \"Bare end mill 3 mm\" has no cutting data: skipped"), std::string::npos)
         << run.out;
 }
