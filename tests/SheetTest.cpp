@@ -116,6 +116,22 @@ TEST_P(SheetArguments, ParseOrSayWhy) {
     EXPECT_EQ(options.error, GetParam().error);
 }
 
+// What the options of a chart that is written set.
+TEST(SheetArguments, WhatTheOptionsSet) {
+    SheetOptions o = ParseSheetOptions({"lib", "-o", "chart.PDF", "--inch", "--paper", "letter"});
+    EXPECT_EQ(o.format, SheetOptions::Format::Pdf);
+    EXPECT_TRUE(o.inch && o.letter && !o.a3 && !o.compact && !o.portrait);
+    EXPECT_EQ(o.folder, "lib");
+    EXPECT_EQ(o.output, "chart.PDF");
+    o = ParseSheetOptions({"-o", "wall.pdf", "--compact", "--paper", "A3", "--portrait", "--tool", "A",
+                           "--tool", "B"});
+    EXPECT_TRUE(o.compact && o.a3 && !o.letter && o.portrait && !o.inch);
+    EXPECT_EQ(o.tools, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(o.folder, "");
+    o = ParseSheetOptions({"-o", "table.Csv"});
+    EXPECT_EQ(o.format, SheetOptions::Format::Csv);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SheetArguments,
     testing::Values(
