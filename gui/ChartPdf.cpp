@@ -257,31 +257,27 @@ struct Frame {
     qreal header, key, foot;
 };
 
-// Pages for a tool on a page of `area`: sizes and rows as many as fit at the floor
-// sizes, the material column on every page.
-std::vector<Chunk> Paginate(const ChartTool& tool, const QRectF& area) {
-    const ToolTexts texts(tool, ChartPage{});
-    const Measures m(tool, texts, area.width());
-    const Frame frame(tool, area.width(), texts.reasons.size());
-    std::vector<std::pair<size_t, size_t>> columns, rows;
-    const qreal width = area.width() - m.materialWidth - m.speedWidth;
-    for (size_t s = 0; s < std::max<size_t>(tool.sizes.size(), 1);) {
-        size_t end = s;
+// Runs of consecutive `lengths` that each fit into `room` (a length that does not fit
+// alone is a run of its own), as [begin, end); one run [0, 1) when there are none, so a
+// tool without sizes or materials still has its page.
+std::vector<std::pair<size_t, size_t>> Runs(const std::vector<qreal>& lengths, qreal room) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t begin = 0; begin < std::max<size_t>(lengths.size(), 1);) {
+        size_t end = begin;
         qreal used = 0;
-        while (end < tool.sizes.size() && (end == s || used + m.cellWidths[end] <= width))
-            used += m.cellWidths[end++];
-        columns.emplace_back(s, std::max(end, s + 1));
-        s = std::max(end, s + 1);
+        while (end < lengths.size() && (end == begin || used + lengths[end] <= room))
+            used += lengths[end++];
+        runs.emplace_back(begin, std::max(end, begin + 1));
+        begin = std::max(end, begin + 1);
     }
-    const qreal height = area.height() - frame.header - frame.key - frame.foot - m.headHeight;
-    for (size_t r = 0; r < std::max<size_t>(tool.rows.size(), 1);) {
-        size_t end = r;
-        qreal used = 0;
-        while (end < tool.rows.size() && (end == r || used + m.rowHeights[end] <= height))
-            used += m.rowHeights[end++];
-        rows.emplace_back(r, std::max(end, r + 1));
-        r = std::max(end, r + 1);
-    }
+    return runs;
+}
+
+// Pages for a tool measured as `m` on a page of `area`: sizes and rows as many as fit at
+// the floor sizes, the material column on every page.
+std::vector<Chunk> Paginate(const ChartTool& tool, const Measures& m, const Frame& frame, const QRectF& area) {
+    const auto columns = Runs(m.cellWidths, area.width() - m.materialWidth - m.speedWidth);
+    const auto rows = Runs(m.rowHeights, area.height() - frame.header - frame.key - frame.foot - m.headHeight);
     std::vector<Chunk> chunks;
     for (const auto& [r0, r1] : rows)
         for (const auto& [s0, s1] : columns)
@@ -313,7 +309,7 @@ class PdfChart {
         const ToolTexts texts(tool, page_);
         const Measures floor(tool, texts, area_.width());
         const Frame frame(tool, area_.width(), texts.reasons.size());
-        const std::vector<Chunk> chunks = Paginate(tool, area_);
+        const std::vector<Chunk> chunks = Paginate(tool, floor, frame, area_);
         for (size_t i = 0; i < chunks.size(); ++i) {
             if (pages_++ > 0) writer_.newPage();
             DrawPage(tool, texts, floor, frame, chunks[i], i > 0);
@@ -334,7 +330,8 @@ class PdfChart {
             return area_.bottom() - LineHeight(kNote) * static_cast<qreal>(2 + reasons) - 6;
         };
         const qreal nameHeight = LineHeight(kSmall * 1.2) + 4, gap = 12;
-        for (const Chunk& columns : Paginate(tool, QRectF(area_.topLeft(), QSizeF(area_.width(), 1e9)))) {
+        const Frame frame(tool, area_.width(), texts.reasons.size());
+        for (const Chunk& columns : Paginate(tool, m, frame, QRectF(area_.topLeft(), QSizeF(area_.width(), 1e9)))) {
             qreal width = m.materialWidth + m.speedWidth;
             for (size_t s = columns.size0; s < columns.size1; ++s)
                 width += m.cellWidths[s];
@@ -553,7 +550,10 @@ class PdfChart {
 
 using chart_pdf::Layout;
 using chart_pdf::PdfChart;
+using chart_pdf::Frame;
+using chart_pdf::Measures;
 using chart_pdf::Paginate;
+using chart_pdf::ToolTexts;
 
 ChartPdf::ChartPdf(std::string path, const ChartPage& page, const MachineLimits& limits)
     : path_(std::move(path)), page_(page), limits_(limits), target_(std::make_unique<WholeFile>(path_)) {}
@@ -596,7 +596,11 @@ std::string ChartPdf::Finish() {
 }
 
 size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page) {
-    return Paginate(tool, QRectF(QPointF(0, 0), Layout(page).paintRectPoints().size())).size();
+    // Measured as it will be drawn: the same units, the same notation.
+    const QRectF area(QPointF(0, 0), Layout(page).paintRectPoints().size());
+    const ToolTexts texts(tool, page);
+    return Paginate(tool, Measures(tool, texts, area.width()), Frame(tool, area.width(), texts.reasons.size()), area)
+        .size();
 }
 
 std::string WriteChartPdf(const Chart& chart, const ChartPage& page, const std::string& path) {
