@@ -131,9 +131,7 @@ class ToolLibraryTest : public QObject {
         folder.Write("second.ini", second);
         WindowHarness w(',');
         TForm1* f = w.form;
-        f->Announcements->Flush(); // what start-up said
-        QStringList heard;
-        f->Announcements->OnSaid = [&](const QString& text) { heard << text; };
+        const QStringList& heard = w.ListenToAnnouncements();
         if (how == "open") {
             Pick(f->CB_Material, 1);
         } else {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <fstream>
 #include <string>
@@ -59,8 +60,17 @@ class WindowHarness {
         field->Widget().setText(QString::fromStdString(text));
     }
 
+    // Says what start-up had waiting, then collects every announcement from now on in
+    // `said`, in order.
+    QStringList& ListenToAnnouncements() {
+        form->Announcements->Flush();
+        form->Announcements->OnSaid = [this](const QString& text) { said << text; };
+        return said;
+    }
+
     TApplication app;
     TForm1* form = nullptr;
+    QStringList said;
     std::vector<std::string> messages;
     std::vector<std::string> captions;
     unsigned long beeps = 0;

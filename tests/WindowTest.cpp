@@ -729,9 +729,7 @@ class WindowTest : public QObject {
         TEdit* all[] = {f->E_nRPM, f->E_VC, f->E_VF, f->E_Z, f->E_Dia, f->E_FZ};
         for (int i = 0; i < 6; ++i)
             WindowHarness::Put(all[i], fields[i].toStdString());
-        f->Announcements->Flush(); // what start-up said
-        QStringList heard;
-        f->Announcements->OnSaid = [&](const QString& text) { heard << text; };
+        const QStringList& heard = w.ListenToAnnouncements();
         w.ClearRecords();
         QTest::keyClicks(f->Widget().findChild<QLineEdit*>(field), typed);
         QVERIFY(heard.isEmpty()); // nothing while the keys come quickly
@@ -752,9 +750,7 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         TForm1* f = w.form;
-        f->Announcements->Flush();
-        QStringList heard;
-        f->Announcements->OnSaid = [&](const QString& text) { heard << text; };
+        const QStringList& heard = w.ListenToAnnouncements();
         QLineEdit& diameter = f->E_Dia->Widget();
         WindowHarness::Put(f->E_Dia, "2");
         QTest::keyClicks(&diameter, "0");
@@ -789,9 +785,7 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         TForm1* f = w.form;
-        f->Announcements->Flush();
-        QStringList heard;
-        f->Announcements->OnSaid = [&](const QString& text) { heard << text; };
+        const QStringList& heard = w.ListenToAnnouncements();
         f->FixedCuttingSpeed->Widget().setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&f->Widget()));
         QTest::keyClick(&f->FixedCuttingSpeed->Widget(), Qt::Key_Up);
