@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,21 @@
 FileRead ReadProfileFile(const std::string& path, std::string& bytes) {
     return ReadRegularFile(path, bytes, TIniFile::kMaxFileSize);
 }
+
+namespace {
+
+// A large buffer about to be filled is backed by 2 MiB pages where the system offers them
+// on request: a 40 MB library then costs twenty page faults instead of ten thousand, which
+// is most of the time reading it takes. Only whole huge pages inside the buffer are asked
+// for, so nothing outside it is touched; where the system declines, nothing changes.
+void AskForHugePages(char* data, size_t size) {
+    constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHugePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+} // namespace
 
 FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t maxBytes,
                          size_t spare) {
@@ -32,6 +48,7 @@ FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t ma
         result = FileRead::TooLarge;
     } else {
         bytes.reserve(static_cast<size_t>(st.st_size) + spare);
+        AskForHugePages(bytes.data(), bytes.capacity());
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;
         while (done < bytes.size()) {
