@@ -39,6 +39,8 @@ Options:
       --max-rpm N      the machine's highest spindle speed: writes CNC_Para.ini into
                        FOLDER when it has none (never over one)
       --min-rpm N      the machine's lowest spindle speed, likewise
+      --machine NAME   from a Vectric database holding cutting data for several
+                       machines, take NAME's (without it: the first, with a note)
   -q, --quiet          print errors only (and the summary)
   -h, --help           show this help and exit
   -v, --version        show the version and exit
@@ -62,7 +64,7 @@ std::string Plural(size_t n, const char* one, const char* many) {
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> sources;
-    std::string folder;
+    std::string folder, machine;
     bool force = false, dryRun = false, quiet = false, optionsEnded = false;
     std::optional<int32_t> maxRpm, minRpm;
     const auto usage = [&](const std::string& why) {
@@ -85,6 +87,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         } else if (arg == "-o" || arg == "--output") {
             if (i + 1 == args.size()) return usage("option '" + arg + "' needs a folder");
             folder = args[++i];
+        } else if (arg == "--machine") {
+            if (i + 1 == args.size() || args[i + 1].empty()) return usage("option '" + arg + "' needs a machine's name");
+            machine = args[++i];
         } else if (arg == "--force") {
             force = true;
         } else if (arg == "--dry-run") {
@@ -110,7 +115,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::vector<SourceTool> tools;
     bool unreadable = false;
     for (const std::string& source : sources) {
-        SourceLibrary library = ReadSource(source);
+        SourceLibrary library = ReadSource(source, machine);
         unreadable = unreadable || library.unreadable;
         findings.insert(findings.end(), library.findings.begin(), library.findings.end());
         for (SourceTool& tool : library.tools)

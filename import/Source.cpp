@@ -8,18 +8,25 @@
 
 namespace {
 
-SourceLibrary ReadByContent(const std::string& path, const std::string& bytes) {
+SourceLibrary ReadOtherFormat(const std::string& path, const std::string& bytes) {
     if (bytes.rfind("PK\x03\x04", 0) == 0) return ReadFusionZip(path, bytes);
-    if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0) return ReadVectricDatabase(path, path);
     const size_t first = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     if (first != std::string::npos && (bytes[first] == '{' || bytes[first] == '['))
         return ReadFusionJson(path, bytes);
     return ReadCsvTable(path, bytes);
 }
 
+SourceLibrary ReadByContent(const std::string& path, const std::string& bytes, const std::string& machine) {
+    if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0) return ReadVectricDatabase(path, path, machine);
+    SourceLibrary library = ReadOtherFormat(path, bytes);
+    if (!machine.empty() && !library.unreadable)
+        library.findings.push_back({path, 0, Severity::Note, "names no machines: --machine is not used for it"});
+    return library;
+}
+
 } // namespace
 
-SourceLibrary ReadSource(const std::string& path) {
+SourceLibrary ReadSource(const std::string& path, const std::string& machine) {
     std::string bytes;
     const FileRead read =
         ReadRegularFile(path, bytes, static_cast<int64_t>(kMaxSourceBytes), kSourcePadding);
@@ -36,7 +43,7 @@ SourceLibrary ReadSource(const std::string& path) {
             return library.Unreadable(path, "cannot be read");
         }
     }
-    SourceLibrary library = ReadByContent(path, bytes);
+    SourceLibrary library = ReadByContent(path, bytes, machine);
     library.CloseKinds();
     return library;
 }

@@ -98,13 +98,15 @@ void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, lo
 void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>& findings);
 
 // Reads one source, recognised by its content: a zip (a .tools library), JSON (a .json
-// library), SQLite (a .vtdb database), else CSV.
-SourceLibrary ReadSource(const std::string& path);
+// library), SQLite (a .vtdb database), else CSV. `machine` names the machine whose
+// cutting data a database holding several is read for ("" takes the first, with a note).
+SourceLibrary ReadSource(const std::string& path, const std::string& machine = "");
 
 // Each reader, on the file's bytes (the SQLite one on its path).
 SourceLibrary ReadFusionJson(const std::string& file, const std::string& json);
 SourceLibrary ReadFusionZip(const std::string& file, const std::string& bytes);
-SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path);
+SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path,
+                                  const std::string& machine = "");
 SourceLibrary ReadCsvTable(const std::string& file, std::string_view text);
 
 // Largest source file read, and largest JSON inside a .tools zip: three times the largest

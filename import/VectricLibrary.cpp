@@ -80,32 +80,98 @@ int StopWhenTooLong(void* steps) {
     return ++*static_cast<int*>(steps) > kMaxProgressSteps;
 }
 
-// Why the database's schema is not one to read, or "" when it is: each table must be a
-// real table whose columns are all stored as written.
+// Why `table` is not one to read, "" when it is, or `kMissing` when there is none: it
+// must be a real table whose columns are all stored as written.
+constexpr const char* kMissing = "missing";
+std::string TableFault(sqlite3* db, const char* table) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type, sql FROM sqlite_master WHERE name=?", -1, &raw, nullptr);
+    if (!raw) return "is not a readable SQLite database";
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raw, sqlite3_finalize);
+    sqlite3_bind_text(raw, 1, table, -1, SQLITE_STATIC);
+    if (sqlite3_step(raw) != SQLITE_ROW) return kMissing;
+    if (Column(raw, 0) != "table" || FoldedCase(Column(raw, 1)).rfind("create virtual", 0) == 0)
+        return std::string("is not a Vectric tool database: ") + table + " is not a plain table";
+    // table_xinfo marks hidden (1) and generated (2, 3) columns.
+    sqlite3_stmt* info = nullptr;
+    sqlite3_prepare_v2(db, "SELECT hidden FROM pragma_table_xinfo(?) WHERE hidden <> 0", -1, &info, nullptr);
+    if (!info) return "is not a readable SQLite database";
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> columns(info, sqlite3_finalize);
+    sqlite3_bind_text(info, 1, table, -1, SQLITE_STATIC);
+    if (sqlite3_step(info) == SQLITE_ROW)
+        return std::string("is not a Vectric tool database: ") + table +
+               " has computed columns, which the importer does not run";
+    return "";
+}
+
+// Why the database's schema is not one to read, or "" when it is.
 std::string SchemaFault(sqlite3* db) {
     for (const char* table : kTables) {
-        sqlite3_stmt* raw = nullptr;
-        sqlite3_prepare_v2(db, "SELECT type, sql FROM sqlite_master WHERE name=?", -1, &raw, nullptr);
-        if (!raw) return "is not a readable SQLite database";
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raw, sqlite3_finalize);
-        sqlite3_bind_text(raw, 1, table, -1, SQLITE_STATIC);
-        if (sqlite3_step(raw) != SQLITE_ROW)
-            return std::string("is not a Vectric tool database: it has no table ") + table;
-        if (Column(raw, 0) != "table" || FoldedCase(Column(raw, 1)).rfind("create virtual", 0) == 0)
-            return std::string("is not a Vectric tool database: ") + table + " is not a plain table";
-        // table_xinfo marks hidden (1) and generated (2, 3) columns.
-        sqlite3_stmt* info = nullptr;
-        sqlite3_prepare_v2(db, "SELECT hidden FROM pragma_table_xinfo(?) WHERE hidden <> 0", -1, &info, nullptr);
-        if (!info) return "is not a readable SQLite database";
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> columns(info, sqlite3_finalize);
-        sqlite3_bind_text(info, 1, table, -1, SQLITE_STATIC);
-        if (sqlite3_step(info) == SQLITE_ROW)
-            return std::string("is not a Vectric tool database: ") + table +
-                   " has computed columns, which the importer does not run";
+        const std::string fault = TableFault(db, table);
+        if (fault == kMissing) return std::string("is not a Vectric tool database: it has no table ") + table;
+        if (!fault.empty()) return fault;
     }
     return "";
 }
 
+struct Machine {
+    std::string id, name;
+};
+
+// The machines the database holds cutting data for, in the order its data first names
+// them: by the name in its machine table, else "machine 1", "machine 2", ...
+std::vector<Machine> Machines(sqlite3* db, std::string& fault) {
+    std::vector<Machine> machines;
+    if (!HasColumn(db, "tool_entity", "machine_id")) return machines;
+    fault = TableFault(db, "machine");
+    const bool named = fault.empty() && HasColumn(db, "machine", "id") && HasColumn(db, "machine", "name");
+    if (fault == kMissing) fault.clear();
+    if (!fault.empty()) return machines;
+    const std::string query =
+        std::string("SELECT e.machine_id, ") + (named ? "(SELECT name FROM machine WHERE id = e.machine_id)" : "''") +
+        " FROM tool_entity e WHERE e.machine_id IS NOT NULL AND e.machine_id <> '' "
+        "GROUP BY e.machine_id ORDER BY MIN(e.rowid)";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &raw, nullptr) != SQLITE_OK) return machines;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raw, sqlite3_finalize);
+    while (sqlite3_step(raw) == SQLITE_ROW && machines.size() < 1000) {
+        std::string name = Column(raw, 1);
+        if (name.empty()) name = "machine " + std::to_string(machines.size() + 1);
+        machines.push_back({Column(raw, 0), std::move(name)});
+    }
+    return machines;
+}
+
+// "\"A\", \"B\" and \"C\""
+std::string NameList(const std::vector<Machine>& machines) {
+    std::string list;
+    for (size_t i = 0; i < machines.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == machines.size() ? " and " : ", ") + ("\"" + machines[i].name + "\"");
+    return list;
+}
+
+// The machine whose cutting data is read: the one asked for by name (in any letter case),
+// else the first, said in a note when there are several. Sets `why` when the one asked
+// for is not there.
+const Machine* ChosenMachine(const std::vector<Machine>& machines, const std::string& asked,
+                             SourceLibrary& library, const std::string& file, std::string& why) {
+    if (!asked.empty()) {
+        for (const Machine& m : machines)
+            if (EqualIgnoringCase(m.name, asked)) return &m;
+        if (machines.empty())
+            library.findings.push_back({file, 0, Severity::Note,
+                                        "holds no cutting data for a particular machine: --machine is not used"});
+        else
+            why = "has no machine \"" + asked + "\": its machines are " + NameList(machines);
+        return nullptr;
+    }
+    if (machines.size() < 2) return nullptr;
+    library.findings.push_back({file, 0, Severity::Note,
+                                "holds cutting data for " + std::to_string(machines.size()) + " machines, " +
+                                    NameList(machines) + ": imported those for \"" + machines[0].name +
+                                    "\" (--machine NAME takes another)"});
+    return &machines[0];
+}
 
 // A templated tool name filled in: {Tool Type}, {Diameter} (in the tool's units),
 // {Diameter|F} (as a fraction of an inch where it is one), {Units Short} (mm or "),
@@ -136,7 +202,7 @@ std::string ExpandedName(const std::string& name, const SourceTool& tool) {
 
 } // namespace
 
-SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path) {
+SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path, const std::string& machine) {
     SourceLibrary library;
     const auto fail = [&](const std::string& why) { return library.Unreadable(file, why); };
     sqlite3* raw = nullptr;
@@ -154,13 +220,20 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
     int steps = 0;
     sqlite3_progress_handler(raw, kProgressStep, StopWhenTooLong, &steps);
     if (const std::string fault = SchemaFault(raw); !fault.empty()) return fail(fault);
+    // Cutting data for several machines: only the chosen machine's, and what is for any.
+    std::string why;
+    const std::vector<Machine> machines = Machines(raw, why);
+    if (!why.empty()) return fail(why);
+    const Machine* chosen = ChosenMachine(machines, machine, library, file, why);
+    if (!why.empty()) return fail(why);
     // The tool number (the T number on the machine) where the database has one.
     const std::string query =
         "SELECT g.id, g.name_format, g.tool_type, g.units, g.diameter, g.num_flutes, "
         "c.rate_units, c.feed_rate, c.plunge_rate, c.spindle_speed, c.stepdown, c.stepover, "
         "m.name, " +
         std::string(HasColumn(raw, "tool_cutting_data", "tool_number") ? "c.tool_number " : "0 ") +
-        "FROM tool_geometry g LEFT JOIN tool_entity e ON g.id = e.tool_geometry_id "
+        "FROM tool_geometry g LEFT JOIN tool_entity e ON g.id = e.tool_geometry_id " +
+        std::string(chosen ? "AND (e.machine_id IS NULL OR e.machine_id = '' OR e.machine_id = ?1) " : "") +
         "LEFT JOIN tool_cutting_data c ON c.id = e.tool_cutting_data_id "
         "LEFT JOIN material m ON m.id = e.material_id "
         "ORDER BY g.rowid, e.rowid";
@@ -168,6 +241,7 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
     if (sqlite3_prepare_v2(raw, query.c_str(), -1, &raws, nullptr) != SQLITE_OK)
         return fail("is not a Vectric tool database: " + std::string(sqlite3_errmsg(raw)));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raws, sqlite3_finalize);
+    if (chosen) sqlite3_bind_text(raws, 1, chosen->id.c_str(), -1, SQLITE_TRANSIENT);
 
     std::map<std::string, size_t> byId; // geometry id -> index in library.tools
     std::map<std::string, SourcePreset> generic; // cutting data without a material, by tool

@@ -225,6 +225,59 @@ TEST(Import, VectricDatabaseIsReadAsUntrusted) {
     }
 }
 
+// A database with cutting data for two machines gives one machine's: the one asked for
+// by name in any letter case, else the first, with a note naming both; data for no
+// particular machine comes with either. Without a machine table they are numbered.
+TEST(Import, VectricDatabaseForSeveralMachines) {
+    const struct {
+        const char* name;
+        bool machineTable;
+        std::vector<std::string> options;
+        int status;
+        std::string said;  // in the output
+        std::string mdf;   // MDF's line in the tool file, "" when none is written
+    } cases[] = {
+        {"first", true, {}, 0,
+         "holds cutting data for 2 machines, \"Shapeoko\" and \"ShopBot\": imported those for "
+         "\"Shapeoko\" (--machine NAME takes another)",
+         "MDF=339.292,1"},
+        {"asked", true, {"--machine", "shopbot"}, 0, "-> end-mill-2-flute-6-mm.ini", "MDF=226.1947,1"},
+        {"unknown", true, {"--machine", "Nope"}, 2,
+         "has no machine \"Nope\": its machines are \"Shapeoko\" and \"ShopBot\"", ""},
+        {"numbered", false, {}, 0, "2 machines, \"machine 1\" and \"machine 2\"", "MDF=339.292,1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.Path("shop.vtdb");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        Sql(db, std::string(kVectricSchema) + (c.machineTable ? "CREATE TABLE machine (id TEXT, name TEXT);"
+                                                                "INSERT INTO machine VALUES ('a', 'Shapeoko'), ('b', 'ShopBot');"
+                                                              : "") +
+                    "INSERT INTO material VALUES ('m', 'MDF'), ('p', 'Pine');"
+                    "INSERT INTO tool_geometry VALUES ('g', 'End Mill (6 mm)', 1, 0, 6, 2);"
+                    "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4),"
+                    " ('d', 1, 2400, 1000, 12000, 3, 2.4), ('x', 1, 2000, 500, 10000, 3, 2.4);"
+                    "INSERT INTO tool_entity VALUES ('e', 'm', 'a', 'g', 'c'), ('f', 'm', 'b', 'g', 'd'),"
+                    " ('h', 'p', NULL, 'g', 'x');");
+        sqlite3_close(db);
+        std::vector<std::string> args = {path, "-o", folder.Path("tools")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ImportRun run = Import(args);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        const std::string text = Read(folder.Path("tools/end-mill-2-flute-6-mm.ini"));
+        if (c.mdf.empty()) {
+            EXPECT_EQ(text, "");
+            continue;
+        }
+        EXPECT_NE(text.find(c.mdf + "\r\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("MDF 2"), std::string::npos) << text;
+        EXPECT_NE(text.find("Pine="), std::string::npos) << text;
+    }
+}
+
 // Templated names are filled in as Vectric fills them; an end mill without cutting data
 // is named in a note, not passed over in silence.
 TEST(Import, VectricTemplatedNamesAndToolsWithoutData) {
