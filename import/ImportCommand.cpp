@@ -39,6 +39,7 @@ Options:
       --max-rpm N      the machine's highest spindle speed: writes CNC_Para.ini into
                        FOLDER when it has none (never over one)
       --min-rpm N      the machine's lowest spindle speed, likewise
+      --max-feed N     the machine's highest table feed in mm/min, likewise
       --machine NAME   from a Vectric database holding cutting data for several
                        machines, take NAME's (without it: the first, with a note)
   -q, --quiet          print errors only (and the summary)
@@ -66,7 +67,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::vector<std::string> sources;
     std::string folder, machine;
     bool force = false, dryRun = false, quiet = false, optionsEnded = false;
-    std::optional<int32_t> maxRpm, minRpm;
+    std::optional<int32_t> maxRpm, minRpm, maxFeed;
     const auto usage = [&](const std::string& why) {
         err << "feedwright-import: " << EscapeForTerminal(why)
             << "\nTry 'feedwright-import --help' for more information.\n";
@@ -99,6 +100,12 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             if (i + 1 == args.size() || !TryStrToInt(args[i + 1], value) || value < 0)
                 return usage("option '" + arg + "' needs a whole number of revolutions per minute");
             (arg == "--max-rpm" ? maxRpm : minRpm) = value;
+            ++i;
+        } else if (arg == "--max-feed") {
+            int32_t value = 0;
+            if (i + 1 == args.size() || !TryStrToInt(args[i + 1], value) || value <= 0)
+                return usage("option '" + arg + "' needs a whole number of millimetres per minute above 0");
+            maxFeed = value;
             ++i;
         } else if (arg == "-q" || arg == "--quiet") {
             quiet = true;
@@ -146,20 +153,23 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return EqualIgnoringCase(name, machine_file::kFileName);
         });
     std::string machineFile, machineNote;
-    if ((maxRpm || minRpm) && hasMachineFile)
-        machineNote = "note: " + folder + " has a machine file already: --max-rpm and --min-rpm are not written";
-    else if (maxRpm || minRpm)
+    const bool limitsGiven = maxRpm || minRpm || maxFeed;
+    if (limitsGiven && hasMachineFile)
+        machineNote = "note: " + folder + " has a machine file already: the limits given are not written";
+    else if (limitsGiven)
         machineFile = "[" + std::string(machine_file::kParametersSection) + "]\r\n" +
                       std::string(machine_file::kMaxRpmKey) + "=" +
                       std::to_string(maxRpm.value_or(machine_file::kDefaultMaxRpm)) + "\r\n" +
                       std::string(machine_file::kMinRpmKey) + "=" +
-                      std::to_string(minRpm.value_or(machine_file::kDefaultMinRpm)) + "\r\n";
+                      std::to_string(minRpm.value_or(machine_file::kDefaultMinRpm)) + "\r\n" +
+                      std::string(machine_file::kMaxFeedKey) + "=" +
+                      std::to_string(maxFeed.value_or(machine_file::kDefaultMaxFeed)) + "\r\n";
     else if (!hasMachineFile)
         machineNote = "note: " + folder + " has no " + std::string(machine_file::kFileName) +
                       ": feedwright-check assumes MAX_RPM " + std::to_string(machine_file::kDefaultMaxRpm) +
                       ", MIN_RPM " + std::to_string(machine_file::kDefaultMinRpm) + " and MAX_FEED " +
                       std::to_string(machine_file::kDefaultMaxFeed) +
-                      "; give --max-rpm and --min-rpm, or write it, for your machine's limits";
+                      "; give --max-rpm, --min-rpm and --max-feed, or write it, for your machine's limits";
 
     // The window lists 500 tool files: a folder that will hold more loses some from it.
     size_t kept = present.size();

@@ -345,19 +345,22 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
 TEST(Import, MachineLimitsAndTheWindowsList) {
     TempFolder folder;
     const std::string source = folder.Write("lib.json", kFusion);
-    ImportRun run = Import({source, "-o", folder.Path("a"), "--max-rpm", "24000", "--min-rpm", "6000"});
+    ImportRun run = Import({source, "-o", folder.Path("a"), "--max-rpm", "24000", "--min-rpm", "6000",
+                            "--max-feed", "12000"});
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(Read(folder.Path("a/CNC_Para.ini")), "[PARAMETERS]\r\nMAX_RPM=24000\r\nMIN_RPM=6000\r\n");
+    EXPECT_EQ(Read(folder.Path("a/CNC_Para.ini")),
+              "[PARAMETERS]\r\nMAX_RPM=24000\r\nMIN_RPM=6000\r\nMAX_FEED=12000\r\n");
     EXPECT_NE(run.out.find("wrote " + folder.Path("a/CNC_Para.ini") + " with the machine's limits"),
               std::string::npos) << run.out;
     run = Import({source, "-o", folder.Path("a"), "--force", "--max-rpm", "9000"});
-    EXPECT_NE(run.out.find("has a machine file already: --max-rpm and --min-rpm are not written"),
+    EXPECT_NE(run.out.find("has a machine file already: the limits given are not written"),
               std::string::npos) << run.out;
     EXPECT_NE(Read(folder.Path("a/CNC_Para.ini")).find("MAX_RPM=24000"), std::string::npos);
     run = Import({source, "-o", folder.Path("b")});
     EXPECT_NE(run.out.find("has no CNC_Para.ini: feedwright-check assumes MAX_RPM 10000, MIN_RPM 0 and "
                            "MAX_FEED 10000"), std::string::npos) << run.out;
     EXPECT_EQ(Import({source, "-o", folder.Path("c"), "--max-rpm", "many"}).status, 2);
+    EXPECT_EQ(Import({source, "-o", folder.Path("c"), "--max-feed", "0"}).status, 2);
     std::filesystem::create_directories(folder.Path("d"));
     for (int i = 0; i < 499; ++i)
         folder.Write("d/t" + std::to_string(i) + ".ini", "[DATA]\nName=T\n");
