@@ -268,8 +268,28 @@ std::string SafeFileName(const std::string& name) {
     return safe + ".ini";
 }
 
-std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
-                                       std::vector<Finding>& findings) {
+// `name`, or where it is taken, the name with what tells the tool apart: the T number of
+// a file of one tool ("... 4 mm T13"), else the first free number ("... 4 mm (2)"),
+// counted on from the last one given for the name (`next`), so that thousands of tools
+// of one name stay linear.
+template <class Take>
+std::string UniqueName(const std::string& name, const Family& family, Take take,
+                       std::unordered_map<std::string, int>& next) {
+    if (take(name)) return name;
+    if (family.members.size() == 1 && family.members.front().first->number > 0) {
+        const std::string numbered =
+            FitWithSuffix(name, " T" + std::to_string(family.members.front().first->number));
+        if (take(numbered)) return numbered;
+    }
+    int& n = next[FoldedCase(name)];
+    n = std::max(n, 2);
+    for (;; ++n)
+        if (const std::string counted = FitWithSuffix(name, " (" + std::to_string(n) + ")"); take(counted))
+            return counted;
+}
+
+std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools, std::vector<Finding>& findings,
+                                       const std::vector<PresentTool>& present) {
     // Tools by family key, in the order their first member comes.
     std::map<std::string, size_t> keys;
     std::vector<std::vector<const SourceTool*>> groups;
@@ -289,6 +309,20 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
 
     std::vector<PlannedFile> files;
     UniqueNames toolNames; // as the tool list shows them, in any letter case
+    std::unordered_map<std::string, int> nextNumber; // by name: see UniqueName
+    // Tool names in the folder already, with the files holding them (both folded).
+    std::unordered_multimap<std::string, std::string> presentNames;
+    for (const PresentTool& p : present)
+        presentNames.emplace(FoldedCase(p.toolName), FoldedCase(p.fileName));
+    // A name is free when no file planned has it and no file in the folder but the one
+    // it would be written to.
+    const auto takeName = [&](const std::string& name) {
+        const std::string file = FoldedCase(SafeFileName(name));
+        const auto [from, to] = presentNames.equal_range(FoldedCase(name));
+        for (auto it = from; it != to; ++it)
+            if (it->second != file) return false;
+        return toolNames.Take(name);
+    };
     UniqueNames fileNames; // in any letter case, and never the machine file's
     fileNames.Take(std::string(machine_file::kFileName));
     for (size_t g = 0; g < groups.size(); ++g) {
@@ -340,11 +374,7 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
             Family& family = families[i];
             PlannedFile file;
             ToolFileDraft& draft = file.draft;
-            draft.name = FamilyName(base, family, first.inch);
-            if (!toolNames.Take(draft.name))
-                draft.name = toolNames.Number(draft.name, [&](int n) {
-                    return FitWithSuffix(draft.name, " (" + std::to_string(n) + ")");
-                });
+            draft.name = UniqueName(FamilyName(base, family, first.inch), family, takeName, nextNumber);
             draft.teeth = family.flutes;
             std::set<std::string> sources;
             for (const auto& [tool, names] : family.members)

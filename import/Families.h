@@ -34,11 +34,21 @@ struct PlannedFile {
     std::vector<const SourceTool*> tools;
 };
 
-// Groups `tools` into tool files; a split family is reported as a note. The plan points
-// into `tools`, which must outlive it.
-std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
-                                       std::vector<Finding>& findings);
-std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Finding>&) = delete;
+// A tool file already in the output folder: its file name and the tool name it holds.
+struct PresentTool {
+    std::string fileName, toolName;
+};
+
+// Groups `tools` into tool files; a split family is reported as a note. Tool names are
+// unique among the files planned and against `present` files, in any letter case, save
+// the file each name would be written to (a file of that name is the same tool imported
+// again: replaced with --force, an error without). A name taken gets what tells the tool
+// apart, its T number where it has one, else a number. The plan points into `tools`,
+// which must outlive it.
+std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools, std::vector<Finding>& findings,
+                                       const std::vector<PresentTool>& present = {});
+std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Finding>&,
+                                       const std::vector<PresentTool>& = {}) = delete;
 
 // Reads each planned file back through the tool-file model and picks every source
 // preset as the window would: a spindle speed or table feed more than 0.5 % from the

@@ -129,9 +129,12 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             tools.push_back(std::move(tool));
     }
     WarnImplausible(tools, findings);
-    const std::vector<PlannedFile> files = PlanToolFiles(tools, findings);
-    VerifyToolFiles(files, findings);
     const std::vector<std::string> present = ListIniFiles(folder);
+    std::vector<PresentTool> presentTools;
+    for (const std::string& name : present)
+        presentTools.push_back({name, ToolFileReader(folder + "/" + name).Name()});
+    const std::vector<PlannedFile> files = PlanToolFiles(tools, findings, presentTools);
+    VerifyToolFiles(files, findings);
 
     // Never over a file that is there, unless asked: all names are checked first, in any
     // letter case, as the window lists them. With --force, exactly those are replaced.

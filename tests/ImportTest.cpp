@@ -5,6 +5,7 @@
 #include "import/ImportCommand.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
+#include "tools/ToolFolder.h"
 #include "tools/ToolPick.h"
 #include "tools/WholeFile.h"
 
@@ -337,6 +338,28 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
     EXPECT_NE(wood.find("\r\nHardwood="), std::string::npos) << wood;
     EXPECT_NE(wood.find("\r\nSoftwood="), std::string::npos) << wood;
     EXPECT_EQ(wood.find("all"), std::string::npos) << wood;
+}
+
+// Tool names are unique against the folder's tool files too, in any letter case: a tool
+// whose name another file holds is told apart by its T number. The same library imported
+// again writes the same files: an error without --force, replaced with it.
+TEST(Import, NamesUniqueAgainstTheFolder) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", R"({"data": [{"type": "flat end mill",
+      "unit": "millimeters", "description": "Flat 6mm", "vendor": "Acme", "geometry": {"DC": 6, "NOF": 3},
+      "post-process": {"number": 4}, "start-values": {"presets": [{"name": "Alu",
+      "material": {"query": "Aluminum"}, "n": 18000, "v_f": 3000}]}}]})");
+    std::filesystem::create_directories(folder.Path("tools"));
+    folder.Write("tools/mine.ini", "[DATA]\nName=ACME flat 3-flute 6 mm\n[Materials]\nWood=300,1\n");
+    ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-6-mm-t4.ini")).find("Name=Acme Flat 3-flute 6 mm T4\r\n"),
+              std::string::npos) << run.out;
+    run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("acme-flat-3-flute-6-mm-t4.ini: error: is there already"), std::string::npos) << run.out;
+    EXPECT_EQ(Import({source, "-o", folder.Path("tools"), "--force"}).status, 0);
+    EXPECT_EQ(ListIniFiles(folder.Path("tools")).size(), 2u);
 }
 
 // The machine's limits in the same step: written when asked and the folder has none,
