@@ -30,6 +30,19 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Options that end the reading: help, version, or a failure saying why.
+StartOptions Ended(StartAction action, std::string error = "") {
+    StartOptions options;
+    options.action = action;
+    options.error = std::move(error);
+    return options;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 } // namespace
 
 std::string InstalledSampleLibrary(const std::string& executable) {
@@ -43,22 +56,29 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
                               const std::string& sampleLibrary) {
     StartOptions options;
     if (!args.empty()) options.qtArgs.push_back(args[0]);
-    bool homeLibrary = false, optionsEnded = false;
+    bool homeLibrary = false, optionsEnded = false, import = false, print = false;
     std::vector<std::string> folders;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            folders.push_back(arg);
+            if (IsRegularFile(arg))
+                options.sources.push_back(arg);
+            else
+                folders.push_back(arg);
             continue;
         }
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            return {StartAction::Help, {}, {}, {}};
+            return Ended(StartAction::Help);
         } else if (arg == "--version" || arg == "-v") {
-            return {StartAction::Version, {}, {}, {}};
+            return Ended(StartAction::Version);
         } else if (arg == "--home-library") {
             homeLibrary = true;
+        } else if (arg == "--import") {
+            import = true;
+        } else if (arg == "--print") {
+            print = true;
         } else {
             std::string_view name(arg);
             name.remove_prefix(name.starts_with("--") ? 2 : 1);
@@ -70,17 +90,28 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
             for (std::string_view prefix : kQtOptionsWithEquals)
                 known = known || name.starts_with(prefix);
             if (!known && !takesValue)
-                return {StartAction::Fail, {}, "unknown option '" + arg + "'", {}};
+                return Ended(StartAction::Fail, "unknown option '" + arg + "'");
             options.qtArgs.push_back(arg);
             if (takesValue) {
                 if (++i == args.size())
-                    return {StartAction::Fail, {}, "option '" + arg + "' needs a value", {}};
+                    return Ended(StartAction::Fail, "option '" + arg + "' needs a value");
                 options.qtArgs.push_back(args[i]);
             }
         }
     }
     if (folders.size() + (homeLibrary ? 1 : 0) > 1)
-        return {StartAction::Fail, {}, "one folder at most", {}};
+        return Ended(StartAction::Fail, "one folder at most");
+    import = import || !options.sources.empty();
+    if (import && print) return Ended(StartAction::Fail, "--import and --print are one at a time");
+    if (print && !options.sources.empty())
+        return Ended(StartAction::Fail, "--print prints a folder's chart: '" + options.sources[0] + "' is a file");
+    if (import) {
+        // Into the library the menu opens, made when missing; a folder given is taken as is.
+        options.action = StartAction::Import;
+        options.folder = folders.empty() ? home + "/Feedwright" : folders[0];
+        return options;
+    }
+    if (print) options.action = StartAction::Print;
     if (homeLibrary) {
         const std::string library = home + "/Feedwright";
         options.folder = IsDirectory(library)     ? library
@@ -89,7 +120,7 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
     } else if (!folders.empty()) {
         options.folder = folders[0];
         if (!IsDirectory(options.folder))
-            return {StartAction::Fail, {}, "'" + options.folder + "' is not a folder", {}};
+            return Ended(StartAction::Fail, "'" + options.folder + "' is neither a folder nor a file");
     }
     return options;
 }
@@ -204,6 +235,8 @@ bool EnterFolder(const StartOptions& options, std::string& error) {
 
 std::string UsageText() {
     return R"(Usage: feedwright [--home-library | FOLDER] [Qt options]
+       feedwright --import [FILE...] [FOLDER]
+       feedwright --print [--home-library | FOLDER]
 Feedwright is a small desktop calculator for milling cutting data, for machinists,
 CNC programmers and apprentices who want the spindle speed and table feed for a cutter
 without a spreadsheet. One window holds six fields: spindle speed n (1/min), cutting
@@ -221,13 +254,20 @@ installed with it; to make the sample library your own, to change and add to:
 Options:
   --home-library  start in ~/Feedwright, else in the sample library, else in the
                   home folder (the menu entry)
+  --import        import tool libraries (Fusion 360 .tools/.json, Vectric .vtdb,
+                  CSV) into FOLDER, else ~/Feedwright: asks for the files when none
+                  are given, shows what will be written, writes it when you confirm,
+                  shows the report, then the window on that folder; files given
+                  without --import are imported the same way (as "Open with" does)
+  --print         print the cutting-data chart of the library, with a preview
   -h, --help      show this help and exit
   -v, --version   show the version and exit
-  --              what follows is the folder, even when it starts with a dash
+  --              what follows is a folder or file, even when it starts with a dash
 Qt's options (-style, -platform, -reverse, ...) work as in every Qt program, before
 any "--".
 
-feedwright-check finds mistakes in tool files before they reach the machine.
+feedwright-check finds mistakes in tool files before they reach the machine;
+feedwright-import and feedwright-sheet import and print from a terminal.
 )";
 }
 

@@ -1,11 +1,17 @@
 // The command line of the window program, read before anything needs a display:
 //
 //   feedwright [--home-library | FOLDER] [Qt options]
+//   feedwright --import [FILE...] [FOLDER]
+//   feedwright --print [--home-library | FOLDER]
 //
 // FOLDER: start as if started in FOLDER (its tool files and machine file are read).
 // --home-library: start in ~/Feedwright, or in the home folder when that does not exist
 // (what the menu entry does). Qt's own options (-style, -platform, ...) before "--"
-// pass through to Qt; after "--" every argument is a folder, and Qt sees none of them.
+// pass through to Qt; after "--" every argument is a folder or file, and Qt sees none.
+// --import: import the tool libraries FILE... (chosen in a file dialog when none is
+// given) into FOLDER, else ~/Feedwright, then show the window there. Files given without
+// --import are imported the same way: a file manager's "Open with" passes them so.
+// --print: print the cutting-data chart of the library the window would show.
 //
 //   ParseCommandLine({"feedwright", "--version"}).action == StartAction::Version
 //   ParseCommandLine({"feedwright", "-style", "fusion", "tools"}).folder == "tools"
@@ -14,7 +20,7 @@
 #include <string>
 #include <vector>
 
-enum class StartAction { Run, Help, Version, Fail };
+enum class StartAction { Run, Import, Print, Help, Version, Fail };
 
 struct StartOptions {
     StartAction action = StartAction::Run;
@@ -23,6 +29,7 @@ struct StartOptions {
     // For Run: what Qt is given, the program name first: Qt's options, never a folder
     // and nothing after "--".
     std::vector<std::string> qtArgs;
+    std::vector<std::string> sources; // for Import: the libraries given, may be none
 };
 
 // `args` holds the program name first, as argv does. `home` is the user's home folder;

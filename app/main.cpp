@@ -1,6 +1,8 @@
 // Feedwright: the milling cutting-data calculator.
 #include "app/CommandLine.h"
+#include "app/DesktopImport.h"
 #include "app/EntryPoint.h"
+#include "app/PrintChart.h"
 #include "app/Unit1.h"
 #include "app/WindowIcon.h"
 #include "gui/UserLocale.h"
@@ -65,7 +67,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "feedwright: %s\nTry 'feedwright --help' for more information.\n",
                      options.error.c_str());
         return 2;
+    case StartAction::Import:
+        break; // the folder is entered once the import is done
     case StartAction::Run:
+    case StartAction::Print:
         if (!EnterFolder(options, error)) {
             std::fprintf(stderr, "feedwright: %s\n", error.c_str());
             return 2;
@@ -93,6 +98,21 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(qtMessages);
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     GiveWindowIcon();
+    if (options.action == StartAction::Print) return PrintChartWithPreview(".", ReadUserDecimalSeparator());
+    if (options.action == StartAction::Import) {
+        // The window opens on the library only once something was imported into it.
+        switch (RunDesktopImport(options.sources, options.folder)) {
+        case DesktopImport::Outcome::Cancelled:
+            return 0;
+        case DesktopImport::Outcome::Failed:
+            return 1;
+        case DesktopImport::Outcome::Imported:
+            if (!EnterFolder(options, error)) {
+                std::fprintf(stderr, "feedwright: %s\n", error.c_str());
+                return 2;
+            }
+        }
+    }
     TApplication application(ReadUserDecimalSeparator());
     const int code = RunApplication(application, Form1);
     Form1 = nullptr;

@@ -287,7 +287,7 @@ std::vector<Chunk> Paginate(const ChartTool& tool, const Measures& m, const Fram
 
 class PdfChart {
   public:
-    PdfChart(QPdfWriter& writer, const MachineLimits& limits, const ChartPage& page)
+    PdfChart(QPagedPaintDevice& writer, const MachineLimits& limits, const ChartPage& page)
         : writer_(writer), limits_(limits), page_(page), inch_(page.units == ChartUnits::Inch) {}
 
     bool Begin() {
@@ -533,7 +533,7 @@ class PdfChart {
         }
     }
 
-    QPdfWriter& writer_;
+    QPagedPaintDevice& writer_;
     const MachineLimits& limits_;
     const ChartPage page_;
     const bool inch_;
@@ -601,6 +601,19 @@ size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page) {
     const ToolTexts texts(tool, page);
     return Paginate(tool, Measures(tool, texts, area.width()), Frame(tool, area.width(), texts.reasons.size()), area)
         .size();
+}
+
+bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const ChartPage& page) {
+    const MachineLimits limits = ReadChartLimits(directory);
+    PdfChart drawing(device, limits, page);
+    if (!drawing.Begin()) return false;
+    VisitChartTools(directory, {}, limits, [&](const ChartTool& tool) {
+        if (page.compact)
+            drawing.DrawCompact(tool);
+        else
+            drawing.DrawTool(tool);
+    });
+    return drawing.End();
 }
 
 std::string WriteChartPdf(const Chart& chart, const ChartPage& page, const std::string& path) {

@@ -9,6 +9,7 @@
 #include <string>
 
 class QFile;
+class QPagedPaintDevice;
 class QPdfWriter;
 class WholeFile;
 namespace chart_pdf {
@@ -48,6 +49,12 @@ class ChartPdf {
 
 // The pages a tool's table takes on pages of its own (a wall sheet takes no more).
 size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page);
+
+// Draws the chart of the tool files in `directory` onto `device` (a printer) in the
+// device's own paper size and orientation, one drawing for the PDF and the printer. The
+// device must draw at 72 dots per inch, a point a dot, as the chart is measured. False
+// when it cannot be drawn on.
+bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const ChartPage& page);
 
 // Draws `chart` into the PDF file `path`, whole. Returns "" or why it could not.
 std::string WriteChartPdf(const Chart& chart, const ChartPage& page, const std::string& path);

@@ -15,7 +15,7 @@ ALLOWED = {
     "calc": ["errors", "numeric"],
     "tools": ["errors", "numeric", "calc"],
     "platform": CORE,
-    "app": CORE + ["platform", "gui"],
+    "app": CORE + ["platform", "gui", "sheet", "check", "import"],
     "check": CORE,
     "sheet": CORE,
     "import": CORE + ["check"],

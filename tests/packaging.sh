@@ -74,7 +74,7 @@ cli)
   expect 0 "cp -r /usr/share/feedwright/examples ~/Feedwright" "" -h
   expect 0 "^feedwright [0-9]" "" --version
   expect 2 "" "unknown option '--bogus'" --bogus
-  expect 2 "" "'$work/none' is not a folder" "$work/none"
+  expect 2 "" "'$work/none' is neither a folder nor a file" "$work/none"
   expect 2 "" "one folder at most" "$src" "$src"
   expect 2 "" "option '-style' needs a value" -style
   # No display, or one that does not answer: a clear message and status 1, not an abort.

@@ -1,0 +1,164 @@
+#include "app/DesktopImport.h"
+
+#include "import/ImportCommand.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <sstream>
+
+namespace {
+
+struct ImportOutput {
+    int status;
+    std::string text; // what the importer printed, errors on its standard error after
+};
+
+ImportOutput RunImporter(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunImport(args, out, err);
+    return {status, out.str() + err.str()};
+}
+
+// The importer's last line: its summary ("imported 12 tools into 4 tool files in ...").
+QString Summary(const std::string& text) {
+    const QStringList lines = QString::fromStdString(text).split(u'\n', Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+// A dialog of a heading, the importer's text (plain, read-only, selectable) and buttons.
+// The heading is also the dialog's accessible description, so that a screen reader says
+// it with the title when the dialog opens; the text takes the focus, to be read on.
+QDialog* TextDialog(const char* objectName, const QString& title, const QString& heading,
+                    const QString& textName, const std::string& text) {
+    auto* dialog = new QDialog;
+    dialog->setObjectName(QString::fromLatin1(objectName));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    dialog->setAccessibleName(title);
+    dialog->setAccessibleDescription(heading);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* label = new QLabel(heading);
+    label->setObjectName(QStringLiteral("heading"));
+    label->setTextFormat(Qt::PlainText); // names from files are never markup
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* view = new QPlainTextEdit(QString::fromStdString(text));
+    view->setObjectName(QStringLiteral("text"));
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setAccessibleName(textName);
+    view->setMinimumSize(640, 240);
+    layout->addWidget(view);
+    label->setBuddy(view);
+    auto* buttons = new QDialogButtonBox;
+    buttons->setObjectName(QStringLiteral("buttons"));
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    view->setFocus();
+    return dialog;
+}
+
+} // namespace
+
+DesktopImport::DesktopImport(std::vector<std::string> sources, std::string folder)
+    : sources_(std::move(sources)), folder_(std::move(folder)) {}
+
+void DesktopImport::Start(std::function<void(Outcome)> done) {
+    done_ = std::move(done);
+    if (sources_.empty())
+        ChooseFiles();
+    else
+        Confirm();
+}
+
+std::vector<std::string> DesktopImport::Arguments(bool dryRun) const {
+    std::vector<std::string> args = {"--"};
+    args.insert(args.end(), sources_.begin(), sources_.end());
+    // Options after "--" would be sources: the folder goes first.
+    args.insert(args.begin(), {"-o", folder_});
+    if (dryRun) args.insert(args.begin(), "--dry-run");
+    return args;
+}
+
+void DesktopImport::ChooseFiles() {
+    auto* dialog = new QFileDialog(nullptr, QStringLiteral("Import a tool library"));
+    dialog->setObjectName(QStringLiteral("ImportFiles"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilters({QStringLiteral("Tool libraries (*.tools *.json *.vtdb *.csv)"),
+                            QStringLiteral("All files (*)")});
+    QObject::connect(dialog, &QFileDialog::filesSelected, [this](const QStringList& files) {
+        for (const QString& file : files)
+            sources_.push_back(file.toStdString());
+    });
+    QObject::connect(dialog, &QDialog::finished, [this](int result) {
+        if (result == QDialog::Accepted && !sources_.empty())
+            Confirm();
+        else
+            done_(Outcome::Cancelled);
+    });
+    dialog->open();
+}
+
+void DesktopImport::Confirm() {
+    const ImportOutput trial = RunImporter(Arguments(true));
+    const QString folder = QString::fromStdString(folder_);
+    if (trial.status != 0) {
+        Report("Nothing was imported: " + Summary(trial.text).toStdString(), trial.text, Outcome::Failed);
+        return;
+    }
+    QDialog* dialog = TextDialog(
+        "ImportConfirmation", QStringLiteral("Import tool libraries"),
+        QStringLiteral("Import into %1? %2").arg(folder, Summary(trial.text)),
+        QStringLiteral("What will be written"), trial.text);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
+    buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    QObject::connect(dialog, &QDialog::finished, [this](int result) {
+        if (result == QDialog::Accepted)
+            Write();
+        else
+            done_(Outcome::Cancelled);
+    });
+    dialog->open();
+}
+
+void DesktopImport::Write() {
+    const ImportOutput run = RunImporter(Arguments(false));
+    const std::string summary = Summary(run.text).toStdString();
+    if (run.status != 0)
+        Report("Nothing was imported: " + summary, run.text, Outcome::Failed);
+    else
+        Report(summary.empty() ? "Imported." : summary, run.text, Outcome::Imported);
+}
+
+void DesktopImport::Report(const std::string& heading, const std::string& text, Outcome outcome) {
+    QDialog* dialog = TextDialog("ImportReport", QStringLiteral("Import report"),
+                                 QString::fromStdString(heading), QStringLiteral("Import report"), text);
+    dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->addButton(QDialogButtonBox::Close);
+    QObject::connect(dialog, &QDialog::finished, [this, outcome](int) { done_(outcome); });
+    dialog->open();
+}
+
+DesktopImport::Outcome RunDesktopImport(std::vector<std::string> sources, const std::string& folder) {
+    DesktopImport flow(std::move(sources), folder);
+    QEventLoop loop;
+    DesktopImport::Outcome outcome = DesktopImport::Outcome::Cancelled;
+    flow.Start([&](DesktopImport::Outcome o) {
+        outcome = o;
+        loop.quit();
+    });
+    loop.exec();
+    return outcome;
+}

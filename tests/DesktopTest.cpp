@@ -1,0 +1,185 @@
+// The desktop's doors into the importer and the chart, with real dialogs, clicks and keys:
+// the import flow (confirm, cancel, a library with errors) writing real files into a
+// fresh folder, and the chart printed to a PDF printer, read back with poppler.
+#include "app/DesktopImport.h"
+#include "app/PrintChart.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+// A fresh folder, removed with everything in it.
+struct TempFolder {
+    QTemporaryDir dir;
+    std::string Path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+};
+
+const char* const kLibrary = R"({"data": [{"type": "flat end mill", "unit": "millimeters",
+  "description": "Flat 6mm", "vendor": "Acme", "geometry": {"DC": 6, "NOF": 3},
+  "start-values": {"presets": [{"name": "Alu", "material": {"query": "Aluminum"}, "n": 18000,
+  "v_f": 3000}]}}]})";
+
+// The open application dialog of that object name, once the event loop has shown it.
+QWidget* OpenDialog(const char* name) {
+    QWidget* found = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible()) found = w;
+        return found != nullptr;
+    });
+    return shown ? found : nullptr;
+}
+
+QString Heading(QWidget* dialog) {
+    return dialog->findChild<QLabel*>(QStringLiteral("heading"))->text();
+}
+
+QString Text(QWidget* dialog) {
+    return dialog->findChild<QPlainTextEdit*>(QStringLiteral("text"))->toPlainText();
+}
+
+void Click(QWidget* dialog, QDialogButtonBox::ButtonRole role) {
+    for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->buttons())
+        if (dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->buttonRole(b) == role) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    QFAIL("no such button");
+}
+
+} // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // Confirmed: nothing is written before Import is pressed; the report shows the
+    // importer's own listing and summary; the outcome opens the window.
+    void importConfirmed() {
+        TempFolder folder;
+        const std::string source = folder.Write("acme.json", kLibrary);
+        const std::string library = folder.Path("Feedwright");
+        DesktopImport flow({source}, library);
+        std::optional<DesktopImport::Outcome> outcome;
+        flow.Start([&](DesktopImport::Outcome o) { outcome = o; });
+
+        QWidget* confirm = OpenDialog("ImportConfirmation");
+        QVERIFY(confirm);
+        QVERIFY(Heading(confirm).startsWith("Import into " + QString::fromStdString(library) + "? would import 1 tool"));
+        QVERIFY(Text(confirm).contains("\"Flat 6mm\" -> acme-flat-3-flute-6-mm.ini"));
+        QVERIFY(!std::filesystem::exists(library));
+        Click(confirm, QDialogButtonBox::AcceptRole);
+
+        QWidget* report = OpenDialog("ImportReport");
+        QVERIFY(report);
+        QVERIFY(Heading(report).startsWith("imported 1 tool into 1 tool file"));
+        QVERIFY(Text(report).contains("has no CNC_Para.ini"));
+        QCOMPARE(report->accessibleDescription(), Heading(report));
+        QVERIFY(std::filesystem::exists(library + "/acme-flat-3-flute-6-mm.ini"));
+        QVERIFY(!outcome);
+        QTest::keyClick(report, Qt::Key_Escape);
+        QTRY_VERIFY(outcome);
+        QCOMPARE(*outcome, DesktopImport::Outcome::Imported);
+    }
+
+    // Cancelled, or a library with errors: nothing is written, not even the folder.
+    void importCancelledOrFailed_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("cancelled") << kLibrary << true << "" << int(DesktopImport::Outcome::Cancelled);
+        QTest::newRow("errors") << R"({"data": [)" << false << "Nothing was imported: would import 0 tools"
+                                << int(DesktopImport::Outcome::Failed);
+    }
+    void importCancelledOrFailed() {
+        QFETCH(QString, source);
+        QFETCH(bool, cancel);
+        QFETCH(QString, heading);
+        QFETCH(int, outcome);
+        TempFolder folder;
+        const std::string library = folder.Path("Feedwright");
+        DesktopImport flow({folder.Write("lib.json", source.toStdString())}, library);
+        std::optional<DesktopImport::Outcome> got;
+        flow.Start([&](DesktopImport::Outcome o) { got = o; });
+        if (cancel) {
+            QWidget* confirm = OpenDialog("ImportConfirmation");
+            QVERIFY(confirm);
+            QTest::keyClick(confirm, Qt::Key_Escape);
+        } else {
+            QWidget* report = OpenDialog("ImportReport");
+            QVERIFY(report);
+            QVERIFY2(Heading(report).startsWith(heading), qPrintable(Heading(report)));
+            QVERIFY(Text(report).contains("error: is not valid JSON"));
+            Click(report, QDialogButtonBox::RejectRole);
+        }
+        QTRY_VERIFY(got);
+        QCOMPARE(int(*got), outcome);
+        QVERIFY(!std::filesystem::exists(library));
+    }
+
+    // The chart printed to a PDF printer: a page per tool of the sample library in
+    // landscape (a narrow portrait page may take two for a tool of many sizes), as text,
+    // on the paper and in the orientation the printer was given.
+    void printedChart_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("pagePerTool");
+        QTest::newRow("A4 landscape") << int(QPageLayout::Landscape) << "842 x 595 pts (A4)" << true;
+        QTest::newRow("A4 portrait") << int(QPageLayout::Portrait) << "595 x 842 pts (A4)" << false;
+    }
+    void printedChart() {
+        QFETCH(int, orientation);
+        QFETCH(QString, paper);
+        QFETCH(bool, pagePerTool);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        TempFolder folder;
+        const QString pdf = QString::fromStdString(folder.Path("chart.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareChartPrinter(printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageOrientation(static_cast<QPageLayout::Orientation>(orientation));
+        QVERIFY(PrintChart(printer, FEEDWRIGHT_EXAMPLES, '.'));
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished());
+        const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+        int tools = 0; // the tool files: every .ini file but the machine file
+        for (const auto& entry : std::filesystem::directory_iterator(FEEDWRIGHT_EXAMPLES))
+            tools += entry.path().extension() == ".ini" && entry.path().filename() != "CNC_Para.ini";
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(facts);
+        QVERIFY2(pagePerTool ? pages.captured(1).toInt() == tools : pages.captured(1).toInt() >= tools,
+                 qPrintable(facts));
+        QVERIFY2(facts.contains(paper), qPrintable(facts));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(words.contains(QStringLiteral("Carbide end mill 2-flute")) &&
+                     words.contains(QStringLiteral("MAX_RPM 24000")),
+                 qPrintable(words.left(400)));
+    }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "DesktopTest.moc"
