@@ -28,6 +28,7 @@ add_custom_target(compressed_docs ALL DEPENDS ${generated}/feedwright.1.gz
 install(TARGETS feedwright feedwright-check feedwright-sheet feedwright-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${data}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${data}/${id}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${id}.xml)
 install(FILES ${data}/icons/${id}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 48 256)

@@ -7,6 +7,9 @@
 #   cli        feedwright answers --help and --version without a display, and refuses
 #              a wrong option or folder with status 2 and no window, a missing display
 #              with status 1; both programs fail on output they cannot write
+#   mime       the installed MIME info, in a staged prefix, gives real .vtdb and .tools
+#              files their types (by name, and through SQLite and zip by content), and
+#              the menu entry offers to open them; other SQLite and zip files keep theirs
 #   deb        the .deb builds with cpack, and lintian reports no error or warning
 # Exit 77 (skipped) when the validator a check needs is not installed.
 set -euo pipefail
@@ -20,6 +23,45 @@ case "$check" in
 desktop)
   need desktop-file-validate
   desktop-file-validate "$src/data/$id.desktop"
+  ;;
+mime)
+  need update-mime-database
+  need gio
+  need python3
+  DESTDIR="$work" cmake --install "$build" --prefix /usr >/dev/null
+  share="$work/usr/share"
+  [ -f "$share/mime/packages/$id.xml" ] || { echo "missing: /usr/share/mime/packages/$id.xml"; exit 1; }
+  # The system's own types beside ours, as a desktop sees them.
+  mkdir -p "$share/mime/packages"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$share/mime/packages/"
+  XDG_DATA_DIRS="$share" update-mime-database "$share/mime"
+  python3 - "$work" <<'PY'
+import sqlite3, sys, zipfile
+work = sys.argv[1]
+for name in ("shop.vtdb", "other.db"):
+    db = sqlite3.connect(f"{work}/{name}")
+    db.execute("CREATE TABLE tool_geometry (id TEXT)")
+    db.commit()
+    db.close()
+for name in ("acme.tools", "other.zip"):
+    with zipfile.ZipFile(f"{work}/{name}", "w") as z:
+        z.writestr("tools.json", '{"data": []}')
+PY
+  type_of() {
+    XDG_DATA_DIRS="$share" XDG_DATA_HOME="$work/none" gio info -a standard::content-type "$1" |
+      sed -n 's/^ *standard::content-type: //p'
+  }
+  status=0
+  for pair in shop.vtdb=application/x-vectric-tool-database acme.tools=application/x-fusion360-tool-library \
+              other.db=application/vnd.sqlite3 other.zip=application/zip; do
+    got=$(type_of "$work/${pair%%=*}")
+    [ "$got" = "${pair#*=}" ] || { echo "${pair%%=*}: type '$got', not '${pair#*=}'"; status=1; }
+  done
+  for type in application/x-vectric-tool-database application/x-fusion360-tool-library; do
+    grep -q "^MimeType=.*$type;" "$share/applications/$id.desktop" ||
+      { echo "the menu entry does not open $type"; status=1; }
+  done
+  exit $status
   ;;
 metainfo)
   need appstreamcli
