@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <sstream>
@@ -31,6 +32,22 @@ ImportOutput RunImporter(const std::vector<std::string>& args) {
 QString Summary(const std::string& text) {
     const QStringList lines = QString::fromStdString(text).split(u'\n', Qt::SkipEmptyParts);
     return lines.isEmpty() ? QString() : lines.last();
+}
+
+// The summary as a sentence: "Imported 12 tools into ...".
+QString Sentence(QString summary) {
+    if (!summary.isEmpty()) summary[0] = summary[0].toUpper();
+    return summary;
+}
+
+// The question a trial run's summary asks: "would import 12 tools into 4 tool files in F
+// (0 errors, 2 warnings)" -> "Import 12 tools into 4 tool files in F? The trial run found
+// 0 errors, 2 warnings."
+QString Question(const QString& summary) {
+    static const QRegularExpression trial(QStringLiteral("^would import (.*) \\(([^()]*)\\)$"));
+    const QRegularExpressionMatch m = trial.match(summary);
+    if (!m.hasMatch()) return Sentence(summary);
+    return QStringLiteral("Import %1? The trial run found %2.").arg(m.captured(1), m.captured(2));
 }
 
 // A dialog of a heading, the importer's text (plain, read-only, selectable) and buttons.
@@ -113,15 +130,13 @@ void DesktopImport::ChooseFiles() {
 
 void DesktopImport::Confirm() {
     const ImportOutput trial = RunImporter(Arguments(true));
-    const QString folder = QString::fromStdString(folder_);
     if (trial.status != 0) {
         Report("Nothing was imported: " + Summary(trial.text).toStdString(), trial.text, Outcome::Failed);
         return;
     }
-    QDialog* dialog = TextDialog(
-        "ImportConfirmation", QStringLiteral("Import tool libraries"),
-        QStringLiteral("Import into %1? %2").arg(folder, Summary(trial.text)),
-        QStringLiteral("What will be written"), trial.text);
+    QDialog* dialog = TextDialog("ImportConfirmation", QStringLiteral("Import tool libraries"),
+                                 Question(Summary(trial.text)), QStringLiteral("What will be written"),
+                                 trial.text);
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
     buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -140,7 +155,7 @@ void DesktopImport::Write() {
     if (run.status != 0)
         Report("Nothing was imported: " + summary, run.text, Outcome::Failed);
     else
-        Report(summary.empty() ? "Imported." : summary, run.text, Outcome::Imported);
+        Report(Sentence(QString::fromStdString(summary)).toStdString(), run.text, Outcome::Imported);
 }
 
 void DesktopImport::Report(const std::string& heading, const std::string& text, Outcome outcome) {

@@ -207,8 +207,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             for (const SourceTool* tool : file.tools)
                 out << EscapeForTerminal(tool->file + (tool->line ? ":" + std::to_string(tool->line) : "") +
                                          ": " + (tool->where.empty() ? "" : tool->where + " ") +
-                                         (tool->number ? "T" + std::to_string(tool->number) + " " : "") + "\"" +
-                                         tool->description + "\" -> " + file.fileName + ", size " +
+                                         (tool->number ? "T" + std::to_string(tool->number) + " " : "") +
+                                         (tool->description.empty() ? "" : "\"" + tool->description + "\" ") + "-> " + file.fileName + ", size " +
                                          ToolFileNumber(tool->diameter))
                     << '\n';
 

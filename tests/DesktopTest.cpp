@@ -82,14 +82,15 @@ class DesktopTest : public QObject {
 
         QWidget* confirm = OpenDialog("ImportConfirmation");
         QVERIFY(confirm);
-        QVERIFY(Heading(confirm).startsWith("Import into " + QString::fromStdString(library) + "? would import 1 tool"));
+        QCOMPARE(Heading(confirm), "Import 1 tool into 1 tool file in " + QString::fromStdString(library) +
+                                       "? The trial run found 0 errors, 0 warnings.");
         QVERIFY(Text(confirm).contains("\"Flat 6mm\" -> acme-flat-3-flute-6-mm.ini"));
         QVERIFY(!std::filesystem::exists(library));
         Click(confirm, QDialogButtonBox::AcceptRole);
 
         QWidget* report = OpenDialog("ImportReport");
         QVERIFY(report);
-        QVERIFY(Heading(report).startsWith("imported 1 tool into 1 tool file"));
+        QVERIFY(Heading(report).startsWith("Imported 1 tool into 1 tool file"));
         QVERIFY(Text(report).contains("has no CNC_Para.ini"));
         QCOMPARE(report->accessibleDescription(), Heading(report));
         QVERIFY(std::filesystem::exists(library + "/acme-flat-3-flute-6-mm.ini"));
