@@ -2,10 +2,12 @@
 # The window on the real accessibility bus: a private D-Bus session, Xvfb, the AT-SPI
 # bus, Feedwright on the sample library, and tests/atspi_walk.py listening in as a
 # screen reader would. Exit 77 (skipped) when a piece is not installed.
-# Usage: atspi.sh SOURCE_DIR FEEDWRIGHT
+# With `import` or `cancel`, the desktop import instead (tests/atspi_import.py): a small
+# library imported into a fresh folder, confirmed or cancelled through the bus.
+# Usage: atspi.sh SOURCE_DIR FEEDWRIGHT [import|cancel]
 set -euo pipefail
 if [ "$1" = --inside ]; then inside=1; shift; else inside=0; fi
-src=$1 app=$2
+src=$1 app=$2 scenario=${3:-walk}
 launcher=/usr/libexec/at-spi-bus-launcher
 for tool in dbus-run-session Xvfb xdotool "$launcher"; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -14,7 +16,7 @@ done
   { echo "skipped: python3-gi with Atspi is not installed"; exit 77; }
 
 if [ $inside = 0 ]; then
-  exec timeout 120 dbus-run-session -- bash "$0" --inside "$src" "$app"
+  exec timeout 120 dbus-run-session -- bash "$0" --inside "$src" "$app" "$scenario"
 fi
 # A private X server on a display number of its own choosing, which it prints only once
 # it accepts connections (no race for a number with other servers, no waiting by guess).
@@ -31,10 +33,22 @@ export DISPLAY=":$number"
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 "$launcher" --launch-immediately &
 bus=$!
-cd "$src/examples"
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$app" 2>/dev/null &
-window=$!
 status=0
-/usr/bin/python3 "$src/tests/atspi_walk.py" || status=$?
+if [ "$scenario" = walk ]; then
+  cd "$src/examples"
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$app" 2>/dev/null &
+  window=$!
+  /usr/bin/python3 "$src/tests/atspi_walk.py" || status=$?
+else
+  cat >"$work/acme.json" <<'JSON'
+{"data": [{"type": "flat end mill", "unit": "millimeters", "description": "Flat 6mm",
+ "vendor": "Acme", "geometry": {"DC": 6, "NOF": 3}, "start-values": {"presets": [
+ {"name": "Alu", "material": {"query": "Aluminum"}, "n": 18000, "v_f": 3000}]}}]}
+JSON
+  HOME="$work" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
+    "$app" --import "$work/acme.json" "$work/library" 2>/dev/null &
+  window=$!
+  /usr/bin/python3 "$src/tests/atspi_import.py" "$work/library" "$scenario" || status=$?
+fi
 kill "$window" "$bus" 2>/dev/null || true
 exit $status
