@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 
 #include "numeric/NumberText.h"
+#include "tools/ToolPick.h"
 
 // With "Limit Values" checked, a spindle speed above MaxRPM or below MinRPM is replaced
 // by that limit and the cutting speed and table feed follow it.
@@ -9,12 +10,13 @@ void TForm1::E_nRPMChange(TObject*) {
     // Emptying the field while typing is not an error: there is nothing to limit yet.
     if (E_nRPM->Widget().text().isEmpty()) return;
     const long double n = ReadNumber(E_nRPM);
-    if (n > MaxRPM && LimitValues->Checked()) {
-        ApplySpindleSpeedLimit(MaxRPM);
-    } else if (n < MinRPM && LimitValues->Checked() && MinRPM <= MaxRPM) {
-        // A machine file with MIN_RPM above MAX_RPM would otherwise swap the two limits
-        // back and forth for ever; the upper limit wins.
-        ApplySpindleSpeedLimit(MinRPM);
+    if (!LimitValues->Checked()) return;
+    // A machine file with MIN_RPM above MAX_RPM holds no speed below MIN_RPM: the two
+    // limits would swap the speed back and forth for ever; the upper one wins.
+    switch (PlaceAgainstLimits(n, MinRPM, MaxRPM)) {
+    case SpeedPlace::AboveMax: ApplySpindleSpeedLimit(MaxRPM); break;
+    case SpeedPlace::BelowMin: ApplySpindleSpeedLimit(MinRPM); break;
+    case SpeedPlace::Within: break;
     }
 }
 

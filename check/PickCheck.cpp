@@ -109,13 +109,7 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
         sizes.push_back(std::move(read));
     }
 
-    const std::vector<Material> defaultMaterial{
-        {"", 0, std::string(tool_file::kDefaultMaterial),
-         SplitToolList(tool_file::kDefaultMaterial), false}};
-    const std::vector<Material>& materials = tool.materials.empty() ? defaultMaterial : tool.materials;
-    const bool limitsInOrder = limits.minRpm.value <= limits.maxRpm.value;
-    const bool limitsUsable = SpindleLimitsUsable(limits);
-    const bool feedLimitUsable = FeedLimitUsable(limits);
+    const std::vector<Material> materials = PickedMaterials(tool);
 
     for (const Material& material : materials) {
         // A name listed again reads the entry of its first listing: its picks go as
@@ -197,25 +191,21 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
                                     " gives a table feed of 0 or below");
                     }
                     if (!fails) {
+                        const PickResult pick = PickSteps(z, m, size.step, f, limits);
                         const long double d = size.step.diameter;
-                        try {
-                            const SpeedPlace place = PlaceSpindleSpeed(
-                                m.vc, d, z.value, f.fz, limits.minRpm.value, limits.maxRpm.value);
-                            // A speed at or below 0 is reported with its cause.
-                            const bool positive = m.vc > 0 && d > 0 && limitsUsable;
-                            if (place == SpeedPlace::AboveMax && positive)
-                                Observe(aboveMax, size.size, SpindleSpeed(m.vc, d), true);
-                            else if (place == SpeedPlace::BelowMin && positive && limitsInOrder &&
-                                     limits.minRpm.value > 0)
-                                Observe(belowMin, size.size, SpindleSpeed(m.vc, d), false);
-                            if (feedLimitUsable && m.vc > 0 && d > 0 && f.fz > 0 &&
-                                TableFeedAbove(m.vc, d, z.value, f.fz, limits.maxFeed.value))
-                                Observe(aboveMaxFeed, size.size,
-                                        ComputeSpeeds(m.vc, d, z.value, f.fz).vf, true);
-                        } catch (const Exception& e) {
+                        // A speed at or below 0 is reported with its cause.
+                        const bool positive = m.vc > 0 && d > 0;
+                        if (pick.fault == PickResult::Fault::Computation) {
                             fails = true;
-                            if (!failure) failure = e.Message();
+                            if (!failure) failure = pick.message;
                             if (!size.size->repeated) failed.push_back(size.size);
+                        } else {
+                            if (pick.place == SpeedPlace::AboveMax && positive)
+                                Observe(aboveMax, size.size, SpindleSpeed(m.vc, d), true);
+                            else if (pick.place == SpeedPlace::BelowMin && positive)
+                                Observe(belowMin, size.size, SpindleSpeed(m.vc, d), false);
+                            if (pick.shownFeedAbove && positive && f.fz > 0)
+                                Observe(aboveMaxFeed, size.size, pick.vf, true);
                         }
                     }
                 }

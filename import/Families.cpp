@@ -434,11 +434,11 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
     for (const PlannedFile& file : files) {
         const TIniFile ini = TIniFile::FromText(file.text);
         const ToolFileModel model = ReadToolFile(ini);
-        const Teeth z = ReadTeeth(model.teeth.text);
         // Each material and size read once, as the window's steps read them.
-        std::map<std::string, MaterialStep> materials;
+        const Teeth z = ReadTeeth(model.teeth.text);
+        std::map<std::string, std::pair<MaterialStep, const ToolFileModel::Material*>> materials;
         for (const auto& m : model.materials)
-            if (!m.repeated) materials.emplace(m.name, ReadMaterial(m.items));
+            if (!m.repeated) materials.emplace(m.name, std::pair{ReadMaterial(m.items), &m});
         std::map<std::string, std::pair<SizeStep, const ToolFileModel::Size*>> sizes;
         for (const auto& size : model.sizes)
             if (!size.repeated) sizes.emplace(size.key, std::pair{ReadSize(&size), &size});
@@ -449,26 +449,22 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
             if (material == materials.end() || size == sizes.end()) {
                 why = "the written file does not list it";
             } else {
-                const MaterialStep& m = material->second;
-                const SizeStep& s = size->second.first;
-                const FeedStep f = ReadFeed(size->second.second->feeds, m.column);
-                try {
-                    if (!z.readable || m.fault != MaterialStep::Fault::None ||
-                        s.fault != SizeStep::Fault::None || f.fault != FeedStep::Fault::None)
-                        throw Exception("the pick fails");
-                    const Speeds speeds = ComputeSpeeds(m.vc, s.diameter, z.value, f.fz);
-                    // Where the file was written for it, the window's text is the
-                    // source's to the last shown decimal; else within 0.5 %.
-                    const auto off = [](long double got, long double want, bool exact) {
-                        return exact ? Shown(got) != Shown(want) : std::fabs(got / want - 1) > kAgreement;
-                    };
-                    if (off(speeds.n, pick.preset->n, pick.exactN) || off(speeds.vf, pick.preset->vf, pick.exactVf))
-                        why = "the window gives n " + ToolFileNumber(speeds.n) + ", vf " +
-                              ToolFileNumber(speeds.vf) + " where the source has n " +
-                              ToolFileNumber(pick.preset->n) + ", vf " + ToolFileNumber(pick.preset->vf);
-                } catch (const Exception& e) {
-                    why = e.Message();
-                }
+                const auto& [m, entry] = material->second;
+                const auto& [s, listed] = size->second;
+                const FeedStep f = m.fault == MaterialStep::Fault::None ? ReadFeed(listed->feeds, m.column) : FeedStep{};
+                // The limits play no part: the source's numbers are those before them.
+                const PickResult picked = PickSteps(z, m, s, f, MachineLimits{});
+                // Where the file was written for it, the window's text is the source's to
+                // the last shown decimal; else within 0.5 %.
+                const auto off = [](long double got, long double want, bool exact) {
+                    return exact ? Shown(got) != Shown(want) : std::fabs(got / want - 1) > kAgreement;
+                };
+                if (!picked.Computed())
+                    why = "the window refuses the pick: " + RefusalMessage(picked, *entry, listed);
+                else if (off(picked.n, pick.preset->n, pick.exactN) || off(picked.vf, pick.preset->vf, pick.exactVf))
+                    why = "the window gives n " + ToolFileNumber(picked.n) + ", vf " + ToolFileNumber(picked.vf) +
+                          " where the source has n " + ToolFileNumber(pick.preset->n) + ", vf " +
+                          ToolFileNumber(pick.preset->vf);
             }
             if (!why.empty()) {
                 ++errors;

@@ -42,46 +42,29 @@ std::string ErrorReason(const Teeth& z, const MaterialStep& m, const SizeStep& s
 
 ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, const Teeth& z,
                       const MachineLimits& limits) {
+    const FeedStep f = m.fault == MaterialStep::Fault::None ? ReadFeed(size.feeds, m.column) : FeedStep{};
+    const PickResult pick = PickSteps(z, m, ReadSize(&size), f, limits);
     ChartCell cell;
-    const SizeStep s = ReadSize(&size);
-    const FeedStep f = m.fault == MaterialStep::Fault::None ? ReadFeed(size.feeds, m.column)
-                                                            : FeedStep{};
-    if (!z.readable || m.fault != MaterialStep::Fault::None ||
-        s.fault != SizeStep::Fault::None || f.fault != FeedStep::Fault::None) {
+    if (pick.fault == PickResult::Fault::Computation) {
         cell.error = true;
-        cell.reason = ErrorReason(z, m, s, f);
+        cell.reason = pick.message;
         return cell;
     }
-    try {
-        const Speeds speeds = ComputeSpeeds(m.vc, s.diameter, z.value, f.fz);
-        cell.fz = f.fz;
-        cell.fzText = size.feeds[static_cast<size_t>(m.column) - 1];
-        cell.n = speeds.n;
-        cell.vf = speeds.vf;
-        cell.machineN = speeds.n;
-        cell.machineVf = speeds.vf;
-        const auto clampTo = [&](int32_t limit, ChartCell::Limit which) {
-            cell.limit = which;
-            cell.machineN = limit;
-            cell.machineVf = TableFeed(f.fz, z.value, static_cast<long double>(limit));
-        };
-        if (!SpindleLimitsUsable(limits))
-            ; // no machine runs so: no cell is marked against them
-        else if (speeds.n > limits.maxRpm.value)
-            clampTo(limits.maxRpm.value, ChartCell::Limit::AboveMax);
-        else if (speeds.n < limits.minRpm.value && limits.minRpm.value <= limits.maxRpm.value &&
-                 SpindleLimitsUsable(limits))
-            clampTo(limits.minRpm.value, ChartCell::Limit::BelowMin);
-        // The control holds the feed at MAX_FEED, whatever the spindle runs.
-        if (FeedLimitUsable(limits) && cell.machineVf > limits.maxFeed.value) {
-            cell.feedLimited = true;
-            cell.machineVf = limits.maxFeed.value;
-        }
-    } catch (const Exception& e) {
-        cell = ChartCell{};
+    if (!pick.Computed()) {
         cell.error = true;
-        cell.reason = e.Message();
+        cell.reason = ErrorReason(pick.teeth, pick.material, pick.size, pick.feed);
+        return cell;
     }
+    cell.fz = pick.feed.fz;
+    cell.fzText = size.feeds[static_cast<size_t>(m.column) - 1];
+    cell.n = pick.n;
+    cell.vf = pick.vf;
+    cell.machineN = pick.machineN;
+    cell.machineVf = pick.machineVf;
+    cell.limit = pick.place == SpeedPlace::AboveMax   ? ChartCell::Limit::AboveMax
+                 : pick.place == SpeedPlace::BelowMin ? ChartCell::Limit::BelowMin
+                                                      : ChartCell::Limit::Within;
+    cell.feedLimited = pick.feedLimited;
     return cell;
 }
 
@@ -102,11 +85,7 @@ ChartTool BuildTool(const ToolFile& file, const TIniFile& ini, const MachineLimi
             const SizeStep s = ReadSize(&size);
             tool.diameters.push_back(s.fault == SizeStep::Fault::None ? s.diameter : 0);
         }
-    std::vector<ToolFileModel::Material> materials = model.materials;
-    if (materials.empty()) // the window's material step reads the default entry
-        materials.push_back({"", 0, std::string(tool_file::kDefaultMaterial),
-                             SplitToolList(tool_file::kDefaultMaterial), false});
-    for (const ToolFileModel::Material& material : materials) {
+    for (const ToolFileModel::Material& material : PickedMaterials(model)) {
         if (material.repeated) continue;
         ChartRow row;
         row.material = material.name;

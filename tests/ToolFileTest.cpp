@@ -129,32 +129,95 @@ TEST(ToolPick, StepsAndSpeeds) {
     EXPECT_NEAR(static_cast<double>(speeds.vf), 644.57748, 1e-5);
 }
 
+// The one pick of a tool file with one material and one size.
+PickResult PickOne(const std::string& tool, const std::string& machine) {
+    const ToolFileModel model = ReadToolFile(TIniFile::FromText(tool));
+    const MachineLimits limits = ReadMachineLimits(TIniFile::FromText(machine));
+    return PickTool(model, PickedMaterials(model)[0], model.sizes.empty() ? nullptr : &model.sizes[0], limits);
+}
+
 struct PlaceCase {
     const char* name;
-    long double vc, diameter;
-    int32_t minRpm, maxRpm;
+    const char* vc;
+    const char* diameter;
+    const char* machine;
     SpeedPlace place;
+    long double machineN; // what the machine runs
 };
 
 class SpeedPlaces : public testing::TestWithParam<PlaceCase> {};
 
-// Decided as the written spindle speed decides, also within a hundredth of a limit.
+// Decided on the spindle speed as its field writes it, also within a hundredth of a
+// limit, by one rule: MIN_RPM only while it is not above MAX_RPM, and no limits that
+// describe no machine.
 TEST_P(SpeedPlaces, AsTheWrittenSpeed) {
     const PlaceCase& c = GetParam();
-    EXPECT_EQ(PlaceSpindleSpeed(c.vc, c.diameter, 2, 0.01L, c.minRpm, c.maxRpm), c.place);
+    const PickResult pick = PickOne(std::string("[DATA]\ncutting_edges=2\n[Materials]\nM=") + c.vc +
+                                  ",1\n[Feed Table]\n" + c.diameter + "=0.01\n",
+                              c.machine);
+    ASSERT_TRUE(pick.Computed());
+    EXPECT_EQ(pick.place, c.place);
+    EXPECT_EQ(SpindleSpeedText(pick.machineN), SpindleSpeedText(c.machineN));
 }
 
 // On 1 mm, 31.41593911 m/min is 10000.004 1/min, above 10000 but written 10000.00;
-// 31.41594536 m/min is 10000.006 1/min, written 10000.01.
+// 31.41594536 m/min is 10000.006 1/min, written 10000.01. 100 m/min on 100 mm is
+// 318.31 1/min.
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpeedPlaces,
-    testing::Values(PlaceCase{"Within", 100, 10, 0, 10000, SpeedPlace::Within},
-                    PlaceCase{"Above", 100, 1, 0, 10000, SpeedPlace::AboveMax},
-                    PlaceCase{"Below", 100, 100, 500, 10000, SpeedPlace::BelowMin},
-                    PlaceCase{"WrittenOntoTheLimit", 31.41593911L, 1, 0, 10000,
-                              SpeedPlace::Within},
-                    PlaceCase{"WrittenAboveTheLimit", 31.41594536L, 1, 0, 10000,
-                              SpeedPlace::AboveMax}),
+    testing::Values(
+        PlaceCase{"Within", "100", "10", "[PARAMETERS]\nMAX_RPM=10000", SpeedPlace::Within, 3183.1L},
+        PlaceCase{"Above", "100", "1", "[PARAMETERS]\nMAX_RPM=10000", SpeedPlace::AboveMax, 10000},
+        PlaceCase{"Below", "100", "100", "[PARAMETERS]\nMIN_RPM=500", SpeedPlace::BelowMin, 500},
+        PlaceCase{"WrittenOntoTheLimit", "31.41593911", "1", "", SpeedPlace::Within, 10000},
+        PlaceCase{"WrittenAboveTheLimit", "31.41594536", "1", "", SpeedPlace::AboveMax, 10000},
+        PlaceCase{"MinAboveMaxHoldsNoneBelow", "100", "100", "[PARAMETERS]\nMAX_RPM=300\nMIN_RPM=400",
+                  SpeedPlace::AboveMax, 300},
+        PlaceCase{"MinAboveMaxBelowBoth", "10", "100", "[PARAMETERS]\nMAX_RPM=300\nMIN_RPM=400",
+                  SpeedPlace::Within, 31.83L},
+        PlaceCase{"NoMachineRunsAtZero", "100", "10", "[PARAMETERS]\nMAX_RPM=0", SpeedPlace::Within, 3183.1L}),
+    CaseName());
+
+struct RefusalCase {
+    const char* name;
+    const char* material; // the entry
+    const char* size;     // the [Feed Table] line
+    const char* teeth;
+    PickResult::Fault fault;
+    const char* message; // "": the window beeps
+};
+
+class Refusals : public testing::TestWithParam<RefusalCase> {};
+
+// A pick the window refuses, with what its error box says, in the order the window
+// meets the faults; a beep where it meets them only while recalculating.
+TEST_P(Refusals, AsTheWindowSaysIt) {
+    const RefusalCase& c = GetParam();
+    const PickResult pick = PickOne(std::string("[DATA]\ncutting_edges=") + c.teeth + "\n[Materials]\nM=" + c.material +
+                                  "\n[Feed Table]\n" + c.size + "\n",
+                              "");
+    EXPECT_EQ(pick.fault, c.fault);
+    EXPECT_EQ(pick.message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusals,
+    testing::Values(RefusalCase{"Empty", "", "8=0.03", "2", PickResult::Fault::Material, "List index out of bounds (0)"},
+                    RefusalCase{"NoColumn", "120", "8=0.03", "2", PickResult::Fault::Material,
+                                "List index out of bounds (1)"},
+                    RefusalCase{"SizeBeforeColumn", "120,x", "8mm=0.03", "2", PickResult::Fault::Material,
+                                "'8mm' is not a valid floating point value"},
+                    RefusalCase{"ColumnNoNumber", "120,x", "8=0.03", "2", PickResult::Fault::Material,
+                                "'x' is not a valid integer value"},
+                    RefusalCase{"ColumnZero", "120,0", "8=0.03", "2", PickResult::Fault::Material,
+                                "List index out of bounds (-1)"},
+                    RefusalCase{"ColumnBeyond", "120,3", "8=0.03,0.05", "2", PickResult::Fault::Feed,
+                                "List index out of bounds (2)"},
+                    RefusalCase{"VcNoNumber", "9O,1", "8=0.03", "2", PickResult::Fault::Material, ""},
+                    RefusalCase{"FeedNoNumber", "120,1", "8=x", "2", PickResult::Fault::Feed, ""},
+                    RefusalCase{"Teeth", "120,1", "8=0.03", "three", PickResult::Fault::Teeth, ""},
+                    RefusalCase{"Overflow", "1e4930,1", "8=0.03", "2", PickResult::Fault::Computation,
+                                "Floating point overflow"}),
     CaseName());
 
 } // namespace

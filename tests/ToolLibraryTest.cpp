@@ -9,6 +9,7 @@
 #include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "sheet/Chart.h"
+#include "tools/ToolPick.h"
 
 #include <filesystem>
 #include <fstream>
@@ -505,14 +506,24 @@ class ToolLibraryTest : public QObject {
             Pick(f->CB_Tool_Name, static_cast<int>(t));
             const ChartTool& tool = chart.tools[t];
             QCOMPARE(f->CB_Tool_Name->Widget().currentText(), QString::fromStdString(tool.name));
+            const ToolFileModel model = ReadToolFile(TIniFile(folder.Path(tool.fileName)));
             for (size_t m = 0; m < tool.rows.size(); ++m)
                 for (size_t s = 0; s < tool.sizes.size(); ++s) {
                     Pick(f->CB_Material, static_cast<int>(m));
                     Pick(f->CB_Size, static_cast<int>(s));
                     const ChartCell& cell = tool.rows[m].cells[s];
+                    // The one pick the chart is drawn from, with the window's message.
+                    const PickResult pick = PickTool(model, model.materials[m], &model.sizes[s], chart.limits, ',');
+                    QCOMPARE(pick.Computed(), !cell.error);
                     if (cell.error) {
-                        // The window refuses the pick: an error box or a beep.
-                        QVERIFY(!w.messages.empty() || w.Beeps() > 0);
+                        // The window refuses the pick: the error box the pick says, or
+                        // a beep where it says none.
+                        if (pick.message.empty())
+                            QVERIFY(w.messages.empty() && w.Beeps() > 0);
+                        else // (the material's pick and the size's each show it)
+                            for (const std::string& message : w.messages)
+                                QCOMPARE(message, pick.message);
+                        QVERIFY(!w.messages.empty() || pick.message.empty());
                         w.ClearRecords();
                         ++errors;
                         continue;
@@ -520,6 +531,20 @@ class ToolLibraryTest : public QObject {
                     QVERIFY(w.messages.empty());
                     QCOMPARE(f->E_nRPM->Text(), shown(cell.n).toStdString());
                     QCOMPARE(f->E_VF->Text(), shown(cell.vf).toStdString());
+                    if (cell.limit != ChartCell::Limit::Within) {
+                        // "Limit Values" on: the window runs what the chart says the
+                        // machine runs, the speed held at the limit and the feed from it.
+                        // (A field written with the text it holds changes nothing: the
+                        // speed is moved away first.)
+                        f->LimitValues->SetChecked(true);
+                        WindowHarness::Put(f->E_nRPM, "1");
+                        Pick(f->CB_Size, static_cast<int>(s));
+                        // The field holds the limit as a whole number ("9000").
+                        QCOMPARE(f->E_nRPM->Text(), std::to_string(static_cast<int>(cell.machineN)));
+                        if (!cell.feedLimited)
+                            QCOMPARE(f->E_VF->Text(), shown(cell.machineVf).toStdString());
+                        f->LimitValues->SetChecked(false);
+                    }
                     aboveMax += cell.limit == ChartCell::Limit::AboveMax;
                     belowMin += cell.limit == ChartCell::Limit::BelowMin;
                     feedLimited += cell.feedLimited;

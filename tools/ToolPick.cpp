@@ -1,6 +1,7 @@
 #include "tools/ToolPick.h"
 
 #include "calc/CuttingFormulas.h"
+#include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 
 #include <cmath>
@@ -74,31 +75,92 @@ Speeds ComputeSpeeds(long double vc, long double diameter, long double z, long d
     return {n, TableFeed(fz, z, n)};
 }
 
-bool TableFeedAbove(long double vc, long double diameter, long double z, long double fz,
-                    int32_t maxFeed) {
-    // Writing the speed with 2 decimals moves the feed by at most z x fz x 0.005: a feed
-    // more than 0.1 % from the limit cannot cross it (speeds above 5 1/min).
-    const long double n = SpindleSpeed(vc, diameter);
-    if (std::fabs(n) > 5 && std::fabs(n) < 1e7L && std::fabs(z) < 1e6L && std::fabs(fz) < 1e6L) {
-        const long double vf = TableFeed(fz, z, n);
-        if (std::fabs(vf - maxFeed) > 0.001L * std::fabs(vf) + 1e-9L)
-            return vf > maxFeed;
-    }
-    return ComputeSpeeds(vc, diameter, z, fz).vf > maxFeed;
+SpeedPlace PlaceAgainstLimits(long double n, int32_t minRpm, int32_t maxRpm) {
+    if (n > maxRpm) return SpeedPlace::AboveMax;
+    if (n < minRpm && minRpm <= maxRpm) return SpeedPlace::BelowMin;
+    return SpeedPlace::Within;
 }
 
-SpeedPlace PlaceSpindleSpeed(long double vc, long double diameter, long double z,
-                             long double fz, int32_t minRpm, int32_t maxRpm) {
-    const long double n = SpindleSpeed(vc, diameter);
-    // Writing with 2 decimals moves a speed below 10^7 by at most 0.005, and the table
-    // feed of such a speed cannot overflow while z and fz stay below 10^2000. Only a
-    // speed that close to a limit, or numbers that large, need the written speed.
-    constexpr long double kLargeFactor = 1e2000L;
-    const bool sure = std::fabs(n) < 1e7L && std::fabs(z) < kLargeFactor &&
-                      std::fabs(fz) < kLargeFactor && std::fabs(n - maxRpm) > 0.01L &&
-                      std::fabs(n - minRpm) > 0.01L;
-    const long double written = sure ? n : ComputeSpeeds(vc, diameter, z, fz).n;
-    if (written > maxRpm) return SpeedPlace::AboveMax;
-    if (written < minRpm) return SpeedPlace::BelowMin;
-    return SpeedPlace::Within;
+std::vector<ToolFileModel::Material> PickedMaterials(const ToolFileModel& tool) {
+    if (!tool.materials.empty()) return tool.materials;
+    return {{"", 0, std::string(tool_file::kDefaultMaterial), SplitToolList(tool_file::kDefaultMaterial), false}};
+}
+
+namespace {
+
+std::string OutOfBounds(int64_t index) {
+    return "List index out of bounds (" + std::to_string(index) + ")";
+}
+
+} // namespace
+
+std::string RefusalMessage(const PickResult& p, const ToolFileModel::Material& material, const ToolFileModel::Size* size,
+                           char separator) {
+    using MF = MaterialStep::Fault;
+    if (p.fault == PickResult::Fault::None) return "";
+    if (p.fault == PickResult::Fault::Computation) return p.message;
+    if (p.material.fault == MF::Empty) return OutOfBounds(0);
+    if (p.material.fault == MF::NoFeedColumn) return OutOfBounds(1);
+    if (p.size.fault == SizeStep::Fault::NotADiameter)
+        return "'" + FixDecimalSeparator(size ? size->key : "", separator) + "' is not a valid floating point value";
+    if (p.material.fault == MF::FeedColumn) return "'" + material.items[1] + "' is not a valid integer value";
+    // Columns count from 1; the index wraps like 32-bit arithmetic.
+    const auto index = static_cast<int32_t>(static_cast<uint32_t>(p.material.column) - 1u);
+    if (p.material.fault == MF::FeedColumnBelowOne || p.feed.fault == FeedStep::Fault::ColumnBeyondList)
+        return OutOfBounds(index);
+    return "";
+}
+
+PickResult PickSteps(const Teeth& teeth, const MaterialStep& material, const SizeStep& size, const FeedStep& feed,
+               const MachineLimits& limits) {
+    PickResult p;
+    p.teeth = teeth;
+    p.material = material;
+    p.size = size;
+    if (material.fault == MaterialStep::Fault::None) p.feed = feed;
+    if (!teeth.readable)
+        p.fault = PickResult::Fault::Teeth;
+    else if (material.fault != MaterialStep::Fault::None)
+        p.fault = PickResult::Fault::Material;
+    else if (size.fault != SizeStep::Fault::None)
+        p.fault = PickResult::Fault::Size;
+    else if (p.feed.fault != FeedStep::Fault::None)
+        p.fault = PickResult::Fault::Feed;
+    if (p.fault != PickResult::Fault::None) return p;
+    try {
+        const Speeds shown = ComputeSpeeds(material.vc, size.diameter, teeth.value, p.feed.fz);
+        p.n = p.machineN = shown.n;
+        p.vf = p.machineVf = shown.vf;
+        if (SpindleLimitsUsable(limits)) {
+            p.place = PlaceAgainstLimits(shown.n, limits.minRpm.value, limits.maxRpm.value);
+            if (p.place != SpeedPlace::Within) {
+                p.machineN = p.place == SpeedPlace::AboveMax ? limits.maxRpm.value : limits.minRpm.value;
+                p.machineVf = TableFeed(p.feed.fz, teeth.value, p.machineN);
+            }
+        }
+        // The control holds the feed at MAX_FEED, whatever the spindle runs.
+        if (FeedLimitUsable(limits)) {
+            p.shownFeedAbove = p.vf > limits.maxFeed.value;
+            if (p.machineVf > limits.maxFeed.value) {
+                p.feedLimited = true;
+                p.machineVf = limits.maxFeed.value;
+            }
+        }
+    } catch (const Exception& e) {
+        p.n = p.vf = p.machineN = p.machineVf = 0;
+        p.place = SpeedPlace::Within;
+        p.feedLimited = p.shownFeedAbove = false;
+        p.fault = PickResult::Fault::Computation;
+        p.message = e.Message();
+    }
+    return p;
+}
+
+PickResult PickTool(const ToolFileModel& tool, const ToolFileModel::Material& material,
+              const ToolFileModel::Size* size, const MachineLimits& limits, char separator) {
+    const MaterialStep m = ReadMaterial(material.items);
+    const FeedStep f = size && m.fault == MaterialStep::Fault::None ? ReadFeed(size->feeds, m.column) : FeedStep{};
+    PickResult p = PickSteps(ReadTeeth(tool.teeth.text), m, ReadSize(size), f, limits);
+    p.message = RefusalMessage(p, material, size, separator);
+    return p;
 }

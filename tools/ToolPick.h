@@ -3,16 +3,17 @@
 // from the material's column of the size's feed list, then the spindle speed (written
 // with 2 decimals, as its field shows it) and the table feed from that speed.
 //
-// Each step reads its texts once, so a program that goes through every material x size
-// pick reads each material and each size once and computes only the pairs:
+// A pick whole is PickTool; a program that goes through every material x size reads
+// each material and each size once with the steps and picks the pairs with PickSteps:
 //
 //   const ToolFileModel tool = ReadToolFile(TIniFile(path));
+//   PickTool(tool, tool.materials[0], &tool.sizes[0], limits).n == 5968.31L
+//
 //   const Teeth z = ReadTeeth(tool.teeth.text);
 //   const MaterialStep m = ReadMaterial(tool.materials[0].items);
 //   const SizeStep s = ReadSize(&tool.sizes[0]);
-//   const FeedStep f = ReadFeed(tool.sizes[0], m.column);
-//   if (z.readable && m.fault == MaterialStep::Fault::None && ...)
-//       ComputeSpeeds(m.vc, s.diameter, z.value, f.fz).n == 5968.31L
+//   const FeedStep f = ReadFeed(tool.sizes[0].feeds, m.column);
+//   PickSteps(z, m, s, f, limits).n == 5968.31L
 //
 // The decimal separator of the user cannot change any outcome: a number written with
 // either mark reads under both (see FixDecimalSeparator), one written with both marks
@@ -73,19 +74,74 @@ struct Speeds {
 };
 Speeds ComputeSpeeds(long double vc, long double diameter, long double z, long double fz);
 
-// Where the spindle speed of a pick lies against the machine's limits, and whether the
-// pick computes at all (throws as ComputeSpeeds). Decides from the unwritten speed
-// where writing it with 2 decimals cannot change the answer, so going through tens of
-// thousands of picks costs little; the answer is always ComputeSpeeds's.
-enum class SpeedPlace { Within, AboveMax, BelowMin };
-SpeedPlace PlaceSpindleSpeed(long double vc, long double diameter, long double z,
-                             long double fz, int32_t minRpm, int32_t maxRpm);
-
-// Whether the table feed the window shows for a pick lies above `maxFeed`: decided from
-// the unwritten speed where writing it cannot change the answer, else as ComputeSpeeds
-// has it (and throws as it does).
-bool TableFeedAbove(long double vc, long double diameter, long double z, long double fz,
-                    int32_t maxFeed);
-
 // The spindle speed as its field writes it, with the point: "5968.31".
 std::string SpindleSpeedText(long double n);
+
+enum class SpeedPlace { Within, AboveMax, BelowMin };
+
+// Where a spindle speed, as its field shows it, lies against the machine's spindle
+// limits: above MAX_RPM, or below MIN_RPM while MIN_RPM is not above MAX_RPM (the
+// window's guard: it would otherwise swap the speed between the two for ever). The one
+// rule the window's "Limit Values" and every program apply.
+//   PlaceAgainstLimits(24000.5L, 0, 24000) == SpeedPlace::AboveMax
+SpeedPlace PlaceAgainstLimits(long double n, int32_t minRpm, int32_t maxRpm);
+
+// The materials a pick goes through: the file's own, or where [Materials] lists none,
+// the one entry the window reads then (tool_file::kDefaultMaterial, named "").
+std::vector<ToolFileModel::Material> PickedMaterials(const ToolFileModel& tool);
+
+// One pick, whole: a material and a size of a tool file, as the window fills and
+// computes its fields, and what the machine runs under its limits. The checker, the
+// chart and the importer's self-check all pick through this; the window runs the same
+// steps through its handlers, and the agreement tests hold the two together.
+//
+//   const ToolFileModel tool = ReadToolFile(TIniFile::FromText(text));
+//   const PickResult p = PickTool(tool, tool.materials[0], &tool.sizes[0], limits);
+//   if (p.fault == PickResult::Fault::None) ... p.n, p.vf, p.machineN ...
+struct PickResult {
+    // The first step the window cannot take, in the order it takes them.
+    enum class Fault { None, Teeth, Material, Size, Feed, Computation };
+    Fault fault = Fault::None;
+    Teeth teeth;
+    MaterialStep material;
+    SizeStep size;
+    FeedStep feed;
+    // What the window's error box says when it refuses the pick with one ("List index
+    // out of bounds (1)", "'8mm' is not a valid floating point value", the overflow);
+    // "" when it only beeps.
+    std::string message;
+    // The results as the window shows them: spindle speed 1/min (2 decimals), table feed
+    // mm/min from that speed.
+    long double n = 0, vf = 0;
+    // What the machine runs: the spindle speed held at the limit it passes (where the
+    // limits are usable, SpindleLimitsUsable), the table feed from that speed, held at
+    // MAX_FEED where that is usable (FeedLimitUsable).
+    SpeedPlace place = SpeedPlace::Within;
+    long double machineN = 0, machineVf = 0;
+    bool feedLimited = false;
+    // The table feed shown lies above a usable MAX_FEED: run as shown, the control holds
+    // it there (what the checker warns of; the spindle limit may already lower it).
+    bool shownFeedAbove = false;
+
+    bool Computed() const { return fault == Fault::None; }
+};
+
+// The pick from steps already read (a program going through every material x size
+// reads each once): `feed` is the size's feed list read at the material's column
+// (ReadFeed), ignored when the material step failed. Leaves `message` empty but for an
+// overflow; RefusalMessage fills it in.
+PickResult PickSteps(const Teeth& teeth, const MaterialStep& material, const SizeStep& size, const FeedStep& feed,
+               const MachineLimits& limits);
+
+// What the window's error box says when it refuses `pick` of `material` and `size`
+// (null: no size), quoting the fields with the user's decimal mark `separator`; "" when
+// the window only beeps. The window meets the faults in its own order: the material
+// entry's two items, the size as diameter, the feed column as a whole number, the feed
+// list's item.
+std::string RefusalMessage(const PickResult& pick, const ToolFileModel::Material& material,
+                           const ToolFileModel::Size* size, char separator = '.');
+
+// The pick of `material` and `size` (null: the tool lists no size) of `tool`, with its
+// message.
+PickResult PickTool(const ToolFileModel& tool, const ToolFileModel::Material& material,
+              const ToolFileModel::Size* size, const MachineLimits& limits, char separator = '.');
