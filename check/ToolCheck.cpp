@@ -110,13 +110,6 @@ size_t CheckReport::Count(Severity severity) const {
     return severity == Severity::Error ? errors : severity == Severity::Warning ? warnings : notes;
 }
 
-bool FolderIsReadable(const std::string& directory) {
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return false;
-    ::closedir(dir);
-    return true;
-}
-
 CheckReport CheckToolFolder(const std::string& directory, const CheckOptions& options) {
     CheckReport report;
     FolderCheck check(options, report);

@@ -46,9 +46,6 @@ struct CheckOptions {
 // read gives no tools and no findings (see FolderIsReadable).
 CheckReport CheckToolFolder(const std::string& directory, const CheckOptions& options = {});
 
-// Whether `directory` can be listed.
-bool FolderIsReadable(const std::string& directory);
-
 // "file:line: error: message", or "file: note: message" for the file as a whole; every
 // text from a file or a file name escaped (tools/SafeText.h), so it is always one line.
 std::string FormatFinding(const Finding& finding);

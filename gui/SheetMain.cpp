@@ -1,5 +1,4 @@
 // feedwright-sheet: the cutting-data chart of a tool library, as a PDF or a CSV table.
-#include "check/ToolCheck.h"
 #include "gui/ChartPdf.h"
 #include "gui/UserLocale.h"
 #include "sheet/Chart.h"
@@ -69,18 +68,18 @@ int main(int argc, char** argv) {
     const ChartPage page{options.letter, options.portrait, units, ReadUserDecimalSeparator(), options.a3,
                          options.compact};
 
-    // The tools charted, by name and by file; every tool asked for must be among them.
-    std::set<std::string> found, charted;
+    // The tools charted, by name; every tool asked for must be among them. The picks
+    // the window refuses are said, with where their entries stand, once per chart.
+    std::set<std::string> found;
     size_t tools = 0, pages = 0;
-    bool errorCells = false;
+    std::vector<std::string> refused;
+    bool counted = false;
     const auto count = [&](const ChartTool& tool) {
         ++tools;
-        for (const ChartRow& row : tool.rows)
-            errorCells = errorCells || row.error ||
-                         std::any_of(row.cells.begin(), row.cells.end(),
-                                     [](const ChartCell& cell) { return cell.error; });
+        if (!counted)
+            for (std::string& line : RefusedPicks(tool))
+                refused.push_back(std::move(line));
         found.insert(tool.name);
-        charted.insert(tool.fileName);
         // Measured until the chart is known to be too long: the rest need not be.
         if (options.format == SheetOptions::Format::Pdf && pages <= kMaxChartPages)
             pages += ChartPdfPages(tool, page);
@@ -104,6 +103,7 @@ int main(int argc, char** argv) {
     // before any time goes into drawing it.
     if (options.format == SheetOptions::Format::Pdf) {
         VisitChartTools(folder, options.tools, limits, count);
+        counted = true;
         if (const auto missing = missingTool()) return Fail(*missing);
         if (pages > kMaxChartPages)
             return Fail("the chart would take more than the " + std::to_string(kMaxChartPages) +
@@ -116,18 +116,9 @@ int main(int argc, char** argv) {
                                        "cell is marked against these limits")
                          .c_str());
 
-    // The cells that say "error" are explained by the checker's messages (a chart without
-    // such cells needs no second reading of the library).
-    size_t errors = 0;
-    const auto CheckCharted = [&] {
-        if (!errorCells) return;
-        CheckOptions check;
-        check.onFinding = [&](const Finding& finding) {
-            if (finding.severity != Severity::Error || !charted.count(finding.file)) return;
-            ++errors;
-            std::fprintf(stderr, "%s\n", FormatFinding(finding).c_str());
-        };
-        CheckToolFolder(folder, check);
+    const auto SayRefused = [&] {
+        for (const std::string& line : refused)
+            std::fprintf(stderr, "%s\n", EscapeForTerminal(line).c_str());
     };
 
     std::string error;
@@ -146,23 +137,23 @@ int main(int argc, char** argv) {
         });
         if (!written || !WriteAll(target.Descriptor(), csv.view(), error)) return Fail(error);
         if (const auto missing = missingTool()) return Fail(*missing);
-        CheckCharted();
+        SayRefused();
         if (!target.Commit(error)) return Fail(error);
     } else {
         ChartPdf pdf(options.output, page, limits);
         error = pdf.Begin();
         if (!error.empty()) return Fail(error);
         VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); });
-        CheckCharted();
+        SayRefused();
         error = pdf.Finish();
         if (!error.empty()) return Fail(error);
     }
     std::printf("%s\n", EscapeForTerminal(std::to_string(tools) +
                                           (tools == 1 ? " tool" : " tools") +
                                           " charted in " + options.output +
-                                          (errors ? " (" + std::to_string(errors) +
-                                                        (errors == 1 ? " error)" : " errors)")
-                                                  : std::string()))
+                                          (refused.empty() ? std::string()
+                                                           : " (" + std::to_string(refused.size()) +
+                                                                 (refused.size() == 1 ? " error)" : " errors)")))
                             .c_str());
-    return Finish(errors ? 1 : 0);
+    return Finish(refused.empty() ? 0 : 1);
 }

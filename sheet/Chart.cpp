@@ -89,6 +89,7 @@ ChartTool BuildTool(const ToolFile& file, const TIniFile& ini, const MachineLimi
         if (material.repeated) continue;
         ChartRow row;
         row.material = material.name;
+        row.line = material.line;
         const MaterialStep m = ReadMaterial(material.items);
         row.vcText = material.items.empty() ? "" : material.items[0];
         row.vc = m.vc;
@@ -126,6 +127,30 @@ std::string CsvText(const std::string& text) {
 
 MachineLimits ReadChartLimits(const std::string& directory) {
     return ReadMachineFile(FindMachineFile(directory));
+}
+
+std::vector<std::string> RefusedPicks(const ChartTool& tool) {
+    std::vector<std::string> lines;
+    for (const ChartRow& row : tool.rows) {
+        // Sizes by reason, reasons in the order the row meets them.
+        std::vector<std::pair<std::string, std::vector<std::string>>> reasons;
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            if (!row.cells[i].error) continue;
+            auto it = std::find_if(reasons.begin(), reasons.end(),
+                                   [&](const auto& r) { return r.first == row.cells[i].reason; });
+            if (it == reasons.end()) it = reasons.insert(reasons.end(), {row.cells[i].reason, {}});
+            it->second.push_back(tool.sizes[i]);
+        }
+        for (const auto& [reason, sizes] : reasons) {
+            std::string list;
+            for (const std::string& size : sizes)
+                list += (list.empty() ? "" : ", ") + size;
+            lines.push_back(tool.fileName + (row.line ? ":" + std::to_string(row.line) : "") +
+                            ": error: [Materials] " + row.material + " with size" + (sizes.size() > 1 ? "s " : " ") +
+                            list + ": " + reason);
+        }
+    }
+    return lines;
 }
 
 void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,

@@ -32,6 +32,7 @@ struct ChartCell {
 
 struct ChartRow {
     std::string material; // as listed
+    int line = 0;         // of its entry in the tool file; 0 when defaulted
     std::string vcText;   // the cutting speed as the file writes it ("150")
     long double vc = 0;
     bool error = false; // the entry cannot be read: every cell is an error
@@ -63,6 +64,11 @@ Chart BuildChart(const std::string& directory, const std::vector<std::string>& o
 void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
                      const MachineLimits& limits,
                      const std::function<void(const ChartTool&)>& take);
+
+// The picks of `tool` the window refuses, a line per material and reason, worded as the
+// checker words a finding:
+//   "a.ini:6: error: [Materials] Bad with sizes 3, 12: the material has no feed column"
+std::vector<std::string> RefusedPicks(const ChartTool& tool);
 
 // The machine limits a chart of `directory` holds its cells against.
 MachineLimits ReadChartLimits(const std::string& directory);

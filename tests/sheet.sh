@@ -36,7 +36,7 @@ printf '[DATA]\nName=%s\n[Feed Table]\n8=0.01\n' "$(head -c 10000 /dev/zero | tr
 printf '[PARAMETERS]\nMAX_RPM=18000\n' >"$work/lib/CNC_Para.ini"
 status=0; "$sheet" "$work/lib" -o "$work/lib.pdf" >/dev/null 2>"$work/err" || status=$?
 [ $status = 1 ] || fail "a tool with errors: status $status"
-grep -q "a.ini:6: error: \[Materials\] Bad: no feed column" "$work/err" || fail "checker's message: $(cat "$work/err")"
+grep -q "a.ini:6: error: \[Materials\] Bad with sizes 3, 12: the material has no feed column" "$work/err" || fail "the refused picks: $(cat "$work/err")"
 pdftotext -layout "$work/lib.pdf" "$work/lib.txt"
 grep -q "<b>Small</b> cutter" "$work/lib.txt" || fail "markup printed as it is"
 grep -q "▲ 18000" "$work/lib.txt" || fail "limit mark with the clamped speed"

@@ -114,3 +114,10 @@ ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond) {
         });
     return library;
 }
+
+bool FolderIsReadable(const std::string& directory) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return false;
+    ::closedir(dir);
+    return true;
+}

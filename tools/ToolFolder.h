@@ -76,3 +76,6 @@ bool ListedBefore(const std::string& a, const std::string& b);
 
 // The process's working directory; "." when it cannot be read.
 std::string WorkingDirectory();
+
+// Whether `directory` can be listed.
+bool FolderIsReadable(const std::string& directory);
