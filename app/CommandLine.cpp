@@ -1,6 +1,9 @@
 // Reading the window program's command line.
 #include "app/CommandLine.h"
 
+#include "tools/Options.h"
+#include "tools/ToolFolder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -15,20 +18,39 @@
 
 namespace {
 
-// Qt's own options, as QGuiApplication and QApplication read them, with or without a
-// second leading dash; those that take the next argument as their value.
-constexpr std::string_view kQtOptionsWithValue[] = {
-    "style",         "stylesheet", "platform",        "platformpluginpath",
-    "platformtheme", "plugin",     "qwindowgeometry", "qwindowicon",
-    "qwindowtitle",  "session",    "display",         "geometry"};
-constexpr std::string_view kQtFlags[] = {"widgetcount", "reverse", "nograb", "dograb", "sync"};
-constexpr std::string_view kQtOptionsWithEquals[] = {
-    "style=", "stylesheet=", "qmljsdebugger=", "dialogs=", "fontengine="};
-
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+// The window's own options, then Qt's, as QGuiApplication and QApplication read them
+// (not listed in --help: Qt documents them). Qt takes "-style fusion" and "-style=fusion";
+// the last three only in the second form.
+constexpr Option kOptions[] = {
+    {0, "home-library", nullptr, nullptr},
+    {0, "import", nullptr, nullptr},
+    {0, "print", nullptr, nullptr},
+    {'h', "help", nullptr, nullptr},
+    {'v', "version", nullptr, nullptr},
+    // Qt's, from here on.
+    {0, "style", "a value", nullptr},
+    {0, "stylesheet", "a value", nullptr},
+    {0, "platform", "a value", nullptr},
+    {0, "platformpluginpath", "a value", nullptr},
+    {0, "platformtheme", "a value", nullptr},
+    {0, "plugin", "a value", nullptr},
+    {0, "qwindowgeometry", "a value", nullptr},
+    {0, "qwindowicon", "a value", nullptr},
+    {0, "qwindowtitle", "a value", nullptr},
+    {0, "session", "a value", nullptr},
+    {0, "display", "a value", nullptr},
+    {0, "geometry", "a value", nullptr},
+    {0, "widgetcount", nullptr, nullptr},
+    {0, "reverse", nullptr, nullptr},
+    {0, "nograb", nullptr, nullptr},
+    {0, "dograb", nullptr, nullptr},
+    {0, "sync", nullptr, nullptr},
+    {0, "qmljsdebugger", "a value", nullptr},
+    {0, "dialogs", "a value", nullptr},
+    {0, "fontengine", "a value", nullptr},
+};
+constexpr size_t kFirstQtOption = 5;
+constexpr size_t kFirstQtEqualsOption = std::size(kOptions) - 3;
 
 // Options that end the reading: help, version, or a failure saying why.
 StartOptions Ended(StartAction action, std::string error = "") {
@@ -38,9 +60,16 @@ StartOptions Ended(StartAction action, std::string error = "") {
     return options;
 }
 
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// Qt's options as Qt reads them: "-style" "fusion", "-dialogs=xdg", "-reverse".
+void PassToQt(const CommandLine::Given& given, std::vector<std::string>& qtArgs) {
+    const size_t index = static_cast<size_t>(given.option - kOptions);
+    const std::string name = std::string("-") + given.option->longName;
+    if (!given.option->argument)
+        qtArgs.push_back(name);
+    else if (index >= kFirstQtEqualsOption)
+        qtArgs.push_back(name + "=" + given.value);
+    else
+        qtArgs.insert(qtArgs.end(), {name, given.value});
 }
 
 } // namespace
@@ -56,49 +85,20 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
                               const std::string& sampleLibrary) {
     StartOptions options;
     if (!args.empty()) options.qtArgs.push_back(args[0]);
-    bool homeLibrary = false, optionsEnded = false, import = false, print = false;
+    const CommandLine line = ReadCommandLine(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()),
+                                             kOptions, SingleDash::LongOptions);
+    if (!line.error.empty()) return Ended(StartAction::Fail, line.error);
+    if (line.Has("help")) return Ended(StartAction::Help);
+    if (line.Has("version")) return Ended(StartAction::Version);
+    for (const CommandLine::Given& given : line.given)
+        if (given.option >= kOptions + kFirstQtOption) PassToQt(given, options.qtArgs);
+    const bool homeLibrary = line.Has("home-library");
+    bool import = line.Has("import");
+    const bool print = line.Has("print");
+    // Files are libraries to import; anything else names a folder.
     std::vector<std::string> folders;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            if (IsRegularFile(arg))
-                options.sources.push_back(arg);
-            else
-                folders.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            return Ended(StartAction::Help);
-        } else if (arg == "--version" || arg == "-v") {
-            return Ended(StartAction::Version);
-        } else if (arg == "--home-library") {
-            homeLibrary = true;
-        } else if (arg == "--import") {
-            import = true;
-        } else if (arg == "--print") {
-            print = true;
-        } else {
-            std::string_view name(arg);
-            name.remove_prefix(name.starts_with("--") ? 2 : 1);
-            bool takesValue = false, known = false;
-            for (std::string_view option : kQtOptionsWithValue)
-                takesValue = takesValue || name == option;
-            for (std::string_view flag : kQtFlags)
-                known = known || name == flag;
-            for (std::string_view prefix : kQtOptionsWithEquals)
-                known = known || name.starts_with(prefix);
-            if (!known && !takesValue)
-                return Ended(StartAction::Fail, "unknown option '" + arg + "'");
-            options.qtArgs.push_back(arg);
-            if (takesValue) {
-                if (++i == args.size())
-                    return Ended(StartAction::Fail, "option '" + arg + "' needs a value");
-                options.qtArgs.push_back(args[i]);
-            }
-        }
-    }
+    for (const std::string& operand : line.operands)
+        (IsRegularFile(operand) ? options.sources : folders).push_back(operand);
     if (folders.size() + (homeLibrary ? 1 : 0) > 1)
         return Ended(StartAction::Fail, "one folder at most");
     import = import || !options.sources.empty();

@@ -1,14 +1,20 @@
 #include "check/CommandLine.h"
 
 #include "check/ToolCheck.h"
+#include "tools/Options.h"
 #include "tools/SafeText.h"
 #include "tools/ToolFolder.h"
 
-#include <sys/stat.h>
-
 namespace {
 
-const char* const kUsage = R"(Usage: feedwright-check [OPTIONS] [FOLDER]
+constexpr Option kOptions[] = {
+    {'q', "quiet", nullptr, "print errors only (and the summary)"},
+    {0, "werror", nullptr, "count warnings as errors"},
+    {'h', "help", nullptr, "show this help and exit"},
+    {'v', "version", nullptr, "show the version and exit"},
+};
+
+const char* const kAbout = R"(Usage: feedwright-check [OPTIONS] [FOLDER]
 Checks the Feedwright tool library in FOLDER (default: the working directory) for
 mistakes before they reach the machine, and writes nothing.
 
@@ -26,20 +32,12 @@ as FILE:LINE: error|warning|note: MESSAGE, then a summary.
 Texts from files are printed with control characters and invalid UTF-8 escaped, so
 each finding is exactly one line.
 
-Options:
-  -q, --quiet    print errors only (and the summary)
-      --werror   count warnings as errors
-  -h, --help     show this help and exit
-  -v, --version  show the version and exit
+)";
 
+const char* const kExitStatus = R"(
 Exit status: 0 no errors, 1 errors found, 2 folder unreadable, wrong options or the
 report could not be written.
 )";
-
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // The folder holding `file`: "lib/em.ini" -> "lib", "em.ini" -> ".".
 std::string FolderOf(const std::string& file) {
@@ -50,34 +48,24 @@ std::string FolderOf(const std::string& file) {
 } // namespace
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool quiet = false, werror = false, optionsEnded = false;
-    std::vector<std::string> folders;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (arg == "-q" || arg == "--quiet")) {
-            quiet = true;
-        } else if (!optionsEnded && arg == "--werror") {
-            werror = true;
-        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            out << kUsage;
-            return 0;
-        } else if (!optionsEnded && (arg == "--version" || arg == "-v")) {
-            out << "feedwright-check " FEEDWRIGHT_VERSION "\n";
-            return 0;
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            err << "feedwright-check: unknown option '" << EscapeForTerminal(arg)
-                << "'\nTry 'feedwright-check --help' for more information.\n";
-            return 2;
-        } else {
-            folders.push_back(arg);
-        }
-    }
-    if (folders.size() > 1) {
-        err << "feedwright-check: one folder at most\nTry 'feedwright-check --help' for more "
-               "information.\n";
+    const CommandLine line = ReadCommandLine(args, kOptions);
+    const auto usage = [&](const std::string& why) {
+        err << "feedwright-check: " << EscapeForTerminal(why)
+            << "\nTry 'feedwright-check --help' for more information.\n";
         return 2;
+    };
+    if (!line.error.empty()) return usage(line.error);
+    if (line.Has("help")) {
+        out << kAbout << OptionsHelp(kOptions) << kExitStatus;
+        return 0;
     }
+    if (line.Has("version")) {
+        out << "feedwright-check " FEEDWRIGHT_VERSION "\n";
+        return 0;
+    }
+    const bool quiet = line.Has("quiet"), werror = line.Has("werror");
+    const std::vector<std::string>& folders = line.operands;
+    if (folders.size() > 1) return usage("one folder at most");
     const std::string folder = folders.empty() ? WorkingDirectory() : folders[0];
     if (IsRegularFile(folder)) {
         // Tools are read in the context of their folder: its machine file and the other

@@ -3,6 +3,7 @@
 #include "gui/UserLocale.h"
 #include "sheet/Chart.h"
 #include "sheet/SheetOptions.h"
+#include "tools/Options.h"
 #include "tools/SafeText.h"
 #include "tools/ToolFolder.h"
 #include "tools/WholeFile.h"
@@ -16,14 +17,6 @@
 #include <sstream>
 
 namespace {
-
-int Finish(int status) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("feedwright-sheet: write error\n", stderr);
-        return 2;
-    }
-    return status;
-}
 
 // Qt's own chatter (an unset XDG_RUNTIME_DIR, font fallbacks) is no concern of the
 // chart's reader; the program reports its own errors.
@@ -47,11 +40,11 @@ int main(int argc, char** argv) {
     const SheetOptions options = ParseSheetOptions(std::vector<std::string>(argv + 1, argv + argc));
     switch (options.action) {
     case SheetOptions::Action::Help:
-        std::fputs(SheetUsage(), stdout);
-        return Finish(0);
+        std::fputs(SheetUsage().c_str(), stdout);
+        return FinishOutput("feedwright-sheet", 0);
     case SheetOptions::Action::Version:
         std::fputs("feedwright-sheet " FEEDWRIGHT_VERSION "\n", stdout);
-        return Finish(0);
+        return FinishOutput("feedwright-sheet", 0);
     case SheetOptions::Action::Fail:
         std::fprintf(stderr, "feedwright-sheet: %s\nTry 'feedwright-sheet --help' for more information.\n",
                      EscapeForTerminal(options.error).c_str());
@@ -155,5 +148,5 @@ int main(int argc, char** argv) {
                                                            : " (" + std::to_string(refused.size()) +
                                                                  (refused.size() == 1 ? " error)" : " errors)")))
                             .c_str());
-    return Finish(refused.empty() ? 0 : 1);
+    return FinishOutput("feedwright-sheet", refused.empty() ? 0 : 1);
 }

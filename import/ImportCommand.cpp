@@ -2,7 +2,9 @@
 
 #include "check/ToolCheck.h"
 #include "import/Families.h"
+#include "check/Wording.h"
 #include "tools/AsciiCase.h"
+#include "tools/Options.h"
 #include "tools/SafeText.h"
 #include "numeric/NumberText.h"
 #include "tools/TIniFile.h"
@@ -21,7 +23,22 @@
 
 namespace {
 
-const char* const kUsage = R"(Usage: feedwright-import [OPTIONS] SOURCE... -o FOLDER
+constexpr Option kOptions[] = {
+    {'o', "output", "FOLDER", "where the tool files go (made when missing)"},
+    {0, "force", nullptr, "write over tool files of the same name"},
+    {0, "dry-run", nullptr, "print what would be written, write nothing"},
+    {0, "max-rpm", "N",
+     "the machine's highest spindle speed: writes CNC_Para.ini into\nFOLDER when it has none (never over one)"},
+    {0, "min-rpm", "N", "the machine's lowest spindle speed, likewise"},
+    {0, "max-feed", "N", "the machine's highest table feed in mm/min, likewise"},
+    {0, "machine", "NAME",
+     "from a Vectric database holding cutting data for several\nmachines, take NAME's (without it: the first, with a note)"},
+    {'q', "quiet", nullptr, "print errors only (and the summary)"},
+    {'h', "help", nullptr, "show this help and exit"},
+    {'v', "version", nullptr, "show the version and exit"},
+};
+
+const char* const kAbout = R"(Usage: feedwright-import [OPTIONS] SOURCE... -o FOLDER
 Turns the tool libraries you already have into Feedwright tool files in FOLDER:
   - Fusion 360 / HSM tool libraries (.json, and .tools archives),
   - Vectric tool databases (.vtdb),
@@ -32,89 +49,54 @@ gives back its own spindle speed and table feed within 0.5 %, which the importer
 checks after writing. Inch sources are converted to millimetres. What Feedwright has
 no place for (stepover, stepdown, plunge and ramp feeds, coolant) is kept as comments.
 
-Options:
-  -o, --output FOLDER  where the tool files go (made when missing)
-      --force          write over tool files of the same name
-      --dry-run        print what would be written, write nothing
-      --max-rpm N      the machine's highest spindle speed: writes CNC_Para.ini into
-                       FOLDER when it has none (never over one)
-      --min-rpm N      the machine's lowest spindle speed, likewise
-      --max-feed N     the machine's highest table feed in mm/min, likewise
-      --machine NAME   from a Vectric database holding cutting data for several
-                       machines, take NAME's (without it: the first, with a note)
-  -q, --quiet          print errors only (and the summary)
-  -h, --help           show this help and exit
-  -v, --version        show the version and exit
+)";
 
+const char* const kAfterOptions = R"(
 It never changes a source and never writes over a file unless --force; each file is
 written whole, and an error leaves FOLDER as it was.
 Exit status: 0 no errors, 1 errors, 2 a source unreadable, wrong options, or nothing
 could be written.
 )";
 
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string Plural(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+// An option's value as a whole number of at least `least`.
+bool WholeNumber(const std::string& text, int32_t least, std::optional<int32_t>& value) {
+    int32_t read = 0;
+    if (!TryStrToInt(text, read) || read < least) return false;
+    value = read;
+    return true;
 }
 
 } // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> sources;
-    std::string folder, machine;
-    bool force = false, dryRun = false, quiet = false, optionsEnded = false;
-    std::optional<int32_t> maxRpm, minRpm, maxFeed;
     const auto usage = [&](const std::string& why) {
         err << "feedwright-import: " << EscapeForTerminal(why)
             << "\nTry 'feedwright-import --help' for more information.\n";
         return 2;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            sources.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            out << kUsage;
-            return 0;
-        } else if (arg == "-v" || arg == "--version") {
-            out << "feedwright-import " FEEDWRIGHT_VERSION "\n";
-            return 0;
-        } else if (arg == "-o" || arg == "--output") {
-            if (i + 1 == args.size()) return usage("option '" + arg + "' needs a folder");
-            folder = args[++i];
-        } else if (arg == "--machine") {
-            if (i + 1 == args.size() || args[i + 1].empty()) return usage("option '" + arg + "' needs a machine's name");
-            machine = args[++i];
-        } else if (arg == "--force") {
-            force = true;
-        } else if (arg == "--dry-run") {
-            dryRun = true;
-        } else if (arg == "--max-rpm" || arg == "--min-rpm") {
-            int32_t value = 0;
-            if (i + 1 == args.size() || !TryStrToInt(args[i + 1], value) || value < 0)
-                return usage("option '" + arg + "' needs a whole number of revolutions per minute");
-            (arg == "--max-rpm" ? maxRpm : minRpm) = value;
-            ++i;
-        } else if (arg == "--max-feed") {
-            int32_t value = 0;
-            if (i + 1 == args.size() || !TryStrToInt(args[i + 1], value) || value <= 0)
-                return usage("option '" + arg + "' needs a whole number of millimetres per minute above 0");
-            maxFeed = value;
-            ++i;
-        } else if (arg == "-q" || arg == "--quiet") {
-            quiet = true;
-        } else {
-            return usage("unknown option '" + arg + "'");
-        }
+    const CommandLine line = ReadCommandLine(args, kOptions);
+    if (!line.error.empty()) return usage(line.error);
+    if (line.Has("help")) {
+        out << kAbout << OptionsHelp(kOptions) << kAfterOptions;
+        return 0;
     }
+    if (line.Has("version")) {
+        out << "feedwright-import " FEEDWRIGHT_VERSION "\n";
+        return 0;
+    }
+    const std::vector<std::string>& sources = line.operands;
+    const std::string folder = line.Last("output") ? *line.Last("output") : "";
+    const std::string machine = line.Last("machine") ? *line.Last("machine") : "";
+    const bool force = line.Has("force"), dryRun = line.Has("dry-run"), quiet = line.Has("quiet");
+    std::optional<int32_t> maxRpm, minRpm, maxFeed;
+    for (const auto& [name, least, target, what] :
+         {std::tuple{"max-rpm", 1, &maxRpm, "revolutions per minute above 0"},
+          {"min-rpm", 0, &minRpm, "revolutions per minute"},
+          {"max-feed", 1, &maxFeed, "millimetres per minute above 0"}})
+        if (const std::string* value = line.Last(name); value && !WholeNumber(*value, least, *target))
+            return usage(std::string("option '--") + name + "' needs a whole number of " + what);
+    if (line.Has("machine") && machine.empty()) return usage("option '--machine' needs a machine's name");
     if (sources.empty()) return usage("no source library given");
-    if (maxRpm && *maxRpm <= 0) return usage("--max-rpm must be above 0");
     if (maxRpm && minRpm && *minRpm > *maxRpm) return usage("--min-rpm is above --max-rpm");
     if (folder.empty()) return usage("no output folder: give -o FOLDER");
 
@@ -244,10 +226,10 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     else if (!machineFile.empty())
         out << (write ? "wrote " : "would write ")
             << EscapeForTerminal(folder + "/" + std::string(machine_file::kFileName)) << " with the machine's limits\n";
-    out << (write ? "imported " : "would import ") << Plural(tools.size(), "tool", "tools") << " into "
-        << Plural(files.size(), "tool file", "tool files") << " in " << EscapeForTerminal(folder) << " ("
-        << Plural(errors, "error", "errors") << ", "
-        << Plural(count(Severity::Warning), "warning", "warnings") << ")"
+    out << (write ? "imported " : "would import ") << Counted(tools.size(), "tool", "tools") << " into "
+        << Counted(files.size(), "tool file", "tool files") << " in " << EscapeForTerminal(folder) << " ("
+        << Counted(errors, "error", "errors") << ", "
+        << Counted(count(Severity::Warning), "warning", "warnings") << ")"
         << (!dryRun && blocked ? ": nothing written" : "") << '\n';
     if (unreadable) return 2;
     return errors ? 1 : 0;

@@ -1,8 +1,21 @@
 #include "sheet/SheetOptions.h"
 
 #include "tools/AsciiCase.h"
+#include "tools/Options.h"
 
 namespace {
+
+constexpr Option kOptions[] = {
+    {'o', "output", "FILE", "the chart to write (.pdf or .csv)"},
+    {0, "tool", "NAME", "only this tool (repeatable)"},
+    {0, "inch", nullptr, "SFM, inches per tooth, IPM and inch sizes"},
+    {0, "paper", "SIZE", "a4 (default), a3 or letter"},
+    {0, "portrait", nullptr, "portrait pages instead of landscape"},
+    {0, "compact", nullptr,
+     "the wall sheet for one machine: the tools one under another,\nas many on a page as fit, not a page each"},
+    {'h', "help", nullptr, "show this help and exit"},
+    {'v', "version", nullptr, "show the version and exit"},
+};
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
     return text.size() >= end.size() &&
@@ -20,48 +33,28 @@ SheetOptions Fail(std::string error) {
 
 SheetOptions ParseSheetOptions(const std::vector<std::string>& args) {
     SheetOptions options;
-    bool optionsEnded = false;
-    std::vector<std::string> folders;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&](std::string& target) {
-            if (i + 1 == args.size()) return false;
-            target = args[++i];
-            return true;
-        };
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            folders.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.action = SheetOptions::Action::Help;
-            return options;
-        } else if (arg == "-v" || arg == "--version") {
-            options.action = SheetOptions::Action::Version;
-            return options;
-        } else if (arg == "-o" || arg == "--output") {
-            if (!value(options.output)) return Fail("option '" + arg + "' needs a file");
-        } else if (arg == "--tool") {
-            std::string name;
-            if (!value(name)) return Fail("option '--tool' needs a tool name");
-            options.tools.push_back(name);
-        } else if (arg == "--paper") {
-            std::string paper;
-            if (!value(paper)) return Fail("option '--paper' needs a4, a3 or letter");
-            options.letter = EqualIgnoringCase(paper, "letter");
-            options.a3 = EqualIgnoringCase(paper, "a3");
-            if (!options.letter && !options.a3 && !EqualIgnoringCase(paper, "a4"))
-                return Fail("paper '" + paper + "': a4, a3 or letter");
-        } else if (arg == "--compact") {
-            options.compact = true;
-        } else if (arg == "--portrait") {
-            options.portrait = true;
-        } else if (arg == "--inch") {
-            options.inch = true;
-        } else {
-            return Fail("unknown option '" + arg + "'");
-        }
+    const CommandLine line = ReadCommandLine(args, kOptions);
+    if (!line.error.empty()) return Fail(line.error);
+    if (line.Has("help")) {
+        options.action = SheetOptions::Action::Help;
+        return options;
     }
+    if (line.Has("version")) {
+        options.action = SheetOptions::Action::Version;
+        return options;
+    }
+    if (const std::string* output = line.Last("output")) options.output = *output;
+    options.tools = line.All("tool");
+    if (const std::string* paper = line.Last("paper")) {
+        options.letter = EqualIgnoringCase(*paper, "letter");
+        options.a3 = EqualIgnoringCase(*paper, "a3");
+        if (!options.letter && !options.a3 && !EqualIgnoringCase(*paper, "a4"))
+            return Fail("paper '" + *paper + "': a4, a3 or letter");
+    }
+    options.compact = line.Has("compact");
+    options.portrait = line.Has("portrait");
+    options.inch = line.Has("inch");
+    const std::vector<std::string>& folders = line.operands;
     if (folders.size() > 1) return Fail("one folder at most");
     if (!folders.empty()) options.folder = folders[0];
     if (options.output.empty()) return Fail("no output file: give -o chart.pdf or -o chart.csv");
@@ -76,7 +69,7 @@ SheetOptions ParseSheetOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-const char* SheetUsage() {
+std::string SheetUsage() {
     return R"(Usage: feedwright-sheet [OPTIONS] [FOLDER] -o FILE
 Writes the cutting-data chart of the Feedwright tool library in FOLDER (default: the
 working directory) to FILE, for the wall beside the machine: one page per tool, one row
@@ -87,19 +80,10 @@ the machine's limits (CNC_Para.ini) is shaded and shows what the machine will ru
 FILE ending in .pdf gives a PDF (A4 landscape unless told otherwise); .csv gives one
 row per pick for spreadsheets. The file is written whole; nothing else is written.
 
-Options:
-  -o, --output FILE   the chart to write (.pdf or .csv)
-      --tool NAME     only this tool (repeatable)
-      --inch          SFM, inches per tooth, IPM and inch sizes
-      --paper SIZE    a4 (default), a3 or letter
-      --portrait      portrait pages instead of landscape
-      --compact       the wall sheet for one machine: the tools one under another,
-                      as many on a page as fit, not a page each
-  -h, --help          show this help and exit
-  -v, --version       show the version and exit
-
-Exit status: 0 written, 1 written but a tool has errors (its cells say "error"; the
-checker's message is printed), 2 input unreadable, wrong options or the file could not
-be written.
+)" + OptionsHelp(kOptions) +
+           R"(
+Exit status: 0 written, 1 written but a tool has errors (its cells say "error"; a line
+per material and reason is printed), 2 input unreadable, wrong options or the file
+could not be written.
 )";
 }

@@ -27,4 +27,4 @@ struct SheetOptions {
 SheetOptions ParseSheetOptions(const std::vector<std::string>& args);
 
 // What --help prints.
-const char* SheetUsage();
+std::string SheetUsage();

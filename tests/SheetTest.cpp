@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"BadPaper", {"-o", "c.pdf", "--paper", "a5"}, SheetOptions::Action::Fail,
                     "paper 'a5': a4, a3 or letter"},
         OptionsCase{"ToolNeedsName", {"-o", "c.pdf", "--tool"}, SheetOptions::Action::Fail,
-                    "option '--tool' needs a tool name"},
+                    "option '--tool' needs NAME"},
         OptionsCase{"Version", {"-v"}, SheetOptions::Action::Version, ""}),
     CaseName());
 

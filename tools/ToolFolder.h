@@ -79,3 +79,7 @@ std::string WorkingDirectory();
 
 // Whether `directory` can be listed.
 bool FolderIsReadable(const std::string& directory);
+
+// Whether `path` is a folder, a regular file (links followed).
+bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
