@@ -6,6 +6,7 @@
 #include "app/Unit1.h"
 #include "app/WindowIcon.h"
 #include "gui/UserLocale.h"
+#include "tools/Options.h"
 
 #include <QApplication>
 
@@ -17,11 +18,8 @@ namespace {
 
 // Writes `text` to standard output; 0, or 2 with "write error" when it could not.
 int Print(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fputs("feedwright: write error\n", stderr);
-        return 2;
-    }
-    return 0;
+    std::fputs(text.c_str(), stdout);
+    return FinishOutput("feedwright", 0);
 }
 
 // An X server that answers but refuses this client (a stale cookie after "ssh -X",
