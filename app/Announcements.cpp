@@ -1,7 +1,7 @@
 // What a screen reader hears after a recalculation: the results in words, or what
 // could not be computed and why. Typing moves no focus, and the field a mode computes
 // may be disabled, so the results are spoken, each with its unit.
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 #include "numeric/NumberText.h"
 #include "tools/ToolFolder.h"
@@ -17,68 +17,68 @@ struct Named {
 
 } // namespace
 
-std::string TForm1::ResultsSentence() const {
-    return "spindle speed " + E_nRPM->Text() + " per minute, cutting speed " + E_VC->Text() +
-           " metres per minute, table feed " + E_VF->Text() + " millimetres per minute";
+std::string MainWindow::ResultsSentence() const {
+    return "spindle speed " + spindleSpeedField->Text() + " per minute, cutting speed " + cuttingSpeedField->Text() +
+           " metres per minute, table feed " + tableFeedField->Text() + " millimetres per minute";
 }
 
 // A key that changed nothing (an arrow, Shift, a digit typed and taken back) leaves the
 // results as they were heard: nothing is said.
-void TForm1::AnnounceResults() {
-    if (!Announcements || picking_) return;
+void MainWindow::AnnounceResults() {
+    if (!announcer || picking_) return;
     const std::string results = ResultsSentence();
     if (results == heardResults_) return;
     heardResults_ = results;
-    Announcements->Announce(results);
+    announcer->Announce(results);
 }
 
-void TForm1::SayFailure(const std::string& text) {
-    if (!Announcements || picking_) return;
+void MainWindow::SayFailure(const std::string& text) {
+    if (!announcer || picking_) return;
     heardResults_.clear(); // the next results are news again
-    Announcements->Announce(text);
+    announcer->Announce(text);
 }
 
 // "Carbide end mill 3-flute, TiAlN, Steel C45: 3 teeth, diameter 8, feed per tooth
 // 0,036; spindle speed 5968,31 per minute, ..."
-void TForm1::AnnouncePick() {
-    if (!Announcements || CB_Tool_Name->ItemIndex() < 0) return;
+void MainWindow::AnnouncePick() {
+    if (!announcer || toolList->ItemIndex() < 0) return;
     heardResults_ = ResultsSentence();
-    std::string what = CB_Tool_Name->CurrentItem();
-    if (!CB_Material->CurrentItem().empty()) what += ", " + CB_Material->CurrentItem();
-    Announcements->Announce(what + ": " + E_Z->Text() + " teeth, diameter " + E_Dia->Text() +
-                            ", feed per tooth " + E_FZ->Text() + "; " + heardResults_);
+    std::string what = toolList->CurrentItem();
+    if (!materialList->CurrentItem().empty()) what += ", " + materialList->CurrentItem();
+    announcer->Announce(what + ": " + teethField->Text() + " teeth, diameter " + diameterField->Text() +
+                            ", feed per tooth " + feedPerToothField->Text() + "; " + heardResults_);
 }
 
-void TForm1::AnnounceMode() {
-    if (!Announcements) return;
-    Announcements->Announce(FixedCuttingSpeed->Checked()
+void MainWindow::AnnounceMode() {
+    if (!announcer) return;
+    announcer->Announce(fixedCuttingSpeedOption->Checked()
                                 ? "holding the cutting speed: a new diameter moves the spindle speed"
                                 : "holding the spindle speed: a new diameter moves the cutting speed");
 }
 
-void TForm1::AnnounceStart() {
-    if (!Announcements) return;
+void MainWindow::AnnounceStart() {
+    if (!announcer) return;
     heardResults_ = ResultsSentence(); // heard with the start: the next key that keeps them is quiet
     const std::string folder = WorkingDirectory();
-    if (ToolFiles.empty()) {
-        Announcements->Announce("No tools: no tool file in " + folder +
+    if (toolFiles.empty()) {
+        announcer->Announce("No tools: no tool file in " + folder +
                                 ". A tool file is a *.ini file with a Name in section [DATA].");
         return;
     }
     const std::string found =
-        std::to_string(ToolFiles.size()) + (ToolFiles.size() == 1 ? " tool in " : " tools in ") + folder;
+        std::to_string(toolFiles.size()) + (toolFiles.size() == 1 ? " tool in " : " tools in ") + folder;
     // The first tool is picked at start-up: its pick is said after the count.
-    const QString pick = Announcements->Pending();
-    Announcements->Announce(found + (pick.isEmpty() ? std::string(".") : ". " + pick.toStdString()));
+    const QString pick = announcer->Pending();
+    announcer->Announce(found + (pick.isEmpty() ? std::string(".") : ". " + pick.toStdString()));
 }
 
 // "no spindle speed: the diameter is 0". The inputs of the failed computation are
 // looked at in the order it reads them: one that is no number, else a divisor of 0,
 // else the numbers are too large to compute with.
-void TForm1::AnnounceFailure() {
-    if (!Announcements || picking_) return;
-    const Named vc{E_VC, "the cutting speed"}, d{E_Dia, "the diameter"}, n{E_nRPM, "the spindle speed"},
-        z{E_Z, "the number of teeth"}, fz{E_FZ, "the feed per tooth"}, vf{E_VF, "the table feed"};
+void MainWindow::AnnounceFailure() {
+    if (!announcer || picking_) return;
+    const Named vc{cuttingSpeedField, "the cutting speed"}, d{diameterField, "the diameter"}, n{spindleSpeedField, "the spindle speed"},
+        z{teethField, "the number of teeth"}, fz{feedPerToothField, "the feed per tooth"}, vf{tableFeedField, "the table feed"};
     const char* result = "";
     std::vector<Named> inputs, divisors;
     switch (computing_) {

@@ -4,12 +4,12 @@
 // main, the window tests and the benchmarks all start the window through
 // CreateMainWindow, so what is tested and measured is what users run:
 //   TApplication application(ReadUserDecimalSeparator());
-//   return RunApplication(application, Form1);
+//   return RunApplication(application, mainWindow);
 #pragma once
 
 #include "platform/TApplication.h"
 
-// The start-up steps before the message loop: set the application's title, create the main window into `form` (the window's FormCreate runs and loads
+// The start-up steps before the message loop: set the application's title, create the main window into `form` (the window's windowCreated runs and loads
 // the tool library of the working directory). What construction throws passes on, with
 // `form` reset to null.
 template <class Form> void CreateMainWindow(TApplication& application, Form*& form) {

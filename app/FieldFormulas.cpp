@@ -1,44 +1,44 @@
 // The four formulas applied to the fields: read the inputs in order, compute, write
 // the one result (2 decimals, 4 for the feed per tooth). A failure writes nothing.
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 #include "calc/CuttingFormulas.h"
 #include "numeric/NumberText.h"
 
-long double TForm1::ReadNumber(const TEdit* field) const {
+long double MainWindow::ReadNumber(const TEdit* field) const {
     return StrToFloat(field->Text(), DecimalSeparator());
 }
 
-void TForm1::WriteNumber(TEdit* field, long double value, int decimals) {
+void MainWindow::WriteNumber(TEdit* field, long double value, int decimals) {
     field->SetText(FloatToStrF(value, kResultPrecision, decimals, DecimalSeparator()));
 }
 
-void TForm1::ComputeSpindleSpeed() {
+void MainWindow::ComputeSpindleSpeed() {
     computing_ = Result::SpindleSpeed;
-    const long double vc = ReadNumber(E_VC);
-    const long double diameter = ReadNumber(E_Dia);
-    WriteNumber(E_nRPM, SpindleSpeed(vc, diameter), kResultDecimals);
+    const long double vc = ReadNumber(cuttingSpeedField);
+    const long double diameter = ReadNumber(diameterField);
+    WriteNumber(spindleSpeedField, SpindleSpeed(vc, diameter), kResultDecimals);
 }
 
-void TForm1::ComputeCuttingSpeed() {
+void MainWindow::ComputeCuttingSpeed() {
     computing_ = Result::CuttingSpeed;
-    const long double diameter = ReadNumber(E_Dia);
-    const long double n = ReadNumber(E_nRPM);
-    WriteNumber(E_VC, CuttingSpeed(diameter, n), kResultDecimals);
+    const long double diameter = ReadNumber(diameterField);
+    const long double n = ReadNumber(spindleSpeedField);
+    WriteNumber(cuttingSpeedField, CuttingSpeed(diameter, n), kResultDecimals);
 }
 
-void TForm1::ComputeTableFeed() {
+void MainWindow::ComputeTableFeed() {
     computing_ = Result::TableFeed;
-    const long double fz = ReadNumber(E_FZ);
-    const long double z = ReadNumber(E_Z);
-    const long double n = ReadNumber(E_nRPM);
-    WriteNumber(E_VF, TableFeed(fz, z, n), kResultDecimals);
+    const long double fz = ReadNumber(feedPerToothField);
+    const long double z = ReadNumber(teethField);
+    const long double n = ReadNumber(spindleSpeedField);
+    WriteNumber(tableFeedField, TableFeed(fz, z, n), kResultDecimals);
 }
 
-void TForm1::ComputeFeedPerTooth() {
+void MainWindow::ComputeFeedPerTooth() {
     computing_ = Result::FeedPerTooth;
-    const long double vf = ReadNumber(E_VF);
-    const long double n = ReadNumber(E_nRPM);
-    const long double z = ReadNumber(E_Z);
-    WriteNumber(E_FZ, FeedPerTooth(vf, n, z), kFeedPerToothDecimals);
+    const long double vf = ReadNumber(tableFeedField);
+    const long double n = ReadNumber(spindleSpeedField);
+    const long double z = ReadNumber(teethField);
+    WriteNumber(feedPerToothField, FeedPerTooth(vf, n, z), kFeedPerToothDecimals);
 }

@@ -1,5 +1,5 @@
 // Keystroke filters of the six number fields: they decide what a field receives.
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 #include "numeric/NumberText.h"
 
@@ -14,23 +14,23 @@ constexpr char kBackspace = 8;
 // Decimal fields: digits, Enter and Backspace pass; a typed "." or "," becomes the
 // user's separator, unless the field already holds one; everything else is dropped
 // (signs, letters, the space, Ctrl shortcuts, characters beyond ASCII).
-void TForm1::NumberFieldKeyPress(TObject* Sender, char& Key) {
+void MainWindow::numberFieldKeyPressed(TObject* sender, char& key) {
     const char separator = DetectDecimalSeparator(DecimalSeparator());
-    if (Key == '.' || Key == ',') {
-        const auto* field = dynamic_cast<TEdit*>(Sender);
+    if (key == '.' || key == ',') {
+        const auto* field = dynamic_cast<TEdit*>(sender);
         const bool hasSeparator = field && field->Text().find(separator) != std::string::npos;
-        Key = hasSeparator ? '\0' : separator;
-    } else if (!(Key == kEnter || Key == kBackspace || IsDigit(Key))) {
-        Key = '\0';
+        key = hasSeparator ? '\0' : separator;
+    } else if (!(key == kEnter || key == kBackspace || IsDigit(key))) {
+        key = '\0';
     }
 }
 
 // Teeth: whole numbers only; Enter computes the table feed and is not passed on.
-void TForm1::TeethKeyPress(TObject*, char& Key) {
-    if (Key == kEnter) {
+void MainWindow::teethKeyPressed(TObject*, char& key) {
+    if (key == kEnter) {
         ComputeTableFeed();
-        Key = '\0';
-    } else if (!(Key == kBackspace || IsDigit(Key))) {
-        Key = '\0';
+        key = '\0';
+    } else if (!(key == kBackspace || IsDigit(key))) {
+        key = '\0';
     }
 }

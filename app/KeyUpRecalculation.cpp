@@ -1,26 +1,26 @@
 // Live recalculation: what depends on the field where a key was released.
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 // Recomputes what depends on the field where a key was released. The key itself does
 // not matter, so other handlers re-run it with SendKeyUp(field, VK_RETURN). Errors
 // (a field that is not a number, a zero divisor) only beep; fields written before the
 // error keep their new text.
-void TForm1::NumberFieldKeyUp(TObject* Sender, uint16_t&, TShiftState) {
-    const auto* field = dynamic_cast<TEdit*>(Sender);
-    if (!field || field->Widget().text().isEmpty()) return;
+void MainWindow::numberFieldKeyReleased(TObject* sender, uint16_t&, TShiftState) {
+    const auto* field = dynamic_cast<TEdit*>(sender);
+    if (!field || field->Text().empty()) return;
     try {
-        if (field == E_nRPM) {
+        if (field == spindleSpeedField) {
             ComputeCuttingSpeed();
             ComputeTableFeed();
-        } else if (field == E_VC) {
+        } else if (field == cuttingSpeedField) {
             ComputeSpindleSpeed(); // its write may replace the speed by a limit
             ComputeTableFeed();
-        } else if (field == E_VF) {
+        } else if (field == tableFeedField) {
             ComputeFeedPerTooth();
-        } else if (field == E_Z || field == E_FZ) {
+        } else if (field == teethField || field == feedPerToothField) {
             ComputeTableFeed();
         } else {
-            return; // E_Dia: a new diameter is handled (and said) by E_DiaChange
+            return; // diameterField: a new diameter is handled (and said) by diameterEdited
         }
         AnnounceResults();
     } catch (...) {

@@ -1,6 +1,6 @@
 #include "app/PrintChart.h"
 
-#include "gui/ChartPdf.h"
+#include "sheet/ChartPdf.h"
 
 #include <QPageLayout>
 #include <QPageSize>

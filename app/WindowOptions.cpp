@@ -1,25 +1,25 @@
 // Window options: "Stay on top" and the "Fixed Cutting Speed" / "Fixed RPM" pair.
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
-void TForm1::StayOnTopClick(TObject*) {
-    SetFormStyle(StayOnTop->Checked() ? fsStayOnTop : fsNormal);
-    if (Announcements) Announcements->Announce(StayOnTop->Checked() ? "stay on top on" : "stay on top off");
+void MainWindow::stayOnTopClicked(TObject*) {
+    SetFormStyle(stayOnTopBox->Checked() ? fsStayOnTop : fsNormal);
+    if (announcer) announcer->Announce(stayOnTopBox->Checked() ? "stay on top on" : "stay on top off");
 }
 
-void TForm1::ToggleStayOnTop() {
-    StayOnTop->SetChecked(!StayOnTop->Checked()); // as a click: its handler runs
+void MainWindow::toggleStayOnTop() {
+    stayOnTopBox->SetChecked(!stayOnTopBox->Checked()); // as a click: its handler runs
 }
 
 // "Fixed Cutting Speed": the user types the cutting speed; the spindle speed follows.
-void TForm1::FixedCuttingSpeedClick(TObject*) {
-    E_nRPM->SetEnabled(false);
-    E_VC->SetEnabled(true);
+void MainWindow::fixedCuttingSpeedClicked(TObject*) {
+    spindleSpeedField->SetEnabled(false);
+    cuttingSpeedField->SetEnabled(true);
     AnnounceMode();
 }
 
 // "Fixed RPM": the user types the spindle speed; the cutting speed follows.
-void TForm1::FixedSpindleSpeedClick(TObject*) {
-    E_nRPM->SetEnabled(true);
-    E_VC->SetEnabled(false);
+void MainWindow::fixedSpindleSpeedClicked(TObject*) {
+    spindleSpeedField->SetEnabled(true);
+    cuttingSpeedField->SetEnabled(false);
     AnnounceMode();
 }

@@ -3,7 +3,7 @@
 #include "app/DesktopImport.h"
 #include "app/EntryPoint.h"
 #include "app/PrintChart.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/WindowIcon.h"
 #include "gui/UserLocale.h"
 #include "tools/Options.h"
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         }
     }
     TApplication application(ReadUserDecimalSeparator());
-    const int code = RunApplication(application, Form1);
-    Form1 = nullptr;
+    const int code = RunApplication(application, mainWindow);
+    mainWindow = nullptr;
     return code;
 }

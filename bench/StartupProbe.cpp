@@ -1,6 +1,6 @@
 // Feedwright's start-up as users run it, ending at the window's first frame on screen.
 #include "app/EntryPoint.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/WindowIcon.h"
 #include "bench/FirstFrame.h"
 #include "gui/UserLocale.h"
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     TApplication application(ReadUserDecimalSeparator());
     application.SetExceptionDisplay([](const std::string&, const std::string&) {});
     GiveWindowIcon();
-    const int code = RunApplication(application, Form1);
-    Form1 = nullptr;
+    const int code = RunApplication(application, mainWindow);
+    mainWindow = nullptr;
     return code;
 }

@@ -1,7 +1,7 @@
 // In-process costs on the real window (offscreen): one digit typed into the cutting
 // speed, and one tool pick with the whole selection cascade.
 #include "app/EntryPoint.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/TApplication.h"
 
 #include <QApplication>
@@ -20,8 +20,8 @@ struct Window {
     explicit Window(const QString& folder) : app(',') {
         QDir::setCurrent(folder);
         app.SetExceptionDisplay([](const std::string&, const std::string&) {});
-        CreateMainWindow(app, Form1);
-        Form1->Show();
+        CreateMainWindow(app, mainWindow);
+        mainWindow->Show();
     }
     TApplication app;
 };
@@ -29,7 +29,7 @@ struct Window {
 void BM_TypeDigitInCuttingSpeed(benchmark::State& state) {
     QTemporaryDir empty;
     Window w(empty.path());
-    TEdit* vc = Form1->E_VC;
+    TEdit* vc = mainWindow->cuttingSpeedField;
     for (auto _ : state) {
         {
             const QSignalBlocker quiet(&vc->Widget());
@@ -37,7 +37,7 @@ void BM_TypeDigitInCuttingSpeed(benchmark::State& state) {
         }
         QTest::keyClick(&vc->Widget(), Qt::Key_0); // filter, insert, key release: both formulas
     }
-    if (Form1->E_nRPM->Widget().text() != "6366,20") state.SkipWithError("unexpected spindle speed");
+    if (mainWindow->spindleSpeedField->Widget().text() != "6366,20") state.SkipWithError("unexpected spindle speed");
 }
 BENCHMARK(BM_TypeDigitInCuttingSpeed)->Unit(benchmark::kMicrosecond);
 
@@ -45,8 +45,8 @@ void BM_PickTool(benchmark::State& state) {
     const QString examples = QString::fromUtf8(FEEDWRIGHT_EXAMPLES);
     Window w(examples);
     for (auto _ : state)
-        Form1->CB_Tool_NameSelect(nullptr);
-    if (Form1->CB_Material->ItemCount() == 0) state.SkipWithError("no tool was picked");
+        mainWindow->toolPicked(nullptr);
+    if (mainWindow->materialList->ItemCount() == 0) state.SkipWithError("no tool was picked");
 }
 BENCHMARK(BM_PickTool)->Unit(benchmark::kMicrosecond);
 
@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Form1 = nullptr;
+    mainWindow = nullptr;
     return 0;
 }

@@ -1,5 +1,5 @@
 // Event types of the controls, and Bind() to attach a handler method of a window.
-//   E_VC->OnKeyUp = Bind(this, &TForm1::Edit_KeyUp);
+//   cuttingSpeedField->OnKeyUp = Bind(this, &MainWindow::Edit_KeyUp);
 #pragma once
 
 #include "platform/TObject.h"

@@ -30,6 +30,8 @@ class TEdit : private QLineEdit, public TControl {
 
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool enabled) { setEnabled(enabled); }
+    // Draws the field now, not when the event loop next gets to it.
+    void Repaint() { repaint(); }
 
     TNotifyEvent OnChange;
     TKeyPressEvent OnKeyPress;

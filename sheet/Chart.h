@@ -6,7 +6,7 @@
 //   const Chart chart = BuildChart("examples", {});
 //   chart.tools[0].rows[0].cells[0].n == 5968.31L   // Steel C45 on the 6 mm size
 //
-// No Qt: the PDF is drawn elsewhere (gui/ChartPdf.h); the CSV is written here.
+// No Qt: the PDF is drawn elsewhere (sheet/ChartPdf.h); the CSV is written here.
 #pragma once
 
 #include "calc/Units.h"

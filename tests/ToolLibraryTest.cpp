@@ -58,56 +58,56 @@ class ToolLibraryTest : public QObject {
         WorkingFolder folder;
         folder.Write("example.ini", kExample);
         WindowHarness w(separator);
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         QVERIFY(w.messages.empty());
-        QCOMPARE(Items(f->CB_Tool_Name), QStringList{"Example end mill"});
-        QCOMPARE(f->CB_Tool_Name->Widget().currentText(), QString("Example end mill"));
-        QCOMPARE(f->ToolFiles[0], folder.Path("example.ini"));
-        QCOMPARE(Items(f->CB_Material), (QStringList{"Steel", "Aluminium"}));
-        QCOMPARE(Items(f->CB_Size), (QStringList{"8", "12"}));
-        QCOMPARE(Items(f->CB_CutType), (QStringList{"Slot", "Side"}));
-        QCOMPARE(f->L_Teeth->Widget().text(), QString("Teeth: 3"));
-        QCOMPARE(f->CB_Tool_Name->Widget().accessibleDescription(), QString("Teeth: 3")); // heard with the tool
-        QCOMPARE(f->E_Z->Widget().text(), QString("3"));
-        QCOMPARE(f->E_VC->Widget().text(), QString("90"));
-        QCOMPARE(f->E_Dia->Widget().text(), QString("8"));
-        QCOMPARE(f->E_FZ->Widget().text(), fz);
+        QCOMPARE(Items(f->toolList), QStringList{"Example end mill"});
+        QCOMPARE(f->toolList->Widget().currentText(), QString("Example end mill"));
+        QCOMPARE(f->toolFiles[0], folder.Path("example.ini"));
+        QCOMPARE(Items(f->materialList), (QStringList{"Steel", "Aluminium"}));
+        QCOMPARE(Items(f->sizeList), (QStringList{"8", "12"}));
+        QCOMPARE(Items(f->cutTypeList), (QStringList{"Slot", "Side"}));
+        QCOMPARE(f->toolTeethLabel->Widget().text(), QString("Teeth: 3"));
+        QCOMPARE(f->toolList->Widget().accessibleDescription(), QString("Teeth: 3")); // heard with the tool
+        QCOMPARE(f->teethField->Widget().text(), QString("3"));
+        QCOMPARE(f->cuttingSpeedField->Widget().text(), QString("90"));
+        QCOMPARE(f->diameterField->Widget().text(), QString("8"));
+        QCOMPARE(f->feedPerToothField->Widget().text(), fz);
         // n = 90000 / (8 pi) = 3580.99; vf = 3580.99 x 3 x 0.05 = 537.15
         const QChar sep = QLatin1Char(separator);
-        QCOMPARE(f->E_nRPM->Widget().text(), QString("3580") + sep + "99");
-        QCOMPARE(f->E_VF->Widget().text(), QString("537") + sep + "15");
+        QCOMPARE(f->spindleSpeedField->Widget().text(), QString("3580") + sep + "99");
+        QCOMPARE(f->tableFeedField->Widget().text(), QString("537") + sep + "15");
     }
 
     void pickingMaterialAndSize() {
         WorkingFolder folder;
         folder.Write("example.ini", kExample);
         WindowHarness w(',');
-        TForm1* f = w.form;
-        Pick(f->CB_Material, 1); // Aluminium
-        QCOMPARE(f->E_VC->Widget().text(), QString("250"));
-        QCOMPARE(f->E_FZ->Widget().text(), QString("0,03"));
-        Pick(f->CB_Size, 1); // 12
-        QCOMPARE(f->E_Dia->Widget().text(), QString("12"));
-        QCOMPARE(f->E_FZ->Widget().text(), QString("0,05"));
-        QCOMPARE(f->E_nRPM->Widget().text(), QString("6631,46"));
+        MainWindow* f = w.form;
+        Pick(f->materialList, 1); // Aluminium
+        QCOMPARE(f->cuttingSpeedField->Widget().text(), QString("250"));
+        QCOMPARE(f->feedPerToothField->Widget().text(), QString("0,03"));
+        Pick(f->sizeList, 1); // 12
+        QCOMPARE(f->diameterField->Widget().text(), QString("12"));
+        QCOMPARE(f->feedPerToothField->Widget().text(), QString("0,05"));
+        QCOMPARE(f->spindleSpeedField->Widget().text(), QString("6631,46"));
         QVERIFY(w.messages.empty());
         // What is typed into a list's text part is not a pick: the current item counts.
-        f->CB_Material->Widget().lineEdit()->setText("Steel");
-        Pick(f->CB_Size, 0);
-        QCOMPARE(f->E_VC->Widget().text(), QString("250"));
-        QCOMPARE(f->E_FZ->Widget().text(), QString("0,03"));
+        f->materialList->Widget().lineEdit()->setText("Steel");
+        Pick(f->sizeList, 0);
+        QCOMPARE(f->cuttingSpeedField->Widget().text(), QString("250"));
+        QCOMPARE(f->feedPerToothField->Widget().text(), QString("0,03"));
         // Picking a size applies the material's cutting speed again over a typed one.
-        WindowHarness::Put(f->E_VC, "");
-        QTest::keyClicks(&f->E_VC->Widget(), "77");
-        Pick(f->CB_Size, 1);
-        QCOMPARE(f->E_VC->Widget().text(), QString("250"));
+        WindowHarness::Put(f->cuttingSpeedField, "");
+        QTest::keyClicks(&f->cuttingSpeedField->Widget(), "77");
+        Pick(f->sizeList, 1);
+        QCOMPARE(f->cuttingSpeedField->Widget().text(), QString("250"));
         // Picking the only tool again refills the lists and starts from their first items.
-        Pick(f->CB_Tool_Name, 0);
-        QCOMPARE(f->CB_Material->ItemIndex(), 0);
-        QCOMPARE(f->CB_Size->ItemIndex(), 0);
-        QCOMPARE(f->E_VC->Widget().text(), QString("90"));
-        QCOMPARE(f->E_Dia->Widget().text(), QString("8"));
-        QCOMPARE(f->E_FZ->Widget().text(), QString("0,05"));
+        Pick(f->toolList, 0);
+        QCOMPARE(f->materialList->ItemIndex(), 0);
+        QCOMPARE(f->sizeList->ItemIndex(), 0);
+        QCOMPARE(f->cuttingSpeedField->Widget().text(), QString("90"));
+        QCOMPARE(f->diameterField->Widget().text(), QString("8"));
+        QCOMPARE(f->feedPerToothField->Widget().text(), QString("0,05"));
     }
 
     // A pick is said once, whole, however it is made: the tool and material, what they
@@ -131,23 +131,23 @@ class ToolLibraryTest : public QObject {
         second.replace(second.find("Example end mill"), 16, "Second mill");
         folder.Write("second.ini", second);
         WindowHarness w(',');
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         const QStringList& heard = w.ListenToAnnouncements();
         if (how == "open") {
-            Pick(f->CB_Material, 1);
+            Pick(f->materialList, 1);
         } else {
-            TComboBox* list = how == "tool" ? f->CB_Tool_Name : f->CB_Material;
+            TComboBox* list = how == "tool" ? f->toolList : f->materialList;
             list->Widget().setFocus();
             QTest::keyClick(&list->Widget(), Qt::Key_Down);
         }
-        f->Announcements->Flush();
-        const QString results = "spindle speed " + f->E_nRPM->Widget().text() + " per minute, cutting speed " +
-                                f->E_VC->Widget().text() + " metres per minute, table feed " +
-                                f->E_VF->Widget().text() + " millimetres per minute";
+        f->announcer->Flush();
+        const QString results = "spindle speed " + f->spindleSpeedField->Widget().text() + " per minute, cutting speed " +
+                                f->cuttingSpeedField->Widget().text() + " metres per minute, table feed " +
+                                f->tableFeedField->Widget().text() + " millimetres per minute";
         QCOMPARE(heard, QStringList{said + results});
         // A key that changes nothing afterwards is not heard.
-        QTest::keyClick(&f->E_Dia->Widget(), Qt::Key_End);
-        f->Announcements->Flush();
+        QTest::keyClick(&f->diameterField->Widget(), Qt::Key_End);
+        f->announcer->Flush();
         QCOMPARE(heard.size(), 1);
     }
 
@@ -155,32 +155,32 @@ class ToolLibraryTest : public QObject {
         WorkingFolder folder;
         folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=8000\nMIN_RPM=500\n");
         WindowHarness w(',');
-        QCOMPARE(w.form->CB_Tool_Name->ItemCount(), 0);
-        QCOMPARE(w.form->L_Teeth->Widget().text(), QString("L_Teeth"));
-        QCOMPARE(w.form->MaxRPM, 8000);
-        QCOMPARE(w.form->MinRPM, 500);
+        QCOMPARE(w.form->toolList->ItemCount(), 0);
+        QCOMPARE(w.form->toolTeethLabel->Widget().text(), QString("L_Teeth"));
+        QCOMPARE(w.form->maxRpm, 8000);
+        QCOMPARE(w.form->minRpm, 500);
     }
 
     void machineFileAnyCase() {
         WorkingFolder folder;
         folder.Write("cnc_para.INI", "[parameters]\nMAX_RPM=$1F40\n");
         WindowHarness w(',');
-        QCOMPARE(w.form->MaxRPM, 8000);
+        QCOMPARE(w.form->maxRpm, 8000);
     }
 
     void nameOnlyTool() {
         WorkingFolder folder;
         folder.Write("bare.ini", "[data]\nName=Bare\n");
         WindowHarness w(',');
-        TForm1* f = w.form;
-        QCOMPARE(Items(f->CB_Tool_Name), QStringList{"Bare"});
-        QCOMPARE(f->L_Teeth->Widget().text(), QString("Teeth: NA"));
-        QCOMPARE(f->E_Z->Widget().text(), QString("2"));
-        QCOMPARE(f->E_VC->Widget().text(), QString("1,0"));
-        QCOMPARE(f->E_Dia->Widget().text(), QString());
-        QCOMPARE(f->E_FZ->Widget().text(), QString("0,001"));
-        QCOMPARE(f->CB_Material->Widget().currentText(), QString());
-        QCOMPARE(f->CB_Material->ItemCount(), 0);
+        MainWindow* f = w.form;
+        QCOMPARE(Items(f->toolList), QStringList{"Bare"});
+        QCOMPARE(f->toolTeethLabel->Widget().text(), QString("Teeth: NA"));
+        QCOMPARE(f->teethField->Widget().text(), QString("2"));
+        QCOMPARE(f->cuttingSpeedField->Widget().text(), QString("1,0"));
+        QCOMPARE(f->diameterField->Widget().text(), QString());
+        QCOMPARE(f->feedPerToothField->Widget().text(), QString("0,001"));
+        QCOMPARE(f->materialList->Widget().currentText(), QString());
+        QCOMPARE(f->materialList->ItemCount(), 0);
         // Start-up then divides by the empty diameter: reported, window opens.
         QCOMPARE(w.messages, (std::vector<std::string>{"'' is not a valid floating point value."}));
     }
@@ -194,16 +194,16 @@ class ToolLibraryTest : public QObject {
         folder.Write("notes.txt", "[DATA]\nName=Not a tool file\n");
         folder.Write("noname.ini", "[DATA]\nName=   \n");
         WindowHarness w(',');
-        TForm1* f = w.form;
-        QCOMPARE(Items(f->CB_Tool_Name), (QStringList{"Same", "Same", "same"}));
-        QCOMPARE(f->ToolFiles[0], folder.Path("A.ini"));
-        QCOMPARE(f->ToolFiles[1], folder.Path("b.INI"));
-        QCOMPARE(f->ToolFiles[2], folder.Path("c.ini"));
-        QCOMPARE(f->ToolFiles.size(), size_t{3}); // one file per item, nothing more
-        QCOMPARE(f->E_Z->Widget().text(), QString("4"));
-        Pick(f->CB_Tool_Name, 1);
-        QCOMPARE(f->E_Z->Widget().text(), QString("2"));
-        QCOMPARE(f->MaxRPM, 9000);
+        MainWindow* f = w.form;
+        QCOMPARE(Items(f->toolList), (QStringList{"Same", "Same", "same"}));
+        QCOMPARE(f->toolFiles[0], folder.Path("A.ini"));
+        QCOMPARE(f->toolFiles[1], folder.Path("b.INI"));
+        QCOMPARE(f->toolFiles[2], folder.Path("c.ini"));
+        QCOMPARE(f->toolFiles.size(), size_t{3}); // one file per item, nothing more
+        QCOMPARE(f->teethField->Widget().text(), QString("4"));
+        Pick(f->toolList, 1);
+        QCOMPARE(f->teethField->Widget().text(), QString("2"));
+        QCOMPARE(f->maxRpm, 9000);
     }
 
     void fiveHundredTools_data() {
@@ -218,9 +218,9 @@ class ToolLibraryTest : public QObject {
             folder.Write(QString("t%1.ini").arg(i, 3, 10, QChar('0')).toStdString(),
                          "[DATA]\nName=Tool " + std::to_string(i) + "\n");
         WindowHarness w(',');
-        QCOMPARE(w.form->CB_Tool_Name->ItemCount(), 500);
-        QCOMPARE(w.form->CB_Tool_Name->Item(499), std::string("Tool 499"));
-        QCOMPARE(w.form->ToolFiles[499], folder.Path("t499.ini"));
+        QCOMPARE(w.form->toolList->ItemCount(), 500);
+        QCOMPARE(w.form->toolList->Item(499), std::string("Tool 499"));
+        QCOMPARE(w.form->toolFiles[499], folder.Path("t499.ini"));
     }
 
     // Each failure of the material step, with the fields already written kept.
@@ -278,17 +278,17 @@ class ToolLibraryTest : public QObject {
                                      feeds.toStdString() + "\n");
         folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=8000\n");
         WindowHarness w(',');
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         // At start-up the error ends discovery: the limits stay unread.
         QCOMPARE(w.messages, (std::vector<std::string>{message.toStdString()}));
-        QCOMPARE(f->MaxRPM, 0);
-        QCOMPARE(f->E_VC->Widget().text(), vc);
-        QCOMPARE(f->E_Dia->Widget().text(), dia);
-        QCOMPARE(f->E_FZ->Widget().text(), QString("0,01"));
-        QCOMPARE(f->E_Z->Widget().text(), QString("4"));
+        QCOMPARE(f->maxRpm, 0);
+        QCOMPARE(f->cuttingSpeedField->Widget().text(), vc);
+        QCOMPARE(f->diameterField->Widget().text(), dia);
+        QCOMPARE(f->feedPerToothField->Widget().text(), QString("0,01"));
+        QCOMPARE(f->teethField->Widget().text(), QString("4"));
         // Picked from the list later, the same error is reported and the window goes on.
         w.ClearRecords();
-        Pick(f->CB_Material, 0);
+        Pick(f->materialList, 0);
         QCOMPARE(w.messages, (std::vector<std::string>{message.toStdString()}));
     }
 
@@ -300,14 +300,14 @@ class ToolLibraryTest : public QObject {
         // The first write of the diameter passes its error on to start-up.
         QCOMPARE(w.messages,
                  (std::vector<std::string>{"'abc' is not a valid floating point value."}));
-        QCOMPARE(w.form->E_Dia->Widget().text(), QString("abc"));
-        QCOMPARE(w.form->E_FZ->Widget().text(), QString("0,01"));
+        QCOMPARE(w.form->diameterField->Widget().text(), QString("abc"));
+        QCOMPARE(w.form->feedPerToothField->Widget().text(), QString("0,01"));
         // Once the window is up, the error is reported and the step goes on.
         w.ClearRecords();
-        WindowHarness::Put(w.form->E_Dia, "10");
-        Pick(w.form->CB_Size, 0);
+        WindowHarness::Put(w.form->diameterField, "10");
+        Pick(w.form->sizeList, 0);
         QCOMPARE(w.messages.size(), 1u);
-        QCOMPARE(w.form->E_FZ->Widget().text(), QString("0,03"));
+        QCOMPARE(w.form->feedPerToothField->Widget().text(), QString("0,03"));
     }
 
     void windows1252AndCrLf() {
@@ -317,9 +317,9 @@ class ToolLibraryTest : public QObject {
                      "6\r\ncutting_edges=2\r\n"
                      "[Materials]\r\nStahl 1.0037=80,1\r\n[Feed Table]\r\n6=0.04\r\n");
         WindowHarness w(',');
-        QCOMPARE(w.form->CB_Tool_Name->Widget().currentText(), QString::fromUtf8("Fr\u00E4ser \u00D86"));
-        QCOMPARE(w.form->CB_Material->Widget().currentText(), QString("Stahl 1.0037"));
-        QCOMPARE(w.form->E_FZ->Widget().text(), QString("0,04"));
+        QCOMPARE(w.form->toolList->Widget().currentText(), QString::fromUtf8("Fr\u00E4ser \u00D86"));
+        QCOMPARE(w.form->materialList->Widget().currentText(), QString("Stahl 1.0037"));
+        QCOMPARE(w.form->feedPerToothField->Widget().text(), QString("0,04"));
         QVERIFY(w.messages.empty());
     }
 
@@ -327,9 +327,9 @@ class ToolLibraryTest : public QObject {
         WorkingFolder folder;
         folder.Write("tool.ini", "[DATA]\nName=<b>bold</b>\ncutting_edges=<i>3</i>\n");
         WindowHarness w(',');
-        QCOMPARE(w.form->L_Teeth->Widget().text(), QString("Teeth: <i>3</i>"));
-        QCOMPARE(w.form->L_Teeth->Widget().textFormat(), Qt::PlainText);
-        QCOMPARE(w.form->CB_Tool_Name->Widget().currentText(), QString("<b>bold</b>"));
+        QCOMPARE(w.form->toolTeethLabel->Widget().text(), QString("Teeth: <i>3</i>"));
+        QCOMPARE(w.form->toolTeethLabel->Widget().textFormat(), Qt::PlainText);
+        QCOMPARE(w.form->toolList->Widget().currentText(), QString("<b>bold</b>"));
     }
 
     void cutTypeDisplay_data() {
@@ -374,16 +374,16 @@ class ToolLibraryTest : public QObject {
                                      entry.toStdString() + "\n");
         WindowHarness w(',');
         // Bound to no event: picking the tool leaves the labels alone.
-        QCOMPARE(w.form->L_AE->Widget().text(), QString("L_AE"));
-        w.form->CB_CutType->SetItemIndex(item);
+        QCOMPARE(w.form->widthOfCutLabel->Widget().text(), QString("L_AE"));
+        w.form->cutTypeList->SetItemIndex(item);
         try {
-            w.form->CB_CutTypeChange(nullptr);
+            w.form->cutTypeChanged(nullptr);
             QVERIFY(message.isEmpty());
         } catch (const Exception& e) {
             QCOMPARE(QString::fromStdString(e.Message()), message);
         }
-        QCOMPARE(w.form->L_AE->Widget().text(), ae);
-        QCOMPARE(w.form->L_AP->Widget().text(), ap);
+        QCOMPARE(w.form->widthOfCutLabel->Widget().text(), ae);
+        QCOMPARE(w.form->depthOfCutLabel->Widget().text(), ap);
     }
 
     // The checker predicts an error for a pick exactly when the window, driven through
@@ -438,35 +438,35 @@ class ToolLibraryTest : public QObject {
         QVERIFY(report.warnings > 0);
 
         WindowHarness w(separator);
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         int failing = 0;
         for (const CheckedPick& pick : picks) {
-            const int tool = f->CB_Tool_Name->Widget().findText(
+            const int tool = f->toolList->Widget().findText(
                 QString::fromStdString(pick.file.substr(0, pick.file.size() - 4)));
             QVERIFY(tool >= 0);
-            if (f->CB_Tool_Name->ItemIndex() != tool) Pick(f->CB_Tool_Name, tool);
+            if (f->toolList->ItemIndex() != tool) Pick(f->toolList, tool);
             const std::string fz = std::string("0") + separator + "01";
-            WindowHarness::Put(f->E_nRPM, "1000");
-            WindowHarness::Put(f->E_VC, "100");
-            WindowHarness::Put(f->E_VF, "100");
-            WindowHarness::Put(f->E_Dia, "99999");
-            WindowHarness::Put(f->E_FZ, fz);
-            f->CB_Material->SetItemIndex(
+            WindowHarness::Put(f->spindleSpeedField, "1000");
+            WindowHarness::Put(f->cuttingSpeedField, "100");
+            WindowHarness::Put(f->tableFeedField, "100");
+            WindowHarness::Put(f->diameterField, "99999");
+            WindowHarness::Put(f->feedPerToothField, fz);
+            f->materialList->SetItemIndex(
                 pick.material.empty()
                     ? -1
-                    : f->CB_Material->Widget().findText(QString::fromStdString(pick.material)));
+                    : f->materialList->Widget().findText(QString::fromStdString(pick.material)));
             const int size =
-                pick.size.empty() ? -1 : f->CB_Size->Widget().findText(QString::fromStdString(pick.size));
-            f->CB_Size->SetItemIndex(size);
+                pick.size.empty() ? -1 : f->sizeList->Widget().findText(QString::fromStdString(pick.size));
+            f->sizeList->SetItemIndex(size);
             w.ClearRecords();
             if (size >= 0) {
-                Pick(f->CB_Size, size);
-                Pick(f->CB_Size, size);
+                Pick(f->sizeList, size);
+                Pick(f->sizeList, size);
             } else {
-                f->CB_SizeSelect(nullptr); // an empty list cannot be picked from
-                f->CB_SizeSelect(nullptr);
+                f->sizePicked(nullptr); // an empty list cannot be picked from
+                f->sizePicked(nullptr);
             }
-            QTest::keyClick(&f->E_Z->Widget(), Qt::Key_Return);
+            QTest::keyClick(&f->teethField->Widget(), Qt::Key_Return);
             const bool reported = !w.messages.empty() || w.Beeps() > 0;
             const bool predicted = pick.fails;
             failing += predicted;
@@ -497,20 +497,20 @@ class ToolLibraryTest : public QObject {
         const Chart chart = BuildChart(QDir::currentPath().toStdString(), {});
         QCOMPARE(chart.tools.size(), size_t{6});
         WindowHarness w(',');
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         const auto shown = [](long double value) {
             return QString::fromStdString(FloatToStrF(value, kResultPrecision, kResultDecimals, ','));
         };
         int cells = 0, errors = 0, aboveMax = 0, belowMin = 0, feedLimited = 0;
         for (size_t t = 0; t < chart.tools.size(); ++t) {
-            Pick(f->CB_Tool_Name, static_cast<int>(t));
+            Pick(f->toolList, static_cast<int>(t));
             const ChartTool& tool = chart.tools[t];
-            QCOMPARE(f->CB_Tool_Name->Widget().currentText(), QString::fromStdString(tool.name));
+            QCOMPARE(f->toolList->Widget().currentText(), QString::fromStdString(tool.name));
             const ToolFileModel model = ReadToolFile(TIniFile(folder.Path(tool.fileName)));
             for (size_t m = 0; m < tool.rows.size(); ++m)
                 for (size_t s = 0; s < tool.sizes.size(); ++s) {
-                    Pick(f->CB_Material, static_cast<int>(m));
-                    Pick(f->CB_Size, static_cast<int>(s));
+                    Pick(f->materialList, static_cast<int>(m));
+                    Pick(f->sizeList, static_cast<int>(s));
                     const ChartCell& cell = tool.rows[m].cells[s];
                     // The one pick the chart is drawn from, with the window's message.
                     const PickResult pick = PickTool(model, model.materials[m], &model.sizes[s], chart.limits, ',');
@@ -529,21 +529,21 @@ class ToolLibraryTest : public QObject {
                         continue;
                     }
                     QVERIFY(w.messages.empty());
-                    QCOMPARE(f->E_nRPM->Text(), shown(cell.n).toStdString());
-                    QCOMPARE(f->E_VF->Text(), shown(cell.vf).toStdString());
+                    QCOMPARE(f->spindleSpeedField->Text(), shown(cell.n).toStdString());
+                    QCOMPARE(f->tableFeedField->Text(), shown(cell.vf).toStdString());
                     if (cell.limit != ChartCell::Limit::Within) {
                         // "Limit Values" on: the window runs what the chart says the
                         // machine runs, the speed held at the limit and the feed from it.
                         // (A field written with the text it holds changes nothing: the
                         // speed is moved away first.)
-                        f->LimitValues->SetChecked(true);
-                        WindowHarness::Put(f->E_nRPM, "1");
-                        Pick(f->CB_Size, static_cast<int>(s));
+                        f->limitValuesBox->SetChecked(true);
+                        WindowHarness::Put(f->spindleSpeedField, "1");
+                        Pick(f->sizeList, static_cast<int>(s));
                         // The field holds the limit as a whole number ("9000").
-                        QCOMPARE(f->E_nRPM->Text(), std::to_string(static_cast<int>(cell.machineN)));
+                        QCOMPARE(f->spindleSpeedField->Text(), std::to_string(static_cast<int>(cell.machineN)));
                         if (!cell.feedLimited)
-                            QCOMPARE(f->E_VF->Text(), shown(cell.machineVf).toStdString());
-                        f->LimitValues->SetChecked(false);
+                            QCOMPARE(f->tableFeedField->Text(), shown(cell.machineVf).toStdString());
+                        f->limitValuesBox->SetChecked(false);
                     }
                     aboveMax += cell.limit == ChartCell::Limit::AboveMax;
                     belowMin += cell.limit == ChartCell::Limit::BelowMin;
@@ -560,9 +560,9 @@ class ToolLibraryTest : public QObject {
         WorkingFolder folder;
         WriteHostileFolder(folder.Path(""));
         WindowHarness w(',');
-        QCOMPARE(Items(w.form->CB_Tool_Name),
+        QCOMPARE(Items(w.form->toolList),
                  (QStringList{"Example end mill", "Odd bytes", "Spaced"}));
-        QCOMPARE(w.form->ToolFiles[1], folder.Path("bad\xFF\xFEname.ini"));
+        QCOMPARE(w.form->toolFiles[1], folder.Path("bad\xFF\xFEname.ini"));
         QVERIFY(w.messages.empty());
         std::remove(folder.Path("bad\xFF\xFEname.ini").c_str()); // Qt cannot name it to remove it
     }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/EntryPoint.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/TApplication.h"
 
 #include <QDir>
@@ -33,19 +33,19 @@ class WorkingFolder {
 
 class WindowHarness {
   public:
-    // Creates the window (FormCreate runs) and shows it unless told not to.
+    // Creates the window (windowCreated runs) and shows it unless told not to.
     explicit WindowHarness(char separator, bool show = true) : app(separator) {
         app.SetExceptionDisplay([this](const std::string& caption, const std::string& text) {
             captions.push_back(caption);
             messages.push_back(text);
         });
         app.SetBeeper([this](unsigned) { ++beeps; });
-        CreateMainWindow(app, Form1);
-        form = Form1;
+        CreateMainWindow(app, mainWindow);
+        form = mainWindow;
         if (show) form->Show();
         beeps = 0;
     }
-    ~WindowHarness() { Form1 = nullptr; }
+    ~WindowHarness() { mainWindow = nullptr; }
 
     unsigned long Beeps() const { return beeps; }
     void ClearRecords() {
@@ -63,13 +63,13 @@ class WindowHarness {
     // Says what start-up had waiting, then collects every announcement from now on in
     // `said`, in order.
     QStringList& ListenToAnnouncements() {
-        form->Announcements->Flush();
-        form->Announcements->OnSaid = [this](const QString& text) { said << text; };
+        form->announcer->Flush();
+        form->announcer->OnSaid = [this](const QString& text) { said << text; };
         return said;
     }
 
     TApplication app;
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
     QStringList said;
     std::vector<std::string> messages;
     std::vector<std::string> captions;

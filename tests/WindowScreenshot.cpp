@@ -2,7 +2,7 @@
 // PNG: for the README and for looking at the layout under a real X server.
 //   window_screenshot OUT.png
 #include "app/EntryPoint.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "gui/UserLocale.h"
 
 #include <QApplication>
@@ -21,11 +21,11 @@ int main(int argc, char** argv) {
     application.SetExceptionDisplay([](const std::string&, const std::string& text) {
         std::fprintf(stderr, "error box: %s\n", text.c_str());
     });
-    CreateMainWindow(application, Form1);
-    Form1->Show();
-    if (!QTest::qWaitForWindowExposed(&Form1->Widget())) return 1;
+    CreateMainWindow(application, mainWindow);
+    mainWindow->Show();
+    if (!QTest::qWaitForWindowExposed(&mainWindow->Widget())) return 1;
     QTest::qWait(200);
-    const bool saved = Form1->Widget().grab().save(QString::fromLocal8Bit(argv[1]));
-    Form1 = nullptr;
+    const bool saved = mainWindow->Widget().grab().save(QString::fromLocal8Bit(argv[1]));
+    mainWindow = nullptr;
     return saved ? 0 : 1;
 }

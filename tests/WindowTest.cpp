@@ -19,20 +19,20 @@
 
 namespace {
 
-using Texts = QList<QString>; // E_nRPM, E_VC, E_VF, E_Z, E_Dia, E_FZ
+using Texts = QList<QString>; // spindleSpeedField, cuttingSpeedField, tableFeedField, teethField, diameterField, feedPerToothField
 
-Texts FieldTexts(const TForm1* f) {
-    return {f->E_nRPM->Widget().text(), f->E_VC->Widget().text(),  f->E_VF->Widget().text(),
-            f->E_Z->Widget().text(),    f->E_Dia->Widget().text(), f->E_FZ->Widget().text()};
+Texts FieldTexts(const MainWindow* f) {
+    return {f->spindleSpeedField->Widget().text(), f->cuttingSpeedField->Widget().text(),  f->tableFeedField->Widget().text(),
+            f->teethField->Widget().text(),    f->diameterField->Widget().text(), f->feedPerToothField->Widget().text()};
 }
 
-void PutAll(TForm1* f, const Texts& texts) {
-    TEdit* fields[] = {f->E_nRPM, f->E_VC, f->E_VF, f->E_Z, f->E_Dia, f->E_FZ};
+void PutAll(MainWindow* f, const Texts& texts) {
+    TEdit* fields[] = {f->spindleSpeedField, f->cuttingSpeedField, f->tableFeedField, f->teethField, f->diameterField, f->feedPerToothField};
     for (int i = 0; i < 6; ++i)
         WindowHarness::Put(fields[i], texts[i].toStdString());
 }
 
-TEdit* FieldNamed(TForm1* f, const QString& name) {
+TEdit* FieldNamed(MainWindow* f, const QString& name) {
     return TEdit::Of(f->Widget().findChild<QLineEdit*>(name));
 }
 
@@ -74,24 +74,24 @@ class WindowTest : public QObject {
         QCOMPARE(FieldTexts(w.form), fields);
         QVERIFY(w.messages.empty());
         QCOMPARE(w.form->Widget().windowTitle(), QString("Feedwright"));
-        QCOMPARE(w.form->CB_Tool_Name->ItemCount(), 0);
-        QCOMPARE(w.form->CB_Tool_Name->Widget().currentText(), QString());
-        QCOMPARE(w.form->CB_Material->Widget().currentText(), QString("Select Tool"));
-        QCOMPARE(w.form->CB_Size->Widget().currentText(), QString("Select Tool"));
-        QCOMPARE(w.form->L_Teeth->Widget().text(), QString("L_Teeth"));
-        QCOMPARE(w.form->MaxRPM, 10000);
-        QCOMPARE(w.form->MinRPM, 0);
-        QVERIFY(w.form->FixedCuttingSpeed->Checked());
-        QVERIFY(w.form->E_nRPM->Enabled() && w.form->E_VC->Enabled());
-        QVERIFY(w.form->DiscoverToolsButton->Widget().isHidden() && w.form->CutTypeFrame->Widget().isHidden() &&
-                w.form->LimitValues->Widget().isHidden());
+        QCOMPARE(w.form->toolList->ItemCount(), 0);
+        QCOMPARE(w.form->toolList->Widget().currentText(), QString());
+        QCOMPARE(w.form->materialList->Widget().currentText(), QString("Select Tool"));
+        QCOMPARE(w.form->sizeList->Widget().currentText(), QString("Select Tool"));
+        QCOMPARE(w.form->toolTeethLabel->Widget().text(), QString("L_Teeth"));
+        QCOMPARE(w.form->maxRpm, 10000);
+        QCOMPARE(w.form->minRpm, 0);
+        QVERIFY(w.form->fixedCuttingSpeedOption->Checked());
+        QVERIFY(w.form->spindleSpeedField->Enabled() && w.form->cuttingSpeedField->Enabled());
+        QVERIFY(w.form->discoverToolsButton->Widget().isHidden() && w.form->cutTypeFrame->Widget().isHidden() &&
+                w.form->limitValuesBox->Widget().isHidden());
         // An empty library says where it looked and what makes a tool, to a screen reader
         // and to the pointer; the lists' texts show from their first character.
         const QString why = "No tools: no tool file in " + QDir::currentPath() +
                             ". A tool file is a *.ini file with a Name in section [DATA].";
-        QCOMPARE(w.form->CB_Tool_Name->Widget().accessibleDescription(), why);
-        QCOMPARE(w.form->CB_Tool_Name->Widget().toolTip(), why);
-        for (const TComboBox* list : {w.form->CB_Material, w.form->CB_Size})
+        QCOMPARE(w.form->toolList->Widget().accessibleDescription(), why);
+        QCOMPARE(w.form->toolList->Widget().toolTip(), why);
+        for (const TComboBox* list : {w.form->materialList, w.form->sizeList})
             QCOMPARE(list->Widget().lineEdit()->cursorPosition(), 0);
     }
 
@@ -115,25 +115,25 @@ class WindowTest : public QObject {
         // Names read aloud in words with their units; the captions on screen stay. A list
         // is named by its current item, so what it chooses is its caption's spoken name.
         const std::pair<QWidget*, const char*> spoken[] = {
-            {&w.form->E_nRPM->Widget(), "Spindle speed n, per minute"},
-            {&w.form->E_VC->Widget(), "Cutting speed vc, metres per minute"},
-            {&w.form->E_VF->Widget(), "Table feed vf, millimetres per minute"},
-            {&w.form->E_Dia->Widget(), "Diameter D, millimetres"},
-            {&w.form->E_Z->Widget(), "Number of teeth z"},
-            {&w.form->E_FZ->Widget(), "Feed per tooth fz, millimetres"},
-            {&w.form->L_Tool->Widget(), "Tool"},
-            {&w.form->L_Material->Widget(), "Work material"},
-            {&w.form->L_Size->Widget(), "Size, diameter in millimetres"},
-            {&w.form->FixedCuttingSpeed->Widget(), "Hold the cutting speed: a new diameter moves the spindle speed"},
-            {&w.form->FixedSpindleSpeed->Widget(), "Hold the spindle speed: a new diameter moves the cutting speed"}};
+            {&w.form->spindleSpeedField->Widget(), "Spindle speed n, per minute"},
+            {&w.form->cuttingSpeedField->Widget(), "Cutting speed vc, metres per minute"},
+            {&w.form->tableFeedField->Widget(), "Table feed vf, millimetres per minute"},
+            {&w.form->diameterField->Widget(), "Diameter D, millimetres"},
+            {&w.form->teethField->Widget(), "Number of teeth z"},
+            {&w.form->feedPerToothField->Widget(), "Feed per tooth fz, millimetres"},
+            {&w.form->toolCaption->Widget(), "Tool"},
+            {&w.form->materialCaption->Widget(), "Work material"},
+            {&w.form->sizeCaption->Widget(), "Size, diameter in millimetres"},
+            {&w.form->fixedCuttingSpeedOption->Widget(), "Hold the cutting speed: a new diameter moves the spindle speed"},
+            {&w.form->fixedSpindleSpeedOption->Widget(), "Hold the spindle speed: a new diameter moves the cutting speed"}};
         for (const auto& [control, name] : spoken)
             QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString(name));
-        QCOMPARE(w.form->L_Size->Widget().text(), QString("Size"));
-        QCOMPARE(w.form->SpindleSpeedCaption->Widget().text(), QString("RPM"));
-        QCOMPARE(w.form->CuttingSpeedCaption->Widget().text(), QString("VC Cutting speed (M/min)"));
-        QCOMPARE(w.form->CB_Tool_Name->Widget().parentWidget(), &w.form->GB_Tool->Widget());
-        QCOMPARE(w.form->E_VC->Widget().geometry(), QRect(8, 72, 57, 21));
-        QCOMPARE(w.form->E_VC->Widget().maxLength(), std::numeric_limits<int>::max());
+        QCOMPARE(w.form->sizeCaption->Widget().text(), QString("Size"));
+        QCOMPARE(w.form->spindleSpeedCaption->Widget().text(), QString("RPM"));
+        QCOMPARE(w.form->cuttingSpeedCaption->Widget().text(), QString("VC Cutting speed (M/min)"));
+        QCOMPARE(w.form->toolList->Widget().parentWidget(), &w.form->toolFrame->Widget());
+        QCOMPARE(w.form->cuttingSpeedField->Widget().geometry(), QRect(8, 72, 57, 21));
+        QCOMPARE(w.form->cuttingSpeedField->Widget().maxLength(), std::numeric_limits<int>::max());
     }
 
     // The tool frame is drawn as the layout intends: its caption on the top edge, the
@@ -142,7 +142,7 @@ class WindowTest : public QObject {
     void toolFrameCaptionSitsOnItsTopEdge() {
         WorkingFolder folder;
         WindowHarness w(',');
-        QGroupBox* frame = &w.form->GB_Tool->Widget();
+        QGroupBox* frame = &w.form->toolFrame->Widget();
         const QImage image = frame->grab().toImage();
         const QRgb background = image.pixel(frame->width() / 2, 1);
         // The line: the first row that differs from the background right of the lists.
@@ -163,9 +163,9 @@ class WindowTest : public QObject {
         QVERIFY2(top >= 0 && top < line && line < bottom,
                  qPrintable(QString("caption %1..%2, line at %3").arg(top).arg(bottom).arg(line)));
         QCOMPARE(image.pixel(7, line), background); // hidden behind the caption
-        QVERIFY(bottom < w.form->L_Tool->Widget().y());
-        QCOMPARE(w.form->L_Tool->Widget().pos(), QPoint(8, 16));
-        QCOMPARE(w.form->CB_Tool_Name->Widget().geometry(), QRect(8, 32, 305, 21));
+        QVERIFY(bottom < w.form->toolCaption->Widget().y());
+        QCOMPARE(w.form->toolCaption->Widget().pos(), QPoint(8, 16));
+        QCOMPARE(w.form->toolList->Widget().geometry(), QRect(8, 32, 305, 21));
     }
 
     void startUpErrorIsReportedAndWindowOpens() {
@@ -176,7 +176,7 @@ class WindowTest : public QObject {
         WindowHarness w('.');
         QCOMPARE(w.messages, (std::vector<std::string>{"Floating point division by zero."}));
         QCOMPARE(w.captions, (std::vector<std::string>{"Feedwright"}));
-        QCOMPARE(w.form->E_Dia->Widget().text(), QString("0"));
+        QCOMPARE(w.form->diameterField->Widget().text(), QString("0"));
         QVERIFY(w.form->Widget().isVisible());
     }
 
@@ -186,7 +186,7 @@ class WindowTest : public QObject {
             TApplication app(',');
             std::vector<std::string> shown;
             app.SetExceptionDisplay([&](auto&, const std::string& text) { shown.push_back(text); });
-            TForm1* form = nullptr;
+            MainWindow* form = nullptr;
             QTimer closer; // closes the window once the loop has shown it
             QObject::connect(&closer, &QTimer::timeout, [&] {
                 if (form && form->Widget().isVisible()) form->Widget().close();
@@ -204,43 +204,43 @@ class WindowTest : public QObject {
             QVERIFY(form == nullptr);
             QCOMPARE(shown, (std::vector<std::string>{""})); // a foreign exception: no text
         }
-        Form1 = nullptr;
+        mainWindow = nullptr;
     }
 
     void modeSwitches() {
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
-        QTest::mouseClick(&f->FixedCuttingSpeed->Widget(), Qt::LeftButton); // already checked: nothing
-        QVERIFY(f->E_nRPM->Enabled() && f->E_VC->Enabled());
-        QTest::mouseClick(&f->FixedSpindleSpeed->Widget(), Qt::LeftButton);
-        QVERIFY(f->E_nRPM->Enabled() && !f->E_VC->Enabled());
-        QVERIFY(!f->FixedCuttingSpeed->Checked());
-        QTest::mouseClick(&f->FixedCuttingSpeed->Widget(), Qt::LeftButton);
-        QVERIFY(!f->E_nRPM->Enabled() && f->E_VC->Enabled());
+        MainWindow* f = w.form;
+        QTest::mouseClick(&f->fixedCuttingSpeedOption->Widget(), Qt::LeftButton); // already checked: nothing
+        QVERIFY(f->spindleSpeedField->Enabled() && f->cuttingSpeedField->Enabled());
+        QTest::mouseClick(&f->fixedSpindleSpeedOption->Widget(), Qt::LeftButton);
+        QVERIFY(f->spindleSpeedField->Enabled() && !f->cuttingSpeedField->Enabled());
+        QVERIFY(!f->fixedCuttingSpeedOption->Checked());
+        QTest::mouseClick(&f->fixedCuttingSpeedOption->Widget(), Qt::LeftButton);
+        QVERIFY(!f->spindleSpeedField->Enabled() && f->cuttingSpeedField->Enabled());
         // A disabled field takes no keys: neither filter nor recalculation runs.
         const Texts before = FieldTexts(f);
-        QTest::keyClicks(&f->E_nRPM->Widget(), "12");
+        QTest::keyClicks(&f->spindleSpeedField->Widget(), "12");
         QCOMPARE(FieldTexts(f), before);
     }
 
     void stayOnTopKeepsEverything() {
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
-        QTest::keyClicks(&f->E_VC->Widget(), "5");
+        MainWindow* f = w.form;
+        QTest::keyClicks(&f->cuttingSpeedField->Widget(), "5");
         const Texts before = FieldTexts(f);
         const QRect frame = f->Widget().geometry();
-        QTest::mouseClick(&f->StayOnTop->Widget(), Qt::LeftButton);
+        QTest::mouseClick(&f->stayOnTopBox->Widget(), Qt::LeftButton);
         QCOMPARE(f->FormStyle(), fsStayOnTop);
         QVERIFY(f->Widget().windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(f->Widget().isVisible());
-        QTest::mouseClick(&f->StayOnTop->Widget(), Qt::LeftButton);
+        QTest::mouseClick(&f->stayOnTopBox->Widget(), Qt::LeftButton);
         QCOMPARE(f->FormStyle(), fsNormal);
         QVERIFY(!(f->Widget().windowFlags() & Qt::WindowStaysOnTopHint));
         QCOMPARE(f->Widget().geometry(), frame);
         QCOMPARE(FieldTexts(f), before);
-        QVERIFY(f->E_VC->Enabled() && f->E_nRPM->Enabled());
+        QVERIFY(f->cuttingSpeedField->Enabled() && f->spindleSpeedField->Enabled());
     }
 
     void decimalFilter_data() {
@@ -301,10 +301,10 @@ class WindowTest : public QObject {
     void separatorOverSelectionIsDropped() {
         WorkingFolder folder;
         WindowHarness w(',');
-        WindowHarness::Put(w.form->E_VC, "1,5");
-        w.form->E_VC->Widget().selectAll();
-        QTest::keyClick(&w.form->E_VC->Widget(), Qt::Key_Period);
-        QCOMPARE(w.form->E_VC->Widget().text(), QString("1,5"));
+        WindowHarness::Put(w.form->cuttingSpeedField, "1,5");
+        w.form->cuttingSpeedField->Widget().selectAll();
+        QTest::keyClick(&w.form->cuttingSpeedField->Widget(), Qt::Key_Period);
+        QCOMPARE(w.form->cuttingSpeedField->Widget().text(), QString("1,5"));
     }
 
     void shortcutsHaveNoEffect_data() {
@@ -319,20 +319,20 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         QApplication::clipboard()->setText("999");
-        TEdit* edit = w.form->E_VC;
+        TEdit* edit = w.form->cuttingSpeedField;
         WindowHarness::Put(edit, "");
         QTest::keyClicks(&edit->Widget(), "25");
         edit->Widget().selectAll();
         QTest::keyClick(&edit->Widget(), Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(edit->Widget().text(), QString("25"));
-        QTest::keyClick(&w.form->E_Z->Widget(), Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(w.form->E_Z->Widget().text(), QString("4"));
+        QTest::keyClick(&w.form->teethField->Widget(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(w.form->teethField->Widget().text(), QString("4"));
     }
 
     void editingKeysWork() {
         WorkingFolder folder;
         WindowHarness w(',');
-        TEdit* edit = w.form->E_VC;
+        TEdit* edit = w.form->cuttingSpeedField;
         WindowHarness::Put(edit, "123");
         edit->Widget().setCursorPosition(3);
         QTest::keyClick(&edit->Widget(), Qt::Key_Backspace);
@@ -347,8 +347,8 @@ class WindowTest : public QObject {
         QCOMPARE(edit->Widget().text(), QString("12"));
         // Ctrl+Enter makes a line feed, not Enter: no table feed, so no error for the
         // empty teeth field either.
-        WindowHarness::Put(w.form->E_Z, "");
-        QTest::keyClick(&w.form->E_Z->Widget(), Qt::Key_Return, Qt::ControlModifier);
+        WindowHarness::Put(w.form->teethField, "");
+        QTest::keyClick(&w.form->teethField->Widget(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(w.messages.empty());
     }
 
@@ -356,9 +356,9 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "4", "10", "0,01"});
-        QTest::keyClick(&w.form->E_Z->Widget(), Qt::Key_Return);
-        QCOMPARE(w.form->E_VF->Widget().text(), QString("120,00"));
-        QCOMPARE(w.form->E_Z->Widget().text(), QString("4"));
+        QTest::keyClick(&w.form->teethField->Widget(), Qt::Key_Return);
+        QCOMPARE(w.form->tableFeedField->Widget().text(), QString("120,00"));
+        QCOMPARE(w.form->teethField->Widget().text(), QString("4"));
         QVERIFY(w.messages.empty());
     }
 
@@ -366,9 +366,9 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "", "10", "0,01"});
-        QTest::keyClick(&w.form->E_Z->Widget(), Qt::Key_Return);
+        QTest::keyClick(&w.form->teethField->Widget(), Qt::Key_Return);
         QCOMPARE(w.messages, (std::vector<std::string>{"'' is not a valid floating point value."}));
-        QCOMPARE(w.form->E_VF->Widget().text(), QString("1"));
+        QCOMPARE(w.form->tableFeedField->Widget().text(), QString("1"));
         QCOMPARE(w.Beeps(), 0ul); // the key release finds the field empty
     }
 
@@ -428,12 +428,12 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         const Texts before = FieldTexts(w.form);
-        w.form->E_VC->Widget().selectAll();
-        w.form->E_VC->Widget().insert(QString(1 << 20, '7')); // as a paste from the context menu would
-        QTest::keyRelease(&w.form->E_VC->Widget(), Qt::Key_Control);
+        w.form->cuttingSpeedField->Widget().selectAll();
+        w.form->cuttingSpeedField->Widget().insert(QString(1 << 20, '7')); // as a paste from the context menu would
+        QTest::keyRelease(&w.form->cuttingSpeedField->Widget(), Qt::Key_Control);
         QCOMPARE(w.Beeps(), 1ul);
-        QCOMPARE(w.form->E_nRPM->Widget().text(), before[0]);
-        QCOMPARE(w.form->E_VF->Widget().text(), before[2]);
+        QCOMPARE(w.form->spindleSpeedField->Widget().text(), before[0]);
+        QCOMPARE(w.form->tableFeedField->Widget().text(), before[2]);
     }
 
     void diameterChange_data() {
@@ -456,8 +456,8 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "4", "", "0,01"});
-        if (!fixedCuttingSpeed) QTest::mouseClick(&w.form->FixedSpindleSpeed->Widget(), Qt::LeftButton);
-        QTest::keyClicks(&w.form->E_Dia->Widget(), typed);
+        if (!fixedCuttingSpeed) QTest::mouseClick(&w.form->fixedSpindleSpeedOption->Widget(), Qt::LeftButton);
+        QTest::keyClicks(&w.form->diameterField->Widget(), typed);
         QCOMPARE(FieldTexts(w.form), after);
         QVERIFY(w.messages.empty());
         QCOMPARE(w.Beeps(), 0ul);
@@ -467,13 +467,13 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "4", "", "0,01"});
-        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_1);
-        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("63661,98"));
-        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_2);
-        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("5305,16"));
-        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_Backspace);
-        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_Backspace); // emptied: nothing, no message
-        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("63661,98"));
+        QTest::keyClick(&w.form->diameterField->Widget(), Qt::Key_1);
+        QCOMPARE(w.form->spindleSpeedField->Widget().text(), QString("63661,98"));
+        QTest::keyClick(&w.form->diameterField->Widget(), Qt::Key_2);
+        QCOMPARE(w.form->spindleSpeedField->Widget().text(), QString("5305,16"));
+        QTest::keyClick(&w.form->diameterField->Widget(), Qt::Key_Backspace);
+        QTest::keyClick(&w.form->diameterField->Widget(), Qt::Key_Backspace); // emptied: nothing, no message
+        QCOMPARE(w.form->spindleSpeedField->Widget().text(), QString("63661,98"));
         QVERIFY(w.messages.empty());
     }
 
@@ -481,10 +481,10 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "", "1", "4", "", "0,01"});
-        QTest::keyClick(&w.form->E_Dia->Widget(), Qt::Key_5);
+        QTest::keyClick(&w.form->diameterField->Widget(), Qt::Key_5);
         QCOMPARE(w.messages, (std::vector<std::string>{"'' is not a valid floating point value."}));
-        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("3000"));
-        QCOMPARE(w.form->E_Dia->Widget().text(), QString("5"));
+        QCOMPARE(w.form->spindleSpeedField->Widget().text(), QString("3000"));
+        QCOMPARE(w.form->diameterField->Widget().text(), QString("5"));
     }
 
     void spindleSpeedLimits_data() {
@@ -519,9 +519,9 @@ class WindowTest : public QObject {
         QFETCH(Texts, after);
         WorkingFolder folder;
         WindowHarness w(',');
-        w.form->MaxRPM = maxRpm;
-        w.form->MinRPM = minRpm;
-        w.form->LimitValues->SetChecked(limiting);
+        w.form->maxRpm = maxRpm;
+        w.form->minRpm = minRpm;
+        w.form->limitValuesBox->SetChecked(limiting);
         PutAll(w.form, before);
         TEdit* edit = FieldNamed(w.form, field);
         if (field == "E_nRPM") {
@@ -540,14 +540,14 @@ class WindowTest : public QObject {
     void limitRecalculatesThroughDisabledSpindleSpeed() {
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
-        QTest::mouseClick(&f->FixedSpindleSpeed->Widget(), Qt::LeftButton);
-        QTest::mouseClick(&f->FixedCuttingSpeed->Widget(), Qt::LeftButton);
-        QVERIFY(!f->E_nRPM->Enabled());
-        f->MaxRPM = 3000;
-        f->LimitValues->SetChecked(true);
+        MainWindow* f = w.form;
+        QTest::mouseClick(&f->fixedSpindleSpeedOption->Widget(), Qt::LeftButton);
+        QTest::mouseClick(&f->fixedCuttingSpeedOption->Widget(), Qt::LeftButton);
+        QVERIFY(!f->spindleSpeedField->Enabled());
+        f->maxRpm = 3000;
+        f->limitValuesBox->SetChecked(true);
         PutAll(f, {"1", "", "1", "4", "10", "0,01"});
-        QTest::keyClicks(&f->E_VC->Widget(), "200");
+        QTest::keyClicks(&f->cuttingSpeedField->Widget(), "200");
         QCOMPARE(FieldTexts(f), (Texts{"3000", "94,25", "120,00", "4", "10", "0,01"}));
     }
 
@@ -557,25 +557,25 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         folder.Write("tool.ini", kExampleToolFile);
         WindowHarness w(',');
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         QApplication::setActiveWindow(&f->Widget());
-        f->FixedCuttingSpeed->Widget().setFocus();
+        f->fixedCuttingSpeedOption->Widget().setFocus();
         struct Stop {
             QWidget* control;
             QAccessible::Role role;
             QLabel* caption;
         };
-        const Stop chain[] = {{&f->FixedCuttingSpeed->Widget(), QAccessible::RadioButton, nullptr},
-                              {&f->E_nRPM->Widget(), QAccessible::EditableText, &f->SpindleSpeedCaption->Widget()},
-                              {&f->E_VC->Widget(), QAccessible::EditableText, &f->CuttingSpeedCaption->Widget()},
-                              {&f->E_VF->Widget(), QAccessible::EditableText, &f->TableFeedCaption->Widget()},
-                              {&f->E_Dia->Widget(), QAccessible::EditableText, &f->DiameterCaption->Widget()},
-                              {&f->E_Z->Widget(), QAccessible::EditableText, &f->TeethCaption->Widget()},
-                              {&f->E_FZ->Widget(), QAccessible::EditableText, &f->FeedPerToothCaption->Widget()},
-                              {&f->CB_Tool_Name->Widget(), QAccessible::ComboBox, &f->L_Tool->Widget()},
-                              {&f->CB_Material->Widget(), QAccessible::ComboBox, &f->L_Material->Widget()},
-                              {&f->CB_Size->Widget(), QAccessible::ComboBox, &f->L_Size->Widget()},
-                              {&f->FixedCuttingSpeed->Widget(), QAccessible::RadioButton, nullptr}};
+        const Stop chain[] = {{&f->fixedCuttingSpeedOption->Widget(), QAccessible::RadioButton, nullptr},
+                              {&f->spindleSpeedField->Widget(), QAccessible::EditableText, &f->spindleSpeedCaption->Widget()},
+                              {&f->cuttingSpeedField->Widget(), QAccessible::EditableText, &f->cuttingSpeedCaption->Widget()},
+                              {&f->tableFeedField->Widget(), QAccessible::EditableText, &f->tableFeedCaption->Widget()},
+                              {&f->diameterField->Widget(), QAccessible::EditableText, &f->diameterCaption->Widget()},
+                              {&f->teethField->Widget(), QAccessible::EditableText, &f->teethCaption->Widget()},
+                              {&f->feedPerToothField->Widget(), QAccessible::EditableText, &f->feedPerToothCaption->Widget()},
+                              {&f->toolList->Widget(), QAccessible::ComboBox, &f->toolCaption->Widget()},
+                              {&f->materialList->Widget(), QAccessible::ComboBox, &f->materialCaption->Widget()},
+                              {&f->sizeList->Widget(), QAccessible::ComboBox, &f->sizeCaption->Widget()},
+                              {&f->fixedCuttingSpeedOption->Widget(), QAccessible::RadioButton, nullptr}};
         for (const Stop& stop : chain) {
             const QString name = stop.control->objectName();
             QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -597,7 +597,7 @@ class WindowTest : public QObject {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // The teeth of the picked tool are read out within the tool frame.
-        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&f->GB_Tool->Widget());
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&f->toolFrame->Widget());
         QStringList texts;
         for (int i = 0; i < frame->childCount(); ++i)
             texts << frame->child(i)->text(QAccessible::Name);
@@ -615,16 +615,16 @@ class WindowTest : public QObject {
         QFETCH(bool, focused);
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         QApplication::setActiveWindow(&f->Widget());
         PutAll(f, {"3000", "250", "100", "4", "10", "0,01"});
-        (focused ? f->E_nRPM : f->E_Dia)->Widget().setFocus();
-        f->E_Dia->SetText("0,5"); // the diameter handler writes the spindle speed
-        QCOMPARE(f->E_nRPM->Widget().text(), QString("159154,94"));
-        QCOMPARE(f->E_nRPM->Widget().cursorPosition(), 0);
-        f->E_nRPM->Widget().grab(); // lays the text out as it is painted, scrolled as shown
-        const int caret = CaretRect(&f->E_nRPM->Widget()).left();
-        QVERIFY2(caret <= f->E_nRPM->Widget().contentsRect().left() + 4, qPrintable(QString::number(caret)));
+        (focused ? f->spindleSpeedField : f->diameterField)->Widget().setFocus();
+        f->diameterField->SetText("0,5"); // the diameter handler writes the spindle speed
+        QCOMPARE(f->spindleSpeedField->Widget().text(), QString("159154,94"));
+        QCOMPARE(f->spindleSpeedField->Widget().cursorPosition(), 0);
+        f->spindleSpeedField->Widget().grab(); // lays the text out as it is painted, scrolled as shown
+        const int caret = CaretRect(&f->spindleSpeedField->Widget()).left();
+        QVERIFY2(caret <= f->spindleSpeedField->Widget().contentsRect().left() + 4, qPrintable(QString::number(caret)));
     }
 
     // While the user types, the caret stays after the typed character; the fields the
@@ -632,27 +632,27 @@ class WindowTest : public QObject {
     void typingKeepsTheCaret() {
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         QApplication::setActiveWindow(&f->Widget());
         PutAll(f, {"3000", "200", "100", "4", "0,5", "0,01"});
-        f->E_VC->Widget().setFocus();
-        f->E_VC->Widget().setCursorPosition(1);
-        QTest::keyClick(&f->E_VC->Widget(), Qt::Key_5);
-        QCOMPARE(f->E_VC->Widget().text(), QString("2500"));
-        QCOMPARE(f->E_VC->Widget().cursorPosition(), 2);
-        QCOMPARE(f->E_nRPM->Widget().text(), QString("1591549,40"));
-        QCOMPARE(f->E_nRPM->Widget().cursorPosition(), 0);
-        QCOMPARE(f->E_VF->Widget().cursorPosition(), 0);
+        f->cuttingSpeedField->Widget().setFocus();
+        f->cuttingSpeedField->Widget().setCursorPosition(1);
+        QTest::keyClick(&f->cuttingSpeedField->Widget(), Qt::Key_5);
+        QCOMPARE(f->cuttingSpeedField->Widget().text(), QString("2500"));
+        QCOMPARE(f->cuttingSpeedField->Widget().cursorPosition(), 2);
+        QCOMPARE(f->spindleSpeedField->Widget().text(), QString("1591549,40"));
+        QCOMPARE(f->spindleSpeedField->Widget().cursorPosition(), 0);
+        QCOMPARE(f->tableFeedField->Widget().cursorPosition(), 0);
     }
 
     void fractionAboveLimitBecomesLimit() {
         WorkingFolder folder;
         WindowHarness w(',');
-        w.form->MaxRPM = 3000;
-        w.form->LimitValues->SetChecked(true);
-        WindowHarness::Put(w.form->E_nRPM, "3000,");
-        QTest::keyClick(&w.form->E_nRPM->Widget(), Qt::Key_5);
-        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("3000"));
+        w.form->maxRpm = 3000;
+        w.form->limitValuesBox->SetChecked(true);
+        WindowHarness::Put(w.form->spindleSpeedField, "3000,");
+        QTest::keyClick(&w.form->spindleSpeedField->Widget(), Qt::Key_5);
+        QCOMPARE(w.form->spindleSpeedField->Widget().text(), QString("3000"));
     }
 
     void emptyingSpindleSpeedIsQuiet_data() {
@@ -664,10 +664,10 @@ class WindowTest : public QObject {
         QFETCH(bool, limiting);
         WorkingFolder folder;
         WindowHarness w(',');
-        w.form->LimitValues->SetChecked(limiting);
-        WindowHarness::Put(w.form->E_nRPM, "5");
-        QTest::keyClick(&w.form->E_nRPM->Widget(), Qt::Key_Backspace);
-        QCOMPARE(w.form->E_nRPM->Widget().text(), QString());
+        w.form->limitValuesBox->SetChecked(limiting);
+        WindowHarness::Put(w.form->spindleSpeedField, "5");
+        QTest::keyClick(&w.form->spindleSpeedField->Widget(), Qt::Key_Backspace);
+        QCOMPARE(w.form->spindleSpeedField->Widget().text(), QString());
         QVERIFY(w.messages.empty());
         QCOMPARE(w.Beeps(), 0ul);
     }
@@ -675,11 +675,11 @@ class WindowTest : public QObject {
     void unreadableSpindleSpeedIsReported() {
         WorkingFolder folder;
         WindowHarness w(',');
-        w.form->E_nRPM->Widget().selectAll();
-        w.form->E_nRPM->Widget().insert("1e5000"); // pasted: not filtered
+        w.form->spindleSpeedField->Widget().selectAll();
+        w.form->spindleSpeedField->Widget().insert("1e5000"); // pasted: not filtered
         QCOMPARE(w.messages,
                  (std::vector<std::string>{"'1e5000' is not a valid floating point value."}));
-        QCOMPARE(w.form->E_nRPM->Widget().text(), QString("1e5000"));
+        QCOMPARE(w.form->spindleSpeedField->Widget().text(), QString("1e5000"));
     }
 
     void labelsArePlainText() {
@@ -725,15 +725,15 @@ class WindowTest : public QObject {
         QFETCH(int, beeps);
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
-        TEdit* all[] = {f->E_nRPM, f->E_VC, f->E_VF, f->E_Z, f->E_Dia, f->E_FZ};
+        MainWindow* f = w.form;
+        TEdit* all[] = {f->spindleSpeedField, f->cuttingSpeedField, f->tableFeedField, f->teethField, f->diameterField, f->feedPerToothField};
         for (int i = 0; i < 6; ++i)
             WindowHarness::Put(all[i], fields[i].toStdString());
         const QStringList& heard = w.ListenToAnnouncements();
         w.ClearRecords();
         QTest::keyClicks(f->Widget().findChild<QLineEdit*>(field), typed);
         QVERIFY(heard.isEmpty()); // nothing while the keys come quickly
-        f->Announcements->Flush();
+        f->announcer->Flush();
         QCOMPARE(heard, QStringList{said});
         QCOMPARE(w.Beeps(), static_cast<unsigned long>(beeps));
         // Said as a notification that is shown: what screen readers speak.
@@ -749,33 +749,33 @@ class WindowTest : public QObject {
     void keysThatChangeNothingAreNotSaid() {
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         const QStringList& heard = w.ListenToAnnouncements();
-        QLineEdit& diameter = f->E_Dia->Widget();
-        WindowHarness::Put(f->E_Dia, "2");
+        QLineEdit& diameter = f->diameterField->Widget();
+        WindowHarness::Put(f->diameterField, "2");
         QTest::keyClicks(&diameter, "0");
-        f->Announcements->Flush();
+        f->announcer->Flush();
         QCOMPARE(heard.size(), 1);
         for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Shift, Qt::Key_End, Qt::Key_Right})
             QTest::keyClick(&diameter, key);
         QTest::keyClicks(&diameter, "5");
         QTest::keyClick(&diameter, Qt::Key_Backspace);
-        f->Announcements->Flush();
+        f->announcer->Flush();
         QCOMPARE(heard.size(), 1);
         // A failure is said once, however many keys find it again; the results that
         // follow it are news again, even when they are the ones heard before.
-        WindowHarness::Put(f->E_Z, "");
-        QTest::keyClick(&f->E_FZ->Widget(), Qt::Key_Left);
-        QTest::keyClick(&f->E_FZ->Widget(), Qt::Key_Right);
-        f->Announcements->Flush();
+        WindowHarness::Put(f->teethField, "");
+        QTest::keyClick(&f->feedPerToothField->Widget(), Qt::Key_Left);
+        QTest::keyClick(&f->feedPerToothField->Widget(), Qt::Key_Right);
+        f->announcer->Flush();
         QCOMPARE(heard.size(), 2);
         QCOMPARE(heard.last(), QString("no table feed: the number of teeth is empty"));
-        QTest::keyClick(&f->E_FZ->Widget(), Qt::Key_Left);
-        f->Announcements->Flush();
+        QTest::keyClick(&f->feedPerToothField->Widget(), Qt::Key_Left);
+        f->announcer->Flush();
         QCOMPARE(heard.size(), 2);
-        QTest::keyClicks(&f->E_Z->Widget(), "4");
-        QTest::keyClick(&f->E_FZ->Widget(), Qt::Key_Left);
-        f->Announcements->Flush();
+        QTest::keyClicks(&f->teethField->Widget(), "4");
+        QTest::keyClick(&f->feedPerToothField->Widget(), Qt::Key_Left);
+        f->announcer->Flush();
         QCOMPARE(heard.size(), 3);
         QVERIFY(heard.last().startsWith("spindle speed 3183,10 per minute"));
     }
@@ -784,16 +784,16 @@ class WindowTest : public QObject {
     void modeSwitchIsSaid() {
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         const QStringList& heard = w.ListenToAnnouncements();
-        f->FixedCuttingSpeed->Widget().setFocus();
+        f->fixedCuttingSpeedOption->Widget().setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&f->Widget()));
-        QTest::keyClick(&f->FixedCuttingSpeed->Widget(), Qt::Key_Up);
-        f->Announcements->Flush();
-        QVERIFY(f->FixedSpindleSpeed->Checked());
+        QTest::keyClick(&f->fixedCuttingSpeedOption->Widget(), Qt::Key_Up);
+        f->announcer->Flush();
+        QVERIFY(f->fixedSpindleSpeedOption->Checked());
         QCOMPARE(heard, QStringList{"holding the spindle speed: a new diameter moves the cutting speed"});
-        QTest::keyClick(&f->FixedSpindleSpeed->Widget(), Qt::Key_Down);
-        f->Announcements->Flush();
+        QTest::keyClick(&f->fixedSpindleSpeedOption->Widget(), Qt::Key_Down);
+        f->announcer->Flush();
         QCOMPARE(heard.last(), QString("holding the cutting speed: a new diameter moves the spindle speed"));
     }
 
@@ -801,22 +801,22 @@ class WindowTest : public QObject {
     void stayOnTopFromTheKeyboard() {
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
+        MainWindow* f = w.form;
         QVERIFY(QTest::qWaitForWindowActive(&f->Widget()));
-        f->Announcements->Flush();
-        f->E_VC->Widget().setFocus();
-        QTest::keyClick(&f->E_VC->Widget(), Qt::Key_T, Qt::ControlModifier);
-        QVERIFY(f->StayOnTop->Checked());
-        f->Announcements->Flush();
-        QCOMPARE(f->Announcements->LastSaid(), QString("stay on top on"));
+        f->announcer->Flush();
+        f->cuttingSpeedField->Widget().setFocus();
+        QTest::keyClick(&f->cuttingSpeedField->Widget(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(f->stayOnTopBox->Checked());
+        f->announcer->Flush();
+        QCOMPARE(f->announcer->LastSaid(), QString("stay on top on"));
         QVERIFY(QTest::qWaitForWindowExposed(&f->Widget()));
         f->Widget().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f->Widget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
-        QVERIFY(!f->StayOnTop->Checked());
-        f->Announcements->Flush();
-        QCOMPARE(f->Announcements->LastSaid(), QString("stay on top off"));
-        QCOMPARE(f->E_VC->Widget().text(), QString("200")); // nothing typed
+        QVERIFY(!f->stayOnTopBox->Checked());
+        f->announcer->Flush();
+        QCOMPARE(f->announcer->LastSaid(), QString("stay on top off"));
+        QCOMPARE(f->cuttingSpeedField->Widget().text(), QString("200")); // nothing typed
     }
 
     // Start-up says how many tools it found and where, or that it found none.
@@ -824,28 +824,28 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         {
             WindowHarness w(',');
-            w.form->Announcements->Flush();
-            QCOMPARE(w.form->Announcements->LastSaid(),
+            w.form->announcer->Flush();
+            QCOMPARE(w.form->announcer->LastSaid(),
                      QString::fromStdString("No tools: no tool file in " + WorkingDirectory() +
                                             ". A tool file is a *.ini file with a Name in section [DATA]."));
         }
         folder.Write("a.ini", "[DATA]\nName=A\ncutting_edges=2\n[Materials]\nSteel=100,1\n[Feed Table]\n10=0.05\n");
         WindowHarness w(',');
-        w.form->Announcements->Flush();
-        QVERIFY2(w.form->Announcements->LastSaid().startsWith(QString::fromStdString(
+        w.form->announcer->Flush();
+        QVERIFY2(w.form->announcer->LastSaid().startsWith(QString::fromStdString(
                      "1 tool in " + WorkingDirectory() + ". A, Steel: 2 teeth, diameter 10, feed per tooth 0,05; "
                      "spindle speed 3183,10 per minute")),
-                 qPrintable(w.form->Announcements->LastSaid()));
+                 qPrintable(w.form->announcer->LastSaid()));
     }
 
     // After quick typing the announcement comes on its own once the keys pause.
     void announcementAfterAPause() {
         WorkingFolder folder;
         WindowHarness w(',');
-        TForm1* f = w.form;
-        WindowHarness::Put(f->E_Dia, "");
-        QTest::keyClicks(&f->E_Dia->Widget(), "20");
-        QTRY_VERIFY(f->Announcements->LastSaid().startsWith("spindle speed 3183,10 per minute"));
+        MainWindow* f = w.form;
+        WindowHarness::Put(f->diameterField, "");
+        QTest::keyClicks(&f->diameterField->Widget(), "20");
+        QTRY_VERIFY(f->announcer->LastSaid().startsWith("spindle speed 3183,10 per minute"));
     }
 
     void separatorChangeWhileRunning() {
@@ -853,10 +853,10 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         w.app.SetDecimalSeparator('.');
         PutAll(w.form, {"3000", "200", "1", "4", "10", "0,01"});
-        QTest::keyRelease(&w.form->E_Z->Widget(), Qt::Key_Shift);
+        QTest::keyRelease(&w.form->teethField->Widget(), Qt::Key_Shift);
         QCOMPARE(w.Beeps(), 1ul); // the old comma text no longer reads
-        QTest::keyClicks(&w.form->E_VC->Widget(), ",5");
-        QCOMPARE(w.form->E_VC->Widget().text(), QString("200.5"));
+        QTest::keyClicks(&w.form->cuttingSpeedField->Widget(), ",5");
+        QCOMPARE(w.form->cuttingSpeedField->Widget().text(), QString("200.5"));
     }
 };
 

@@ -17,12 +17,12 @@ ALLOWED = {
     "platform": CORE,
     "app": CORE + ["platform", "gui", "sheet", "check", "import"],
     "check": CORE,
-    "sheet": CORE,
+    "sheet": CORE + ["gui"],
     "import": CORE + ["check"],
-    "gui": CORE + ["check", "sheet"],
+    "gui": CORE,
 }
 # Folders whose files may include Qt, and which parts of it.
-QT = {"platform": "widgets", "app": "widgets", "gui": "painting"}
+QT = {"platform": "widgets", "app": "widgets", "gui": "painting", "sheet": "painting"}
 WIDGETS = re.compile(r"^Q(Widget|Application|Dialog|Label|LineEdit|ComboBox|PushButton|CheckBox|"
                      r"RadioButton|GroupBox|MainWindow|AbstractButton|Style|Layout|MessageBox|Frame)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]', re.M)

@@ -2,7 +2,7 @@
 // lists that fill them from tool files, and the machine's spindle-speed limits.
 //
 // The field texts are the calculator's only state. Handlers read the fields they need,
-// compute, and write texts back; writing E_Dia or E_nRPM runs its change handler before
+// compute, and write texts back; writing diameterField or spindleSpeedField runs its change handler before
 // the write returns, and SendKeyUp() re-runs the key-release recalculation for a field.
 // Each handler lives in a file of this folder named by what it does (see the README's
 // layout table); the number text, the formulas and the tool files below them are the
@@ -25,79 +25,79 @@
 #include <string>
 #include <vector>
 
-class TForm1 : public TForm {
+class MainWindow : public TForm {
   public:
-    explicit TForm1(TApplication& owner);
-    ~TForm1() override;
+    explicit MainWindow(TApplication& owner);
+    ~MainWindow() override;
 
     // The application that created the window: the decimal separator, the event loop,
     // the beep.
     TApplication& App() const { return app_; }
 
     // Controls, in the order the layout creates them. The window owns them.
-    TLabel* SpindleSpeedCaption;
-    TEdit* E_nRPM;
-    TEdit* E_VC;
-    TLabel* CuttingSpeedCaption;
-    TLabel* TableFeedCaption;
-    TEdit* E_VF;
-    TLabel* TeethCaption;
-    TEdit* E_Z;
-    TEdit* E_Dia;
-    TLabel* DiameterCaption;
-    TEdit* E_FZ;
-    TLabel* FeedPerToothCaption;
-    TRadioButton* FixedCuttingSpeed;
-    TRadioButton* FixedSpindleSpeed;
-    TCheckBox* StayOnTop;
-    TButton* DiscoverToolsButton;
-    TGroupBox* GB_Tool;
-    TLabel* L_Material;
-    TComboBox* CB_Material;
-    TComboBox* CB_Tool_Name;
-    TLabel* L_Tool;
-    TLabel* L_Size;
-    TComboBox* CB_Size;
-    TGroupBox* CutTypeFrame;
-    TComboBox* CB_CutType;
-    TLabel* L_Teeth;
-    TLabel* L_AP;
-    TLabel* L_AE;
-    TCheckBox* LimitValues;
+    TLabel* spindleSpeedCaption;
+    TEdit* spindleSpeedField;
+    TEdit* cuttingSpeedField;
+    TLabel* cuttingSpeedCaption;
+    TLabel* tableFeedCaption;
+    TEdit* tableFeedField;
+    TLabel* teethCaption;
+    TEdit* teethField;
+    TEdit* diameterField;
+    TLabel* diameterCaption;
+    TEdit* feedPerToothField;
+    TLabel* feedPerToothCaption;
+    TRadioButton* fixedCuttingSpeedOption;
+    TRadioButton* fixedSpindleSpeedOption;
+    TCheckBox* stayOnTopBox;
+    TButton* discoverToolsButton;
+    TGroupBox* toolFrame;
+    TLabel* materialCaption;
+    TComboBox* materialList;
+    TComboBox* toolList;
+    TLabel* toolCaption;
+    TLabel* sizeCaption;
+    TComboBox* sizeList;
+    TGroupBox* cutTypeFrame;
+    TComboBox* cutTypeList;
+    TLabel* toolTeethLabel;
+    TLabel* depthOfCutLabel;
+    TLabel* widthOfCutLabel;
+    TCheckBox* limitValuesBox;
 
-    // Entry i is the file behind item i of CB_Tool_Name (at most ToolLibrary::kMaxTools).
-    std::vector<std::string> ToolFiles;
-    int32_t MaxRPM = 0;
-    int32_t MinRPM = 0;
-    int32_t MaxFeed = 0; // stored for the machine file's sake; nothing reads it
+    // Entry i is the file behind item i of toolList (at most ToolLibrary::kMaxTools).
+    std::vector<std::string> toolFiles;
+    int32_t maxRpm = 0;
+    int32_t minRpm = 0;
+    int32_t maxFeed = 0; // stored for the machine file's sake; nothing reads it
 
-    // Start-up (FormCreate.cpp).
-    void FormCreate(TObject* Sender);
+    // Start-up (StartUp.cpp).
+    void windowCreated(TObject* sender);
     // Window options (WindowOptions.cpp).
-    void StayOnTopClick(TObject* Sender);
+    void stayOnTopClicked(TObject* sender);
     // Ctrl+T: "Stay on top" from the keyboard, which its box does not take the focus from.
-    void ToggleStayOnTop();
-    void FixedCuttingSpeedClick(TObject* Sender);
-    void FixedSpindleSpeedClick(TObject* Sender);
+    void toggleStayOnTop();
+    void fixedCuttingSpeedClicked(TObject* sender);
+    void fixedSpindleSpeedClicked(TObject* sender);
     // Keystroke filters (KeyFilters.cpp).
-    void NumberFieldKeyPress(TObject* Sender, char& Key);
-    void TeethKeyPress(TObject* Sender, char& Key);
+    void numberFieldKeyPressed(TObject* sender, char& key);
+    void teethKeyPressed(TObject* sender, char& key);
     // Recalculation (KeyUpRecalculation.cpp, DiameterChange.cpp, SpindleSpeedLimits.cpp).
-    void NumberFieldKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
-    void E_DiaChange(TObject* Sender);
-    void E_nRPMChange(TObject* Sender);
+    void numberFieldKeyReleased(TObject* sender, uint16_t& key, TShiftState shift);
+    void diameterEdited(TObject* sender);
+    void spindleSpeedEdited(TObject* sender);
     // Tool library (ToolDiscovery.cpp, ToolSelection.cpp, CutTypeDisplay.cpp).
-    void DiscoverToolsClick(TObject* Sender);
-    void CB_Tool_NameSelect(TObject* Sender);
-    void CB_MaterialSelect(TObject* Sender);
-    void CB_SizeSelect(TObject* Sender);
-    void CB_CutTypeChange(TObject* Sender);
+    void discoverToolsClicked(TObject* sender);
+    void toolPicked(TObject* sender);
+    void materialPicked(TObject* sender);
+    void sizePicked(TObject* sender);
+    void cutTypeChanged(TObject* sender);
 
     // A number from a tool file with its decimal mark made the user's.
     std::string FixDecimalSeparator(std::string text) const;
 
     // Speaks to screen readers what changed without a focus move (Announcer.h).
-    Announcer* Announcements = nullptr;
+    Announcer* announcer = nullptr;
 
   private:
     void LoadLayout();
@@ -109,10 +109,10 @@ class TForm1 : public TForm {
     // in order, then writes its one result; a failure writes nothing.
     long double ReadNumber(const TEdit* field) const;
     void WriteNumber(TEdit* field, long double value, int decimals);
-    void ComputeSpindleSpeed(); // E_VC, E_Dia -> E_nRPM
-    void ComputeCuttingSpeed(); // E_Dia, E_nRPM -> E_VC
-    void ComputeTableFeed();    // E_FZ, E_Z, E_nRPM -> E_VF
-    void ComputeFeedPerTooth(); // E_VF, E_nRPM, E_Z -> E_FZ
+    void ComputeSpindleSpeed(); // cuttingSpeedField, diameterField -> spindleSpeedField
+    void ComputeCuttingSpeed(); // diameterField, spindleSpeedField -> cuttingSpeedField
+    void ComputeTableFeed();    // feedPerToothField, teethField, spindleSpeedField -> tableFeedField
+    void ComputeFeedPerTooth(); // tableFeedField, spindleSpeedField, teethField -> feedPerToothField
     // What is being computed, for saying why it could not be: set by each Compute*.
     enum class Result { None, SpindleSpeed, CuttingSpeed, TableFeed, FeedPerTooth };
     Result computing_ = Result::None;
@@ -147,4 +147,4 @@ class TForm1 : public TForm {
 };
 
 // The one main window, set while it is being created.
-extern TForm1* Form1;
+extern MainWindow* mainWindow;

@@ -1,4 +1,4 @@
-#include "gui/ChartPdf.h"
+#include "sheet/ChartPdf.h"
 
 #include "tools/WholeFile.h"
 

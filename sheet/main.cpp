@@ -1,5 +1,5 @@
 // feedwright-sheet: the cutting-data chart of a tool library, as a PDF or a CSV table.
-#include "gui/ChartPdf.h"
+#include "sheet/ChartPdf.h"
 #include "gui/UserLocale.h"
 #include "sheet/Chart.h"
 #include "sheet/SheetOptions.h"
