@@ -69,7 +69,7 @@ void ReportLimit(const std::string& what, int line, const LimitBreaks& breaks, b
                  const MachineLimits::Limit& limit, FileFindings& out) {
     if (breaks.sizes.empty()) return;
     // The speed as its field shows it, and read back as the window reads it.
-    const std::string shown = SpindleSpeedText(breaks.furthest);
+    const std::string shown = ResultText(breaks.furthest);
     const long double n = StrToFloat(shown, '.');
     const bool many = breaks.sizes.size() > 1;
     const std::string runs = std::to_string(limit.value);

@@ -3,6 +3,7 @@
 // its cutting speed and column, each size), whatever the source held. The first byte
 // picks the reader: JSON, a zip archive, CSV or an SQLite database.
 #include "import/Families.h"
+#include "import/Verification.h"
 
 #include "FuzzCheck.h"
 

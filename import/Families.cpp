@@ -20,7 +20,6 @@ namespace {
 // Cutting speeds this close count as one: the window then gives back the source's
 // spindle speed within 0.2 %, well inside the 0.5 % promised.
 constexpr long double kSameSpeed = 0.002L;
-constexpr long double kAgreement = 0.005L;
 // Families of one set of materials a tool is tried against, newest first.
 constexpr size_t kTriedFamilies = 64;
 
@@ -167,11 +166,6 @@ std::string FamilyName(const std::string& base, const Family& family, bool inch)
     return FitWithSuffix(base, " " + sizes);
 }
 
-// A field's text as the window shows a result: 2 decimals.
-std::string Shown(long double value) {
-    return FloatToStrF(value, kResultPrecision, kResultDecimals, '.');
-}
-
 long double ReadBack(const std::string& text) {
     long double value = 0;
     TryStrToFloat(text, '.', value);
@@ -198,9 +192,9 @@ std::string ExactText(long double value, Reproduces reproduces) {
 bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool, const SourcePreset& preset,
                 int teeth) {
     const long double d = ReadBack(ToolFileNumber(tool.diameter));
-    const std::string want = Shown(preset.n);
+    const std::string want = ResultText(preset.n);
     material.vcText = ExactText(CuttingSpeed(d, preset.n), [&](long double vc) {
-        return Shown(ComputeSpeeds(vc, d, teeth, 0).n) == want;
+        return ResultText(ComputeSpeeds(vc, d, teeth, 0).n) == want;
     });
     if (material.vcText.empty()) return false;
     material.vc = ReadBack(material.vcText);
@@ -215,9 +209,9 @@ bool ExactFeed(const ToolFileDraft::Material& material, ToolFileDraft::Size& siz
     const long double vc = material.vcText.empty() ? ReadBack(ToolFileNumber(material.vc)) : material.vc;
     try {
         const long double n = ComputeSpeeds(vc, d, teeth, 0).n;
-        const std::string want = Shown(preset.vf);
+        const std::string want = ResultText(preset.vf);
         size.feedTexts[m] = ExactText(FeedPerTooth(preset.vf, n, teeth), [&](long double fz) {
-            return Shown(TableFeed(fz, teeth, n)) == want;
+            return ResultText(TableFeed(fz, teeth, n)) == want;
         });
     } catch (const Exception&) {
         size.feedTexts[m].clear();
@@ -427,52 +421,4 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools, std
         }
     }
     return files;
-}
-
-size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
-    size_t errors = 0;
-    for (const PlannedFile& file : files) {
-        const TIniFile ini = TIniFile::FromText(file.text);
-        const ToolFileModel model = ReadToolFile(ini);
-        // Each material and size read once, as the window's steps read them.
-        const Teeth z = ReadTeeth(model.teeth.text);
-        std::map<std::string, std::pair<MaterialStep, const ToolFileModel::Material*>> materials;
-        for (const auto& m : model.materials)
-            if (!m.repeated) materials.emplace(m.name, std::pair{ReadMaterial(m.items), &m});
-        std::map<std::string, std::pair<SizeStep, const ToolFileModel::Size*>> sizes;
-        for (const auto& size : model.sizes)
-            if (!size.repeated) sizes.emplace(size.key, std::pair{ReadSize(&size), &size});
-        for (const PlannedFile::Pick& pick : file.picks) {
-            const auto material = materials.find(pick.material);
-            const auto size = sizes.find(ToolFileNumber(pick.diameter));
-            std::string why;
-            if (material == materials.end() || size == sizes.end()) {
-                why = "the written file does not list it";
-            } else {
-                const auto& [m, entry] = material->second;
-                const auto& [s, listed] = size->second;
-                const FeedStep f = m.fault == MaterialStep::Fault::None ? ReadFeed(listed->feeds, m.column) : FeedStep{};
-                // The limits play no part: the source's numbers are those before them.
-                const PickResult picked = PickSteps(z, m, s, f, MachineLimits{});
-                // Where the file was written for it, the window's text is the source's to
-                // the last shown decimal; else within 0.5 %.
-                const auto off = [](long double got, long double want, bool exact) {
-                    return exact ? Shown(got) != Shown(want) : std::fabs(got / want - 1) > kAgreement;
-                };
-                if (!picked.Computed())
-                    why = "the window refuses the pick: " + RefusalMessage(picked, *entry, listed);
-                else if (off(picked.n, pick.preset->n, pick.exactN) || off(picked.vf, pick.preset->vf, pick.exactVf))
-                    why = "the window gives n " + ToolFileNumber(picked.n) + ", vf " + ToolFileNumber(picked.vf) +
-                          " where the source has n " + ToolFileNumber(pick.preset->n) + ", vf " +
-                          ToolFileNumber(pick.preset->vf);
-            }
-            if (!why.empty()) {
-                ++errors;
-                findings.push_back({pick.tool->file, pick.tool->line, Severity::Error,
-                                    (pick.tool->where.empty() ? "" : pick.tool->where + ", ") + "preset " +
-                                        pick.material + " in " + file.fileName + ": " + why});
-            }
-        }
-    }
-    return errors;
 }

@@ -50,11 +50,6 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools, std
 std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Finding>&,
                                        const std::vector<PresentTool>& = {}) = delete;
 
-// Reads each planned file back through the tool-file model and picks every source
-// preset as the window would: a spindle speed or table feed more than 0.5 % from the
-// source's is an error. Returns the number of errors added.
-size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings);
-
 // A file name from a tool name: ASCII letters, digits, "-", "_" and "." only, no dot
 // or dash in front, at most 85 characters before ".ini", never a name Windows keeps for
 // a device.

@@ -2,6 +2,7 @@
 
 #include "check/ToolCheck.h"
 #include "import/Families.h"
+#include "import/Verification.h"
 #include "check/Wording.h"
 #include "tools/AsciiCase.h"
 #include "tools/Options.h"

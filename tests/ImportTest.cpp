@@ -2,6 +2,7 @@
 // public descriptions and written into fresh folders: what becomes which tool file,
 // that every preset comes back through the window's reading, and hostile sources.
 #include "import/Families.h"
+#include "import/Verification.h"
 #include "import/ImportCommand.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"

@@ -125,7 +125,7 @@ TEST(ToolPick, StepsAndSpeeds) {
     ASSERT_EQ(s.fault, SizeStep::Fault::None);
     ASSERT_EQ(f.fault, FeedStep::Fault::None);
     const Speeds speeds = ComputeSpeeds(m.vc, s.diameter, z.value, f.fz);
-    EXPECT_EQ(SpindleSpeedText(speeds.n), "5968.31");
+    EXPECT_EQ(ResultText(speeds.n), "5968.31");
     EXPECT_NEAR(static_cast<double>(speeds.vf), 644.57748, 1e-5);
 }
 
@@ -157,7 +157,7 @@ TEST_P(SpeedPlaces, AsTheWrittenSpeed) {
                               c.machine);
     ASSERT_TRUE(pick.Computed());
     EXPECT_EQ(pick.place, c.place);
-    EXPECT_EQ(SpindleSpeedText(pick.machineN), SpindleSpeedText(c.machineN));
+    EXPECT_EQ(ResultText(pick.machineN), ResultText(c.machineN));
 }
 
 // On 1 mm, 31.41593911 m/min is 10000.004 1/min, above 10000 but written 10000.00;

@@ -16,13 +16,13 @@ bool ReadNumber(const std::string& text, long double& value) {
 }
 
 long double WrittenSpindleSpeed(long double n) {
-    return StrToFloat(SpindleSpeedText(n), '.');
+    return StrToFloat(ResultText(n), '.');
 }
 
 } // namespace
 
-std::string SpindleSpeedText(long double n) {
-    return FloatToStrF(n, kResultPrecision, kResultDecimals, '.');
+std::string ResultText(long double value) {
+    return FloatToStrF(value, kResultPrecision, kResultDecimals, '.');
 }
 
 Teeth ReadTeeth(const std::string& text) {

@@ -74,8 +74,8 @@ struct Speeds {
 };
 Speeds ComputeSpeeds(long double vc, long double diameter, long double z, long double fz);
 
-// The spindle speed as its field writes it, with the point: "5968.31".
-std::string SpindleSpeedText(long double n);
+// A result (spindle speed, table feed) as its field writes it, with the point: "5968.31".
+std::string ResultText(long double value);
 
 enum class SpeedPlace { Within, AboveMax, BelowMin };
 
