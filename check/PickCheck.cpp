@@ -83,12 +83,9 @@ void ReportLimit(const std::string& what, int line, const LimitBreaks& breaks, b
                 "\u00D7 its feed");
 }
 
-} // namespace
-
-void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFindings& out,
-                const PickObserver& observe) {
-    const Teeth z = ReadTeeth(tool.teeth.text);
-
+// Reads each size once for all materials; what is wrong with a size itself is said
+// here, once.
+std::vector<SizeRead> ReadSizes(const ToolFileModel& tool, FileFindings& out) {
     std::vector<SizeRead> sizes;
     sizes.reserve(tool.sizes.size());
     for (const Size& size : tool.sizes) {
@@ -98,139 +95,150 @@ void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFind
         if (!size.repeated) {
             const std::string what = "[Feed Table] " + Shown(size.key) + ": ";
             if (read.step.fault == SizeStep::Fault::NotADiameter)
-                out.Add(size.line, Severity::Error,
-                        what + "size " + Quoted(size.key) + " is not a diameter in mm");
+                out.Add(size.line, Severity::Error, what + "size " + Quoted(size.key) + " is not a diameter in mm");
             else if (read.step.fault == SizeStep::Fault::ZeroDiameter)
                 out.Add(size.line, Severity::Error, what + "a diameter of 0 divides by zero");
             else if (read.step.diameter < 0)
-                out.Add(size.line, Severity::Warning,
-                        what + "a diameter below 0 gives spindle speeds below 0");
+                out.Add(size.line, Severity::Warning, what + "a diameter below 0 gives spindle speeds below 0");
         }
         sizes.push_back(std::move(read));
     }
+    return sizes;
+}
 
-    const std::vector<Material> materials = PickedMaterials(tool);
+// What is wrong with a material's entry itself.
+void ReportEntry(const Material& material, const MaterialStep& m, const std::string& what, FileFindings& out) {
+    using Fault = MaterialStep::Fault;
+    switch (m.fault) {
+    case Fault::None:
+        if (m.vc <= 0)
+            out.Add(material.line, Severity::Warning,
+                    what + ": cutting speed " + Quoted(material.items[0]) +
+                        " is not above 0: every size gives a spindle speed and table feed of 0 or below");
+        break;
+    case Fault::Empty:
+    case Fault::NoFeedColumn:
+        out.Add(material.line, Severity::Error,
+                what + ": " +
+                    (m.fault == Fault::Empty ? "no cutting speed and no feed column"
+                                             : "no feed column after the cutting speed") +
+                    " (the window shows \"List index out of bounds (" + std::to_string(material.items.size()) +
+                    ")\")");
+        break;
+    case Fault::CuttingSpeed:
+        out.Add(material.line, Severity::Error,
+                what + ": cutting speed " + Quoted(material.items[0]) +
+                    " is not a number with the point as decimal mark");
+        break;
+    case Fault::FeedColumn:
+        out.Add(material.line, Severity::Error,
+                what + ": feed column " + Quoted(material.items[1]) + " is not a whole number");
+        break;
+    case Fault::FeedColumnBelowOne:
+        out.Add(material.line, Severity::Error, what + ": feed column " + std::to_string(m.column) + " is below 1");
+        break;
+    }
+}
 
-    for (const Material& material : materials) {
+// What one material's picks across the sizes gave, said once per material.
+struct MaterialPicks {
+    std::vector<const Size*> beyond;    // sizes without the material's column
+    std::vector<const Size*> failed;    // picks that cannot be computed
+    std::optional<std::string> failure; // why the first of them fails
+    LimitBreaks aboveMax, belowMin, aboveMaxFeed;
+};
+
+// One pick of a material whose entry reads, with a size: a feed that is no number or not
+// above 0 is said once per size and column; the rest is gathered into `picks`. Whether
+// the window refuses the pick.
+bool PickSize(const MaterialStep& m, const Teeth& z, SizeRead& size, const std::string& what,
+              const MachineLimits& limits, MaterialPicks& picks, FileFindings& out) {
+    const Size& listed = *size.size;
+    const auto column = static_cast<size_t>(m.column) - 1;
+    const FeedStep f =
+        column < size.feeds.size() ? size.feeds[column] : FeedStep{FeedStep::Fault::ColumnBeyondList, 0};
+    if (f.fault == FeedStep::Fault::ColumnBeyondList) {
+        if (!listed.repeated) picks.beyond.push_back(&listed);
+        return true;
+    }
+    const bool sayOnce = !listed.repeated && !size.reported[column];
+    const std::string feedWords = "[Feed Table] " + Shown(listed.key) + ": feed " + std::to_string(m.column) + " ";
+    if (f.fault == FeedStep::Fault::NotANumber) {
+        if (sayOnce) {
+            size.reported[column] = 1;
+            out.Add(listed.line, Severity::Error,
+                    feedWords + Quoted(listed.feeds[column]) + " is not a number with the point as decimal mark");
+        }
+        return true;
+    }
+    if (f.fz <= 0 && sayOnce) {
+        size.reported[column] = 1;
+        out.Add(listed.line, Severity::Warning,
+                feedWords + Quoted(listed.feeds[column]) + " is not above 0: picking it with " + what +
+                    " gives a table feed of 0 or below");
+    }
+    if (!z.readable || size.step.fault != SizeStep::Fault::None) return true;
+    const PickResult pick = PickSteps(z, m, size.step, f, limits);
+    if (pick.fault == PickResult::Fault::Computation) {
+        if (!picks.failure) picks.failure = pick.message;
+        if (!listed.repeated) picks.failed.push_back(&listed);
+        return true;
+    }
+    // A speed at or below 0 is reported with its cause, not as beyond a limit.
+    const long double d = size.step.diameter;
+    const bool positive = m.vc > 0 && d > 0;
+    if (pick.place == SpeedPlace::AboveMax && positive)
+        Observe(picks.aboveMax, &listed, SpindleSpeed(m.vc, d), true);
+    else if (pick.place == SpeedPlace::BelowMin && positive)
+        Observe(picks.belowMin, &listed, SpindleSpeed(m.vc, d), false);
+    if (pick.shownFeedAbove && positive && f.fz > 0) Observe(picks.aboveMaxFeed, &listed, pick.vf, true);
+    return false;
+}
+
+// What a material's picks gave, once for the material: sizes without its column, picks
+// that cannot be computed, and the machine's limits.
+void ReportPicks(const Material& material, const MaterialStep& m, const std::string& what,
+                 const MaterialPicks& picks, const MachineLimits& limits, FileFindings& out) {
+    if (!picks.beyond.empty()) {
+        std::string message = what + ": feed column " + std::to_string(m.column) + ", but ";
+        if (picks.beyond.size() == 1)
+            message += "size " + Shown(picks.beyond[0]->key) + " (line " + std::to_string(picks.beyond[0]->line) +
+                       ") has " + Counted(picks.beyond[0]->feeds.size(), "feed", "feeds");
+        else
+            message += SizesWords(picks.beyond) + " have fewer feeds";
+        out.Add(material.line, Severity::Error, message);
+    }
+    if (!picks.failed.empty())
+        out.Add(material.line, Severity::Error,
+                what + " with " + SizesWords(picks.failed) + ": the spindle speed or table feed cannot be computed (" +
+                    *picks.failure + ")");
+    ReportLimit(what, material.line, picks.aboveMax, true, limits.maxRpm, out);
+    ReportLimit(what, material.line, picks.belowMin, false, limits.minRpm, out);
+    ReportFeedLimit(what, material.line, picks.aboveMaxFeed, limits.maxFeed, out);
+}
+
+} // namespace
+
+void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFindings& out,
+                const PickObserver& observe) {
+    const Teeth z = ReadTeeth(tool.teeth.text);
+    std::vector<SizeRead> sizes = ReadSizes(tool, out);
+    for (const Material& material : PickedMaterials(tool)) {
         // A name listed again reads the entry of its first listing: its picks go as
         // those did, so only an observer of every pick needs them.
         if (material.repeated && !observe) continue;
         const MaterialStep m = ReadMaterial(material.items);
         const std::string what = MaterialWords(material);
-        const bool report = !material.repeated;
-        using Fault = MaterialStep::Fault;
-        if (report) {
-            switch (m.fault) {
-            case Fault::None:
-                if (m.vc <= 0)
-                    out.Add(material.line, Severity::Warning,
-                            what + ": cutting speed " + Quoted(material.items[0]) +
-                                " is not above 0: every size gives a spindle speed and table "
-                                "feed of 0 or below");
-                break;
-            case Fault::Empty:
-            case Fault::NoFeedColumn:
-                out.Add(material.line, Severity::Error,
-                        what + ": " +
-                            (m.fault == Fault::Empty ? "no cutting speed and no feed column"
-                                                     : "no feed column after the cutting speed") +
-                            " (the window shows \"List index out of bounds (" +
-                            std::to_string(material.items.size()) + ")\")");
-                break;
-            case Fault::CuttingSpeed:
-                out.Add(material.line, Severity::Error,
-                        what + ": cutting speed " + Quoted(material.items[0]) +
-                            " is not a number with the point as decimal mark");
-                break;
-            case Fault::FeedColumn:
-                out.Add(material.line, Severity::Error,
-                        what + ": feed column " + Quoted(material.items[1]) +
-                            " is not a whole number");
-                break;
-            case Fault::FeedColumnBelowOne:
-                out.Add(material.line, Severity::Error,
-                        what + ": feed column " + std::to_string(m.column) + " is below 1");
-                break;
-            }
-        }
-
-        std::vector<const Size*> beyond;        // sizes without this material's column
-        std::vector<const Size*> failed;        // picks that cannot be computed
-        std::optional<std::string> failure;     // why the first of them fails
-        LimitBreaks aboveMax, belowMin, aboveMaxFeed;
+        if (!material.repeated) ReportEntry(material, m, what, out);
+        MaterialPicks picks;
         for (SizeRead& size : sizes) {
             if (size.size->repeated && !observe) continue;
-            bool fails = !z.readable || m.fault != Fault::None ||
-                         size.step.fault != SizeStep::Fault::None;
-            if (m.fault == Fault::None) {
-                const auto column = static_cast<size_t>(m.column) - 1;
-                const FeedStep f = column < size.feeds.size()
-                                       ? size.feeds[column]
-                                       : FeedStep{FeedStep::Fault::ColumnBeyondList, 0};
-                if (f.fault == FeedStep::Fault::ColumnBeyondList) {
-                    fails = true;
-                    if (!size.size->repeated) beyond.push_back(size.size);
-                } else if (f.fault == FeedStep::Fault::NotANumber) {
-                    fails = true;
-                    if (!size.size->repeated && !size.reported[column]) {
-                        size.reported[column] = 1;
-                        out.Add(size.size->line, Severity::Error,
-                                "[Feed Table] " + Shown(size.size->key) + ": feed " +
-                                    std::to_string(m.column) + " " +
-                                    Quoted(size.size->feeds[column]) +
-                                    " is not a number with the point as decimal mark");
-                    }
-                } else {
-                    if (f.fz <= 0 && !size.size->repeated && !size.reported[column]) {
-                        size.reported[column] = 1;
-                        out.Add(size.size->line, Severity::Warning,
-                                "[Feed Table] " + Shown(size.size->key) + ": feed " +
-                                    std::to_string(m.column) + " " +
-                                    Quoted(size.size->feeds[column]) +
-                                    " is not above 0: picking it with " + what +
-                                    " gives a table feed of 0 or below");
-                    }
-                    if (!fails) {
-                        const PickResult pick = PickSteps(z, m, size.step, f, limits);
-                        const long double d = size.step.diameter;
-                        // A speed at or below 0 is reported with its cause.
-                        const bool positive = m.vc > 0 && d > 0;
-                        if (pick.fault == PickResult::Fault::Computation) {
-                            fails = true;
-                            if (!failure) failure = pick.message;
-                            if (!size.size->repeated) failed.push_back(size.size);
-                        } else {
-                            if (pick.place == SpeedPlace::AboveMax && positive)
-                                Observe(aboveMax, size.size, SpindleSpeed(m.vc, d), true);
-                            else if (pick.place == SpeedPlace::BelowMin && positive)
-                                Observe(belowMin, size.size, SpindleSpeed(m.vc, d), false);
-                            if (pick.shownFeedAbove && positive && f.fz > 0)
-                                Observe(aboveMaxFeed, size.size, pick.vf, true);
-                        }
-                    }
-                }
-            }
+            const bool fails = m.fault != MaterialStep::Fault::None
+                                   ? true
+                                   : PickSize(m, z, size, what, limits, picks, out);
             if (observe) observe(material.name, size.size->key, fails);
         }
         if (sizes.empty() && observe) observe(material.name, "", true);
-        if (!report) continue;
-
-        if (!beyond.empty()) {
-            std::string message = what + ": feed column " + std::to_string(m.column) + ", but ";
-            if (beyond.size() == 1)
-                message += "size " + Shown(beyond[0]->key) + " (line " +
-                           std::to_string(beyond[0]->line) + ") has " +
-                           Counted(beyond[0]->feeds.size(), "feed", "feeds");
-            else
-                message += SizesWords(beyond) + " have fewer feeds";
-            out.Add(material.line, Severity::Error, message);
-        }
-        if (!failed.empty())
-            out.Add(material.line, Severity::Error,
-                    what + " with " + SizesWords(failed) +
-                        ": the spindle speed or table feed cannot be computed (" + *failure + ")");
-        ReportLimit(what, material.line, aboveMax, true, limits.maxRpm, out);
-        ReportLimit(what, material.line, belowMin, false, limits.minRpm, out);
-        ReportFeedLimit(what, material.line, aboveMaxFeed, limits.maxFeed, out);
+        if (!material.repeated) ReportPicks(material, m, what, picks, limits, out);
     }
 }

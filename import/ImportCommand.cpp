@@ -18,7 +18,8 @@
 #include <memory>
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
+#include <tuple>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,9 +68,18 @@ bool WholeNumber(const std::string& text, int32_t least, std::optional<int32_t>&
     return true;
 }
 
-} // namespace
+// What the command line asks for.
+struct Request {
+    std::vector<std::string> sources;
+    std::string folder, machine;
+    bool force = false, dryRun = false, quiet = false;
+    std::optional<int32_t> maxRpm, minRpm, maxFeed;
+};
 
-int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// Reads the command line into `request`. Returns the exit status when the run ends here
+// (help, version, or a wrong option said on `err`), nothing when it goes on.
+std::optional<int> ReadRequest(const std::vector<std::string>& args, Request& request, std::ostream& out,
+                               std::ostream& err) {
     const auto usage = [&](const std::string& why) {
         err << "feedwright-import: " << EscapeForTerminal(why)
             << "\nTry 'feedwright-import --help' for more information.\n";
@@ -85,153 +95,188 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << "feedwright-import " FEEDWRIGHT_VERSION "\n";
         return 0;
     }
-    const std::vector<std::string>& sources = line.operands;
-    const std::string folder = line.Last("output") ? *line.Last("output") : "";
-    const std::string machine = line.Last("machine") ? *line.Last("machine") : "";
-    const bool force = line.Has("force"), dryRun = line.Has("dry-run"), quiet = line.Has("quiet");
-    std::optional<int32_t> maxRpm, minRpm, maxFeed;
+    request.sources = line.operands;
+    request.folder = line.Last("output") ? *line.Last("output") : "";
+    request.machine = line.Last("machine") ? *line.Last("machine") : "";
+    request.force = line.Has("force");
+    request.dryRun = line.Has("dry-run");
+    request.quiet = line.Has("quiet");
     for (const auto& [name, least, target, what] :
-         {std::tuple{"max-rpm", 1, &maxRpm, "revolutions per minute above 0"},
-          {"min-rpm", 0, &minRpm, "revolutions per minute"},
-          {"max-feed", 1, &maxFeed, "millimetres per minute above 0"}})
+         {std::tuple{"max-rpm", 1, &request.maxRpm, "revolutions per minute above 0"},
+          {"min-rpm", 0, &request.minRpm, "revolutions per minute"},
+          {"max-feed", 1, &request.maxFeed, "millimetres per minute above 0"}})
         if (const std::string* value = line.Last(name); value && !WholeNumber(*value, least, *target))
             return usage(std::string("option '--") + name + "' needs a whole number of " + what);
-    if (line.Has("machine") && machine.empty()) return usage("option '--machine' needs a machine's name");
-    if (sources.empty()) return usage("no source library given");
-    if (maxRpm && minRpm && *minRpm > *maxRpm) return usage("--min-rpm is above --max-rpm");
-    if (folder.empty()) return usage("no output folder: give -o FOLDER");
+    if (line.Has("machine") && request.machine.empty()) return usage("option '--machine' needs a machine's name");
+    if (request.sources.empty()) return usage("no source library given");
+    if (request.maxRpm && request.minRpm && *request.minRpm > *request.maxRpm)
+        return usage("--min-rpm is above --max-rpm");
+    if (request.folder.empty()) return usage("no output folder: give -o FOLDER");
+    return std::nullopt;
+}
 
-    std::vector<Finding> findings;
+// Every source read, their tools in one list.
+struct Sources {
     std::vector<SourceTool> tools;
-    bool unreadable = false;
-    for (const std::string& source : sources) {
-        SourceLibrary library = ReadSource(source, machine);
-        unreadable = unreadable || library.unreadable;
-        findings.insert(findings.end(), library.findings.begin(), library.findings.end());
-        for (SourceTool& tool : library.tools)
-            tools.push_back(std::move(tool));
-    }
-    WarnImplausible(tools, findings);
-    const std::vector<std::string> present = ListIniFiles(folder);
-    std::vector<PresentTool> presentTools;
-    for (const std::string& name : present)
-        presentTools.push_back({name, ToolFileReader(folder + "/" + name).Name()});
-    const std::vector<PlannedFile> files = PlanToolFiles(tools, findings, presentTools);
-    VerifyToolFiles(files, findings);
+    std::vector<Finding> findings;
+    bool unreadable = false; // a source as a whole could not be read
+};
 
-    // Never over a file that is there, unless asked: all names are checked first, in any
-    // letter case, as the window lists them. With --force, exactly those are replaced.
-    std::vector<std::string> replaced;
-    std::unordered_map<std::string, std::string> planned; // lower-cased -> as planned
+Sources ReadSources(const Request& request) {
+    Sources read;
+    for (const std::string& source : request.sources) {
+        SourceLibrary library = ReadSource(source, request.machine);
+        read.unreadable = read.unreadable || library.unreadable;
+        read.findings.insert(read.findings.end(), library.findings.begin(), library.findings.end());
+        for (SourceTool& tool : library.tools)
+            read.tools.push_back(std::move(tool));
+    }
+    WarnImplausible(read.tools, read.findings);
+    return read;
+}
+
+// What the import does to the folder beyond its tool files.
+struct FolderChanges {
+    std::vector<std::string> replaced; // files written over (--force), as the folder names them
+    std::string machineFile;           // the machine file to write, "" for none
+    std::string machineNote;           // the line said about the machine's limits, "" for none
+};
+
+// The machine's limits: written when given and the folder has no machine file; else one
+// line says what the checker will assume.
+void PlanMachineFile(const Request& request, bool hasMachineFile, FolderChanges& changes) {
+    const bool limitsGiven = request.maxRpm || request.minRpm || request.maxFeed;
+    if (limitsGiven && hasMachineFile)
+        changes.machineNote =
+            "note: " + request.folder + " has a machine file already: the limits given are not written";
+    else if (limitsGiven)
+        changes.machineFile =
+            "[" + std::string(machine_file::kParametersSection) + "]\r\n" + std::string(machine_file::kMaxRpmKey) +
+            "=" + std::to_string(request.maxRpm.value_or(machine_file::kDefaultMaxRpm)) + "\r\n" +
+            std::string(machine_file::kMinRpmKey) + "=" +
+            std::to_string(request.minRpm.value_or(machine_file::kDefaultMinRpm)) + "\r\n" +
+            std::string(machine_file::kMaxFeedKey) + "=" +
+            std::to_string(request.maxFeed.value_or(machine_file::kDefaultMaxFeed)) + "\r\n";
+    else if (!hasMachineFile)
+        changes.machineNote = "note: " + request.folder + " has no " + std::string(machine_file::kFileName) +
+                              ": feedwright-check assumes MAX_RPM " +
+                              std::to_string(machine_file::kDefaultMaxRpm) + ", MIN_RPM " +
+                              std::to_string(machine_file::kDefaultMinRpm) + " and MAX_FEED " +
+                              std::to_string(machine_file::kDefaultMaxFeed) +
+                              "; give --max-rpm, --min-rpm and --max-feed, or write it, for your machine's limits";
+}
+
+// The planned files against what the folder holds (`present`): never over a file that
+// is there unless asked, all names checked first, in any letter case, as the window
+// lists them (with --force exactly those are replaced); no file the window cannot read;
+// a warning when the folder will hold more tools than the window lists.
+FolderChanges CheckAgainstFolder(const Request& request, const std::vector<std::string>& present,
+                                 const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
+    FolderChanges changes;
+    std::unordered_set<std::string> planned; // lower-cased
     for (const PlannedFile& file : files) {
-        planned.emplace(FoldedCase(file.fileName), file.fileName);
+        planned.insert(FoldedCase(file.fileName));
         if (file.text.size() > static_cast<size_t>(TIniFile::kMaxFileSize))
-            findings.push_back({folder + "/" + file.fileName, 0, Severity::Error,
-                                "would be " + std::to_string(file.text.size() >> 10) +
-                                    " KiB, more than the " +
+            findings.push_back({request.folder + "/" + file.fileName, 0, Severity::Error,
+                                "would be " + std::to_string(file.text.size() >> 10) + " KiB, more than the " +
                                     std::to_string(TIniFile::kMaxFileSize >> 20) +
                                     " MiB a tool file may have to be read"});
     }
-    // The machine's limits: written when given and the folder has no machine file;
-    // otherwise one line says what the checker will assume.
-    const bool hasMachineFile =
-        std::any_of(present.begin(), present.end(), [](const std::string& name) {
-            return EqualIgnoringCase(name, machine_file::kFileName);
-        });
-    std::string machineFile, machineNote;
-    const bool limitsGiven = maxRpm || minRpm || maxFeed;
-    if (limitsGiven && hasMachineFile)
-        machineNote = "note: " + folder + " has a machine file already: the limits given are not written";
-    else if (limitsGiven)
-        machineFile = "[" + std::string(machine_file::kParametersSection) + "]\r\n" +
-                      std::string(machine_file::kMaxRpmKey) + "=" +
-                      std::to_string(maxRpm.value_or(machine_file::kDefaultMaxRpm)) + "\r\n" +
-                      std::string(machine_file::kMinRpmKey) + "=" +
-                      std::to_string(minRpm.value_or(machine_file::kDefaultMinRpm)) + "\r\n" +
-                      std::string(machine_file::kMaxFeedKey) + "=" +
-                      std::to_string(maxFeed.value_or(machine_file::kDefaultMaxFeed)) + "\r\n";
-    else if (!hasMachineFile)
-        machineNote = "note: " + folder + " has no " + std::string(machine_file::kFileName) +
-                      ": feedwright-check assumes MAX_RPM " + std::to_string(machine_file::kDefaultMaxRpm) +
-                      ", MIN_RPM " + std::to_string(machine_file::kDefaultMinRpm) + " and MAX_FEED " +
-                      std::to_string(machine_file::kDefaultMaxFeed) +
-                      "; give --max-rpm, --min-rpm and --max-feed, or write it, for your machine's limits";
+    const auto isMachineFile = [](const std::string& name) { return EqualIgnoringCase(name, machine_file::kFileName); };
+    PlanMachineFile(request, std::any_of(present.begin(), present.end(), isMachineFile), changes);
 
-    // The window lists 500 tool files: a folder that will hold more loses some from it.
     size_t kept = present.size();
     for (const std::string& name : present)
-        kept -= planned.count(FoldedCase(name)) > 0 || EqualIgnoringCase(name, machine_file::kFileName);
+        kept -= planned.count(FoldedCase(name)) > 0 || isMachineFile(name);
     if (kept + files.size() > ToolLibrary::kMaxTools)
-        findings.push_back({folder, 0, Severity::Warning,
-                            "will hold " + std::to_string(kept + files.size()) +
-                                " tool files: the window lists " + std::to_string(ToolLibrary::kMaxTools) +
-                                ", so " + std::to_string(kept + files.size() - ToolLibrary::kMaxTools) +
-                                " will not be listed"});
+        findings.push_back({request.folder, 0, Severity::Warning,
+                            "will hold " + std::to_string(kept + files.size()) + " tool files: the window lists " +
+                                std::to_string(ToolLibrary::kMaxTools) + ", so " +
+                                std::to_string(kept + files.size() - ToolLibrary::kMaxTools) + " will not be listed"});
     for (const std::string& name : present) {
         if (!planned.count(FoldedCase(name))) continue;
-        if (force)
-            replaced.push_back(name);
+        if (request.force)
+            changes.replaced.push_back(name);
         else
-            findings.push_back({folder + "/" + name, 0, Severity::Error,
+            findings.push_back({request.folder + "/" + name, 0, Severity::Error,
                                 "is there already: not written over (--force writes over it)"});
     }
+    return changes;
+}
 
-    const auto count = [&](Severity s) {
-        size_t n = 0;
-        for (const Finding& f : findings)
-            n += f.severity == s;
-        return n;
-    };
-    const size_t errors = count(Severity::Error);
+// The findings, then a line per source tool and the file it went to.
+void PrintListing(const std::vector<Finding>& findings, const std::vector<PlannedFile>& files, bool quiet,
+                  std::ostream& out) {
     for (const Finding& f : findings)
         if (!quiet || f.severity == Severity::Error) out << FormatFinding(f) << '\n';
-    if (!quiet)
-        for (const PlannedFile& file : files)
-            for (const SourceTool* tool : file.tools)
-                out << EscapeForTerminal(tool->file + (tool->line ? ":" + std::to_string(tool->line) : "") +
-                                         ": " + (tool->where.empty() ? "" : tool->where + " ") +
-                                         (tool->number ? "T" + std::to_string(tool->number) + " " : "") +
-                                         (tool->description.empty() ? "" : "\"" + tool->description + "\" ") + "-> " + file.fileName + ", size " +
-                                         ToolFileNumber(tool->diameter))
-                    << '\n';
+    if (quiet) return;
+    for (const PlannedFile& file : files)
+        for (const SourceTool* tool : file.tools)
+            out << EscapeForTerminal(tool->file + (tool->line ? ":" + std::to_string(tool->line) : "") + ": " +
+                                     (tool->where.empty() ? "" : tool->where + " ") +
+                                     (tool->number ? "T" + std::to_string(tool->number) + " " : "") +
+                                     (tool->description.empty() ? "" : "\"" + tool->description + "\" ") + "-> " +
+                                     file.fileName + ", size " + ToolFileNumber(tool->diameter))
+                << '\n';
+}
 
-    const bool blocked = errors > 0 || unreadable;
-    const bool write = !dryRun && !blocked;
-    if (write && !files.empty()) {
-        if (!IsDirectory(folder) && ::mkdir(folder.c_str(), 0777) != 0) {
-            err << "feedwright-import: cannot make the folder '" << EscapeForTerminal(folder)
-                << "': " << std::strerror(errno) << '\n';
+// Writes every file to a temporary file first; only when all are written are they put
+// in place, so an error leaves the folder as it was. "" or why nothing was written.
+std::string WriteFiles(const Request& request, const std::vector<PlannedFile>& files, const FolderChanges& changes) {
+    if (!IsDirectory(request.folder) && ::mkdir(request.folder.c_str(), 0777) != 0)
+        return "cannot make the folder '" + request.folder + "': " + std::strerror(errno);
+    RemoveStaleTemporaryFiles(request.folder);
+    FileSet set(request.folder);
+    std::string why;
+    for (const PlannedFile& file : files)
+        if (!set.Add(file.fileName, file.text, why)) return why + "; nothing was written";
+    if (!changes.machineFile.empty() && !set.Add(std::string(machine_file::kFileName), changes.machineFile, why))
+        return why + "; nothing was written";
+    if (!set.Place(changes.replaced, why)) return why + "; nothing was written";
+    return "";
+}
+
+size_t CountOf(const std::vector<Finding>& findings, Severity severity) {
+    return static_cast<size_t>(std::count_if(findings.begin(), findings.end(),
+                                             [&](const Finding& f) { return f.severity == severity; }));
+}
+
+} // namespace
+
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Request request;
+    if (const std::optional<int> ended = ReadRequest(args, request, out, err)) return *ended;
+
+    Sources sources = ReadSources(request);
+    std::vector<Finding>& findings = sources.findings;
+    const std::vector<std::string> present = ListIniFiles(request.folder);
+    std::vector<PresentTool> presentTools;
+    for (const std::string& name : present)
+        presentTools.push_back({name, ToolFileReader(request.folder + "/" + name).Name()});
+    const std::vector<PlannedFile> files = PlanToolFiles(sources.tools, findings, presentTools);
+    VerifyToolFiles(files, findings);
+    const FolderChanges changes = CheckAgainstFolder(request, present, files, findings);
+
+    const size_t errors = CountOf(findings, Severity::Error);
+    PrintListing(findings, files, request.quiet, out);
+    const bool blocked = errors > 0 || sources.unreadable;
+    const bool write = !request.dryRun && !blocked;
+    if (write && !files.empty())
+        if (const std::string why = WriteFiles(request, files, changes); !why.empty()) {
+            err << "feedwright-import: " << EscapeForTerminal(why) << '\n';
             return 2;
         }
-        // Every file goes to a temporary file first; only when all are written are they
-        // put in place, so an error leaves the folder as it was.
-        RemoveStaleTemporaryFiles(folder);
-        FileSet set(folder);
-        std::string why;
-        for (const PlannedFile& file : files)
-            if (!set.Add(file.fileName, file.text, why)) {
-                err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
-                return 2;
-            }
-        if (!machineFile.empty() && !set.Add(std::string(machine_file::kFileName), machineFile, why)) {
-            err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
-            return 2;
-        }
-        if (!set.Place(replaced, why)) {
-            err << "feedwright-import: " << EscapeForTerminal(why) << "; nothing was written\n";
-            return 2;
-        }
-    }
-    if (!machineNote.empty())
-        out << EscapeForTerminal(machineNote) << '\n';
-    else if (!machineFile.empty())
+    if (!changes.machineNote.empty())
+        out << EscapeForTerminal(changes.machineNote) << '\n';
+    else if (!changes.machineFile.empty())
         out << (write ? "wrote " : "would write ")
-            << EscapeForTerminal(folder + "/" + std::string(machine_file::kFileName)) << " with the machine's limits\n";
-    out << (write ? "imported " : "would import ") << Counted(tools.size(), "tool", "tools") << " into "
-        << Counted(files.size(), "tool file", "tool files") << " in " << EscapeForTerminal(folder) << " ("
+            << EscapeForTerminal(request.folder + "/" + std::string(machine_file::kFileName))
+            << " with the machine's limits\n";
+    out << (write ? "imported " : "would import ") << Counted(sources.tools.size(), "tool", "tools") << " into "
+        << Counted(files.size(), "tool file", "tool files") << " in " << EscapeForTerminal(request.folder) << " ("
         << Counted(errors, "error", "errors") << ", "
-        << Counted(count(Severity::Warning), "warning", "warnings") << ")"
-        << (!dryRun && blocked ? ": nothing written" : "") << '\n';
-    if (unreadable) return 2;
+        << Counted(CountOf(findings, Severity::Warning), "warning", "warnings") << ")"
+        << (!request.dryRun && blocked ? ": nothing written" : "") << '\n';
+    if (sources.unreadable) return 2;
     return errors ? 1 : 0;
 }
