@@ -262,161 +262,200 @@ std::string SafeFileName(const std::string& name) {
     return safe + ".ini";
 }
 
-// `name`, or where it is taken, the name with what tells the tool apart: the T number of
-// a file of one tool ("... 4 mm T13"), else the first free number ("... 4 mm (2)"),
-// counted on from the last one given for the name (`next`), so that thousands of tools
-// of one name stay linear.
-template <class Take>
-std::string UniqueName(const std::string& name, const Family& family, Take take,
-                       std::unordered_map<std::string, int>& next) {
-    if (take(name)) return name;
-    if (family.members.size() == 1 && family.members.front().first->number > 0) {
-        const std::string numbered =
-            FitWithSuffix(name, " T" + std::to_string(family.members.front().first->number));
-        if (take(numbered)) return numbered;
-    }
-    int& n = next[FoldedCase(name)];
-    n = std::max(n, 2);
-    for (;; ++n)
-        if (const std::string counted = FitWithSuffix(name, " (" + std::to_string(n) + ")"); take(counted))
-            return counted;
-}
+namespace {
 
-std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools, std::vector<Finding>& findings,
-                                       const std::vector<PresentTool>& present) {
-    // Tools by family key, in the order their first member comes.
+// A product line: the tools of one type, flute count, tool material, vendor, line and
+// unit, in the order their first member comes.
+struct Group {
+    std::string productLine; // as its first tool writes it
+    std::vector<const SourceTool*> tools;
+};
+
+std::vector<Group> GroupByProductLine(const std::vector<SourceTool>& tools) {
     std::map<std::string, size_t> keys;
-    std::vector<std::vector<const SourceTool*>> groups;
-    std::vector<std::string> lines; // each group's product line, as its first tool writes it
+    std::vector<Group> groups;
     for (const SourceTool& tool : tools) {
         const std::string line = ProductLine(tool);
         const std::string key = FoldedCase(tool.type) + "\n" + std::to_string(tool.flutes) + "\n" +
                                 FoldedCase(tool.toolMaterial) + "\n" + FoldedCase(tool.vendor) + "\n" +
                                 FoldedCase(line) + "\n" + (tool.inch ? "in" : "mm");
         const auto [it, isNew] = keys.emplace(key, groups.size());
-        if (isNew) {
-            groups.emplace_back();
-            lines.push_back(line);
+        if (isNew) groups.push_back({line, {}});
+        groups[it->second].tools.push_back(&tool);
+    }
+    return groups;
+}
+
+// The name a product line's files start with: vendor, line (else type), flutes, unit:
+// "Acme Flat 3-flute".
+std::string BaseName(const Group& group) {
+    const SourceTool& first = *group.tools.front();
+    std::string base =
+        FitName(Join({first.vendor, group.productLine.empty() ? first.type : group.productLine}, " "), "Tool");
+    const std::string folded = FoldedCase(base);
+    if (folded.find("flute") == std::string::npos && folded.find(std::to_string(first.flutes) + "fl") == std::string::npos)
+        base += " " + std::to_string(first.flutes) + "-flute";
+    if (first.inch) base += " (inch)";
+    return base;
+}
+
+// A product line's tools (smallest first) in families that one file can hold: the same
+// materials, one cutting speed per material, each diameter once. A tool is tried against
+// the families of its set of materials alone, and the last kTriedFamilies of them, so a
+// line of thousands of tools that share no speeds stays linear.
+std::vector<Family> FormFamilies(Group& group) {
+    std::stable_sort(group.tools.begin(), group.tools.end(),
+                     [](const SourceTool* a, const SourceTool* b) { return a->diameter < b->diameter; });
+    std::vector<Family> families;
+    std::map<std::vector<std::string>, std::vector<size_t>> byMaterials;
+    for (const SourceTool* tool : group.tools) {
+        const std::vector<std::string> names = MaterialNames(*tool);
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        const std::string diameter = ToolFileNumber(tool->diameter);
+        std::vector<size_t>& candidates = byMaterials[std::move(sorted)];
+        Family* family = nullptr;
+        for (size_t c = candidates.size() > kTriedFamilies ? candidates.size() - kTriedFamilies : 0;
+             c < candidates.size() && !family; ++c)
+            if (Fits(families[candidates[c]], *tool, names, diameter)) family = &families[candidates[c]];
+        if (!family) {
+            candidates.push_back(families.size());
+            family = &families.emplace_back();
+            family->flutes = tool->flutes;
+            family->materials = names;
+            for (size_t m = 0; m < names.size(); ++m)
+                family->columns.emplace(names[m], m);
+            for (const SourcePreset& p : tool->presets)
+                family->speeds.push_back(p.vc);
         }
-        groups[it->second].push_back(&tool);
+        family->diameters.insert(diameter);
+        family->members.emplace_back(tool, names);
+    }
+    return families;
+}
+
+// The file of a family, named `name`: where it comes from, its materials, and a size per
+// member with the presets' feeds, written with the digits that give back the source's
+// numbers where it can, and the picks to check after writing.
+PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string name) {
+    PlannedFile file;
+    ToolFileDraft& draft = file.draft;
+    draft.name = std::move(name);
+    draft.teeth = family.flutes;
+    std::set<std::string> sources;
+    for (const auto& [tool, names] : family.members)
+        sources.insert(tool->file);
+    draft.comments.push_back("Imported by feedwright-import from " + Join({sources.begin(), sources.end()}, ", "));
+    if (!first.type.empty()) draft.comments.push_back("type: " + first.type);
+    if (!first.toolMaterial.empty()) draft.comments.push_back("tool material: " + first.toolMaterial);
+    for (size_t m = 0; m < family.materials.size(); ++m)
+        draft.materials.push_back({family.materials[m], family.speeds[m], static_cast<int>(m + 1), {}});
+    // One size: each material's cutting speed is that of one preset, written with the
+    // digits that give back the source's spindle speed.
+    std::vector<bool> exactSpeed(family.materials.size(), false);
+    if (family.members.size() == 1) {
+        const auto& [tool, names] = family.members.front();
+        for (size_t p = 0; p < tool->presets.size(); ++p)
+            if (tool->presets[p].fromSpeeds) {
+                const size_t m = family.columns.at(names[p]);
+                exactSpeed[m] = ExactSpeed(draft.materials[m], *tool, tool->presets[p], family.flutes);
+            }
+    }
+    for (const auto& [tool, names] : family.members) {
+        ToolFileDraft::Size size{tool->diameter, std::vector<long double>(family.materials.size()), {}};
+        size.comments.push_back((tool->where.empty() ? "line " + std::to_string(tool->line) : tool->where) +
+                                (tool->number ? ", T" + std::to_string(tool->number) : "") + ": " +
+                                tool->description);
+        if (tool->inch) size.comments.push_back("size " + InchSize(tool->diameter));
+        if (!tool->kept.empty()) size.comments.push_back("kept: " + tool->kept);
+        size.feedTexts.resize(family.materials.size());
+        for (size_t p = 0; p < tool->presets.size(); ++p) {
+            const SourcePreset& preset = tool->presets[p];
+            const size_t m = family.columns.at(names[p]);
+            size.feeds[m] = preset.fz;
+            const bool exactVf =
+                preset.fromSpeeds && ExactFeed(draft.materials[m], size, m, *tool, preset, family.flutes);
+            if (!preset.kept.empty()) size.comments.push_back(names[p] + ": " + preset.kept);
+            file.picks.push_back({tool, &preset, names[p], tool->diameter, exactSpeed[m] && preset.fromSpeeds, exactVf});
+        }
+        draft.sizes.push_back(std::move(size));
+        file.tools.push_back(tool);
+    }
+    file.text = FormatToolFile(draft);
+    return file;
+}
+
+// Tool names and file names, unique in any letter case, among the files planned and
+// against the folder's files (see PlanToolFiles).
+class Names {
+  public:
+    explicit Names(const std::vector<PresentTool>& present) {
+        for (const PresentTool& p : present)
+            presentNames_.emplace(FoldedCase(p.toolName), FoldedCase(p.fileName));
+        fileNames_.Take(std::string(machine_file::kFileName));
     }
 
-    std::vector<PlannedFile> files;
-    UniqueNames toolNames; // as the tool list shows them, in any letter case
-    std::unordered_map<std::string, int> nextNumber; // by name: see UniqueName
-    // Tool names in the folder already, with the files holding them (both folded).
-    std::unordered_multimap<std::string, std::string> presentNames;
-    for (const PresentTool& p : present)
-        presentNames.emplace(FoldedCase(p.toolName), FoldedCase(p.fileName));
+    // `name`, or where it is taken, the name with what tells the tool apart: the T
+    // number of a file of one tool ("... 4 mm T13"), else the first free number ("...
+    // 4 mm (2)"), counted on from the last one given for the name, so that thousands of
+    // tools of one name stay linear.
+    std::string ToolName(const std::string& name, const Family& family) {
+        if (Take(name)) return name;
+        if (family.members.size() == 1 && family.members.front().first->number > 0) {
+            const std::string numbered =
+                FitWithSuffix(name, " T" + std::to_string(family.members.front().first->number));
+            if (Take(numbered)) return numbered;
+        }
+        int& n = next_[FoldedCase(name)];
+        n = std::max(n, 2);
+        for (;; ++n)
+            if (const std::string counted = FitWithSuffix(name, " (" + std::to_string(n) + ")"); Take(counted))
+                return counted;
+    }
+
+    // The file for tool `name`: its safe name, with a number where two names make one.
+    std::string FileName(const std::string& name) {
+        const std::string fileName = SafeFileName(name);
+        if (fileNames_.Take(fileName)) return fileName;
+        const std::string stem = fileName.substr(0, fileName.size() - 4);
+        return fileNames_.Number(stem, [&](int n) { return stem + "-" + std::to_string(n) + ".ini"; });
+    }
+
+  private:
     // A name is free when no file planned has it and no file in the folder but the one
     // it would be written to.
-    const auto takeName = [&](const std::string& name) {
+    bool Take(const std::string& name) {
         const std::string file = FoldedCase(SafeFileName(name));
-        const auto [from, to] = presentNames.equal_range(FoldedCase(name));
+        const auto [from, to] = presentNames_.equal_range(FoldedCase(name));
         for (auto it = from; it != to; ++it)
             if (it->second != file) return false;
-        return toolNames.Take(name);
-    };
-    UniqueNames fileNames; // in any letter case, and never the machine file's
-    fileNames.Take(std::string(machine_file::kFileName));
-    for (size_t g = 0; g < groups.size(); ++g) {
-        std::vector<const SourceTool*>& group = groups[g];
-        const std::string& productLine = lines[g];
-        std::stable_sort(group.begin(), group.end(),
-                         [](const SourceTool* a, const SourceTool* b) { return a->diameter < b->diameter; });
-        const SourceTool& first = *group.front();
-        std::string base = FitName(
-            Join({first.vendor, productLine.empty() ? first.type : productLine}, " "), "Tool");
-        if (FoldedCase(base).find("flute") == std::string::npos && FoldedCase(base).find(std::to_string(first.flutes) + "fl") == std::string::npos)
-            base += " " + std::to_string(first.flutes) + "-flute";
-        if (first.inch) base += " (inch)";
+        return toolNames_.Take(name);
+    }
 
-        std::vector<Family> families;
-        // Families by their set of materials: a tool is tried against those alone, and
-        // against the last kTriedFamilies of them, so a group of thousands of tools that
-        // share no speeds stays linear.
-        std::map<std::vector<std::string>, std::vector<size_t>> byMaterials;
-        for (const SourceTool* tool : group) {
-            const std::vector<std::string> names = MaterialNames(*tool);
-            std::vector<std::string> sorted = names;
-            std::sort(sorted.begin(), sorted.end());
-            const std::string diameter = ToolFileNumber(tool->diameter);
-            std::vector<size_t>& candidates = byMaterials[std::move(sorted)];
-            Family* family = nullptr;
-            for (size_t c = candidates.size() > kTriedFamilies ? candidates.size() - kTriedFamilies : 0;
-                 c < candidates.size() && !family; ++c)
-                if (Fits(families[candidates[c]], *tool, names, diameter)) family = &families[candidates[c]];
-            if (!family) {
-                candidates.push_back(families.size());
-                family = &families.emplace_back();
-                family->flutes = tool->flutes;
-                family->materials = names;
-                for (size_t m = 0; m < names.size(); ++m)
-                    family->columns.emplace(names[m], m);
-                for (const SourcePreset& p : tool->presets)
-                    family->speeds.push_back(p.vc);
-            }
-            family->diameters.insert(diameter);
-            family->members.emplace_back(tool, names);
-        }
+    UniqueNames toolNames_;  // as the tool list shows them
+    UniqueNames fileNames_;  // never the machine file's
+    std::unordered_map<std::string, int> next_; // by folded name: the next number to try
+    std::unordered_multimap<std::string, std::string> presentNames_; // folded name -> its file
+};
+
+} // namespace
+
+std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools, std::vector<Finding>& findings,
+                                       const std::vector<PresentTool>& present) {
+    std::vector<PlannedFile> files;
+    Names names(present);
+    for (Group& group : GroupByProductLine(tools)) {
+        const std::vector<Family> families = FormFamilies(group);
+        const SourceTool& first = *group.tools.front();
+        const std::string base = BaseName(group);
         if (families.size() > 1)
             findings.push_back({first.file, first.line, Severity::Note,
                                 "\"" + base + "\" is split into " + std::to_string(families.size()) +
                                     " tool files: its tools use different cutting speeds for the "
                                     "same material, other materials, or one diameter twice"});
-        for (size_t i = 0; i < families.size(); ++i) {
-            Family& family = families[i];
-            PlannedFile file;
-            ToolFileDraft& draft = file.draft;
-            draft.name = UniqueName(FamilyName(base, family, first.inch), family, takeName, nextNumber);
-            draft.teeth = family.flutes;
-            std::set<std::string> sources;
-            for (const auto& [tool, names] : family.members)
-                sources.insert(tool->file);
-            draft.comments.push_back("Imported by feedwright-import from " + Join({sources.begin(), sources.end()}, ", "));
-            if (!first.type.empty()) draft.comments.push_back("type: " + first.type);
-            if (!first.toolMaterial.empty()) draft.comments.push_back("tool material: " + first.toolMaterial);
-            for (size_t m = 0; m < family.materials.size(); ++m)
-                draft.materials.push_back({family.materials[m], family.speeds[m], static_cast<int>(m + 1), {}});
-            // One size: each material's cutting speed is that of one preset, written with
-            // the digits that give back the source's spindle speed.
-            std::vector<bool> exactSpeed(family.materials.size(), false);
-            if (family.members.size() == 1) {
-                const auto& [tool, names] = family.members.front();
-                for (size_t p = 0; p < tool->presets.size(); ++p)
-                    if (tool->presets[p].fromSpeeds) {
-                        const size_t m = family.columns.at(names[p]);
-                        exactSpeed[m] = ExactSpeed(draft.materials[m], *tool, tool->presets[p], family.flutes);
-                    }
-            }
-            for (const auto& [tool, names] : family.members) {
-                ToolFileDraft::Size size{tool->diameter, std::vector<long double>(family.materials.size()), {}};
-                size.comments.push_back(
-                    (tool->where.empty() ? "line " + std::to_string(tool->line) : tool->where) +
-                    (tool->number ? ", T" + std::to_string(tool->number) : "") + ": " + tool->description);
-                if (tool->inch) size.comments.push_back("size " + InchSize(tool->diameter));
-                if (!tool->kept.empty()) size.comments.push_back("kept: " + tool->kept);
-                size.feedTexts.resize(family.materials.size());
-                for (size_t p = 0; p < tool->presets.size(); ++p) {
-                    const size_t m = family.columns.at(names[p]);
-                    size.feeds[m] = tool->presets[p].fz;
-                    const bool exactVf = tool->presets[p].fromSpeeds &&
-                                         ExactFeed(draft.materials[m], size, m, *tool, tool->presets[p], family.flutes);
-                    if (!tool->presets[p].kept.empty())
-                        size.comments.push_back(names[p] + ": " + tool->presets[p].kept);
-                    file.picks.push_back({tool, &tool->presets[p], names[p], tool->diameter,
-                                          exactSpeed[m] && tool->presets[p].fromSpeeds, exactVf});
-                }
-                draft.sizes.push_back(std::move(size));
-                file.tools.push_back(tool);
-            }
-            file.text = FormatToolFile(draft);
-            file.fileName = SafeFileName(draft.name);
-            if (!fileNames.Take(file.fileName)) {
-                const std::string stem = file.fileName.substr(0, file.fileName.size() - 4);
-                file.fileName = fileNames.Number(
-                    stem, [&](int n) { return stem + "-" + std::to_string(n) + ".ini"; });
-            }
+        for (const Family& family : families) {
+            PlannedFile file = DraftFile(family, first, names.ToolName(FamilyName(base, family, first.inch), family));
+            file.fileName = names.FileName(file.draft.name);
             files.push_back(std::move(file));
         }
     }
