@@ -10,8 +10,6 @@
 
 #include <QGuiApplication>
 
-#include <algorithm>
-#include <optional>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -34,6 +32,68 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// What a run saw of the tools it charted: how many, their names (every tool asked for
+// must be among them), the picks the window refuses, and the pages a PDF takes.
+struct Tally {
+    size_t tools = 0, pages = 0;
+    std::set<std::string> names;
+    std::vector<std::string> refused;
+
+    void Count(const ChartTool& tool, const SheetOptions& options, const ChartPage& page) {
+        ++tools;
+        for (std::string& line : RefusedPicks(tool))
+            refused.push_back(std::move(line));
+        names.insert(tool.name);
+        // Measured until the chart is known to be too long: the rest need not be.
+        if (options.format == SheetOptions::Format::Pdf && pages <= kMaxChartPages)
+            pages += ChartPdfPages(tool, page);
+    }
+
+    // Why the chart cannot be written: a tool asked for that is not there, or too many
+    // pages; "" when it can.
+    std::string Fault(const SheetOptions& options, const std::string& folder) const {
+        for (const std::string& name : options.tools)
+            if (!names.count(name)) return "no tool named '" + name + "' in '" + folder + "'";
+        if (pages > kMaxChartPages)
+            return "the chart would take more than the " + std::to_string(kMaxChartPages) +
+                   " pages it prints at once; chart fewer tools with --tool";
+        return "";
+    }
+};
+
+// The CSV, written a tool at a time: the memory of one tool, whatever the library.
+// "" or why it could not be written.
+std::string WriteCsv(const SheetOptions& options, const std::string& folder, const MachineLimits& limits,
+                     const ChartPage& page, Tally& tally) {
+    std::string error;
+    WholeFile target(options.output);
+    if (!target.Open(error)) return error;
+    std::ostringstream csv;
+    WriteChartCsvHeader(page.units, csv);
+    bool written = true;
+    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) {
+        tally.Count(tool, options, page);
+        WriteChartCsvRows(tool, page.units, csv);
+        written = written && WriteAll(target.Descriptor(), csv.view(), error);
+        csv.str({});
+    });
+    if (!written || !WriteAll(target.Descriptor(), csv.view(), error)) return error;
+    if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
+    return target.Commit(error) ? "" : error;
+}
+
+// The PDF, measured first without drawing, so that a chart no printer takes is refused
+// before any time goes into drawing it; then drawn a tool at a time.
+std::string WritePdf(const SheetOptions& options, const std::string& folder, const MachineLimits& limits,
+                     const ChartPage& page, Tally& tally) {
+    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { tally.Count(tool, options, page); });
+    if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
+    ChartPdf pdf(options.output, page, limits);
+    if (std::string error = pdf.Begin(); !error.empty()) return error;
+    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); });
+    return pdf.Finish();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,54 +114,10 @@ int main(int argc, char** argv) {
     }
     const std::string folder = options.folder.empty() ? WorkingDirectory() : options.folder;
     if (!FolderIsReadable(folder)) return Fail("cannot read the folder '" + folder + "'");
-
     const MachineLimits limits = ReadChartLimits(folder);
-    const ChartUnits units = options.inch ? ChartUnits::Inch : ChartUnits::Metric;
     // Numbers in the user's notation, as the window shows them.
-    const ChartPage page{options.letter, options.portrait, units, ReadUserDecimalSeparator(), options.a3,
-                         options.compact};
-
-    // The tools charted, by name; every tool asked for must be among them. The picks
-    // the window refuses are said, with where their entries stand, once per chart.
-    std::set<std::string> found;
-    size_t tools = 0, pages = 0;
-    std::vector<std::string> refused;
-    bool counted = false;
-    const auto count = [&](const ChartTool& tool) {
-        ++tools;
-        if (!counted)
-            for (std::string& line : RefusedPicks(tool))
-                refused.push_back(std::move(line));
-        found.insert(tool.name);
-        // Measured until the chart is known to be too long: the rest need not be.
-        if (options.format == SheetOptions::Format::Pdf && pages <= kMaxChartPages)
-            pages += ChartPdfPages(tool, page);
-    };
-    const auto missingTool = [&]() -> std::optional<std::string> {
-        for (const std::string& name : options.tools)
-            if (!found.count(name)) return "no tool named '" + name + "' in '" + folder + "'";
-        return std::nullopt;
-    };
-    // The chart is drawn, never shown: no display is needed, over SSH or in CI. Its
-    // pages are measured with the fonts they are drawn in.
-    std::optional<QGuiApplication> qt;
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    if (options.format == SheetOptions::Format::Pdf) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QuietQtMessages);
-        qt.emplace(qtArgc, qtArgv);
-    }
-    // A PDF is measured first, without drawing: a chart no printer takes is refused
-    // before any time goes into drawing it.
-    if (options.format == SheetOptions::Format::Pdf) {
-        VisitChartTools(folder, options.tools, limits, count);
-        counted = true;
-        if (const auto missing = missingTool()) return Fail(*missing);
-        if (pages > kMaxChartPages)
-            return Fail("the chart would take more than the " + std::to_string(kMaxChartPages) +
-                        " pages it prints at once; chart fewer tools with --tool");
-    }
+    const ChartPage page{options.letter, options.portrait, options.inch ? ChartUnits::Inch : ChartUnits::Metric,
+                         ReadUserDecimalSeparator(), options.a3, options.compact};
     if (!SpindleLimitsUsable(limits))
         std::fprintf(stderr, "feedwright-sheet: %s\n",
                      EscapeForTerminal(FindMachineFile(folder) +
@@ -109,44 +125,29 @@ int main(int argc, char** argv) {
                                        "cell is marked against these limits")
                          .c_str());
 
-    const auto SayRefused = [&] {
-        for (const std::string& line : refused)
-            std::fprintf(stderr, "%s\n", EscapeForTerminal(line).c_str());
-    };
-
+    Tally tally;
     std::string error;
     if (options.format == SheetOptions::Format::Csv) {
-        // Written a tool at a time: the memory of one tool, whatever the library.
-        WholeFile target(options.output);
-        if (!target.Open(error)) return Fail(error);
-        std::ostringstream csv;
-        WriteChartCsvHeader(units, csv);
-        bool written = true;
-        VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) {
-            count(tool);
-            WriteChartCsvRows(tool, units, csv);
-            written = written && WriteAll(target.Descriptor(), csv.view(), error);
-            csv.str({});
-        });
-        if (!written || !WriteAll(target.Descriptor(), csv.view(), error)) return Fail(error);
-        if (const auto missing = missingTool()) return Fail(*missing);
-        SayRefused();
-        if (!target.Commit(error)) return Fail(error);
+        error = WriteCsv(options, folder, limits, page, tally);
     } else {
-        ChartPdf pdf(options.output, page, limits);
-        error = pdf.Begin();
-        if (!error.empty()) return Fail(error);
-        VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); });
-        SayRefused();
-        error = pdf.Finish();
-        if (!error.empty()) return Fail(error);
+        // The chart is drawn, never shown: no display is needed, over SSH or in CI. Its
+        // pages are measured with the fonts they are drawn in.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietQtMessages);
+        int qtArgc = 1;
+        char* qtArgv[] = {argv[0], nullptr};
+        const QGuiApplication qt(qtArgc, qtArgv);
+        error = WritePdf(options, folder, limits, page, tally);
     }
-    std::printf("%s\n", EscapeForTerminal(std::to_string(tools) +
-                                          (tools == 1 ? " tool" : " tools") +
+    if (!error.empty()) return Fail(error);
+    // The picks the window refuses, with where their entries stand.
+    for (const std::string& line : tally.refused)
+        std::fprintf(stderr, "%s\n", EscapeForTerminal(line).c_str());
+    const size_t errors = tally.refused.size();
+    std::printf("%s\n", EscapeForTerminal(std::to_string(tally.tools) + (tally.tools == 1 ? " tool" : " tools") +
                                           " charted in " + options.output +
-                                          (refused.empty() ? std::string()
-                                                           : " (" + std::to_string(refused.size()) +
-                                                                 (refused.size() == 1 ? " error)" : " errors)")))
+                                          (errors ? " (" + std::to_string(errors) + (errors == 1 ? " error)" : " errors)")
+                                                  : ""))
                             .c_str());
-    return FinishOutput("feedwright-sheet", refused.empty() ? 0 : 1);
+    return FinishOutput("feedwright-sheet", errors ? 1 : 0);
 }
