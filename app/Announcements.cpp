@@ -18,8 +18,9 @@ struct Named {
 } // namespace
 
 std::string MainWindow::ResultsSentence() const {
-    return "spindle speed " + spindleSpeedField->Text() + " per minute, cutting speed " + cuttingSpeedField->Text() +
-           " metres per minute, table feed " + tableFeedField->Text() + " millimetres per minute";
+    return "spindle speed " + spindleSpeedField->Text() + " per minute, cutting speed " +
+           cuttingSpeedField->Text() + " metres per minute, table feed " + tableFeedField->Text() +
+           " millimetres per minute";
 }
 
 // A key that changed nothing (an arrow, Shift, a digit typed and taken back) leaves the
@@ -45,28 +46,30 @@ void MainWindow::AnnouncePick() {
     heardResults_ = ResultsSentence();
     std::string what = toolList->CurrentItem();
     if (!materialList->CurrentItem().empty()) what += ", " + materialList->CurrentItem();
-    announcer->Announce(what + ": " + teethField->Text() + " teeth, diameter " + diameterField->Text() +
-                            ", feed per tooth " + feedPerToothField->Text() + "; " + heardResults_);
+    announcer->Announce(what + ": " + teethField->Text() + " teeth, diameter " +
+                        diameterField->Text() + ", feed per tooth " + feedPerToothField->Text() +
+                        "; " + heardResults_);
 }
 
 void MainWindow::AnnounceMode() {
     if (!announcer) return;
     announcer->Announce(fixedCuttingSpeedOption->Checked()
-                                ? "holding the cutting speed: a new diameter moves the spindle speed"
-                                : "holding the spindle speed: a new diameter moves the cutting speed");
+                            ? "holding the cutting speed: a new diameter moves the spindle speed"
+                            : "holding the spindle speed: a new diameter moves the cutting speed");
 }
 
 void MainWindow::AnnounceStart() {
     if (!announcer) return;
-    heardResults_ = ResultsSentence(); // heard with the start: the next key that keeps them is quiet
+    heardResults_ =
+        ResultsSentence(); // heard with the start: the next key that keeps them is quiet
     const std::string folder = WorkingDirectory();
     if (toolFiles.empty()) {
         announcer->Announce("No tools: no tool file in " + folder +
-                                ". A tool file is a *.ini file with a Name in section [DATA].");
+                            ". A tool file is a *.ini file with a Name in section [DATA].");
         return;
     }
-    const std::string found =
-        std::to_string(toolFiles.size()) + (toolFiles.size() == 1 ? " tool in " : " tools in ") + folder;
+    const std::string found = std::to_string(toolFiles.size()) +
+                              (toolFiles.size() == 1 ? " tool in " : " tools in ") + folder;
     // The first tool is picked at start-up: its pick is said after the count.
     const QString pick = announcer->Pending();
     announcer->Announce(found + (pick.isEmpty() ? std::string(".") : ". " + pick.toStdString()));
@@ -77,8 +80,9 @@ void MainWindow::AnnounceStart() {
 // else the numbers are too large to compute with.
 void MainWindow::AnnounceFailure() {
     if (!announcer || picking_) return;
-    const Named vc{cuttingSpeedField, "the cutting speed"}, d{diameterField, "the diameter"}, n{spindleSpeedField, "the spindle speed"},
-        z{teethField, "the number of teeth"}, fz{feedPerToothField, "the feed per tooth"}, vf{tableFeedField, "the table feed"};
+    const Named vc{cuttingSpeedField, "the cutting speed"}, d{diameterField, "the diameter"},
+        n{spindleSpeedField, "the spindle speed"}, z{teethField, "the number of teeth"},
+        fz{feedPerToothField, "the feed per tooth"}, vf{tableFeedField, "the table feed"};
     const char* result = "";
     std::vector<Named> inputs, divisors;
     switch (computing_) {
@@ -108,11 +112,13 @@ void MainWindow::AnnounceFailure() {
     bool found = false;
     for (const Named& input : inputs)
         if (!found && !TryStrToFloat(input.field->Text(), DecimalSeparator(), value)) {
-            why = std::string(input.name) + (input.field->Text().empty() ? " is empty" : " is not a number");
+            why = std::string(input.name) +
+                  (input.field->Text().empty() ? " is empty" : " is not a number");
             found = true;
         }
     for (const Named& divisor : divisors)
-        if (!found && TryStrToFloat(divisor.field->Text(), DecimalSeparator(), value) && value == 0) {
+        if (!found && TryStrToFloat(divisor.field->Text(), DecimalSeparator(), value) &&
+            value == 0) {
             why = std::string(divisor.name) + " is 0";
             found = true;
         }

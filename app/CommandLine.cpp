@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <netdb.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <string_view>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -85,8 +85,9 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
                               const std::string& sampleLibrary) {
     StartOptions options;
     if (!args.empty()) options.qtArgs.push_back(args[0]);
-    const CommandLine line = ReadCommandLine(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()),
-                                             kOptions, SingleDash::LongOptions);
+    const CommandLine line =
+        ReadCommandLine(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()),
+                        kOptions, SingleDash::LongOptions);
     if (!line.error.empty()) return Ended(StartAction::Fail, line.error);
     if (line.Has("help")) return Ended(StartAction::Help);
     if (line.Has("version")) return Ended(StartAction::Version);
@@ -104,7 +105,8 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
     import = import || !options.sources.empty();
     if (import && print) return Ended(StartAction::Fail, "--import and --print are one at a time");
     if (print && !options.sources.empty())
-        return Ended(StartAction::Fail, "--print prints a folder's chart: '" + options.sources[0] + "' is a file");
+        return Ended(StartAction::Fail,
+                     "--print prints a folder's chart: '" + options.sources[0] + "' is a file");
     if (import) {
         // Into the library the menu opens, made when missing; a folder given is taken as is.
         options.action = StartAction::Import;
@@ -120,7 +122,8 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::s
     } else if (!folders.empty()) {
         options.folder = folders[0];
         if (!IsDirectory(options.folder))
-            return Ended(StartAction::Fail, "'" + options.folder + "' is neither a folder nor a file");
+            return Ended(StartAction::Fail,
+                         "'" + options.folder + "' is neither a folder nor a file");
     }
     return options;
 }
@@ -137,7 +140,8 @@ bool SocketAnswers(const std::string& path, bool abstractName = false) {
     std::memcpy(address.sun_path + offset, path.data(), path.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
     const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
     ::close(fd);
     return answered;
@@ -147,7 +151,8 @@ bool TcpAnswers(const std::string& host, int port) {
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+        return false;
     bool answered = false;
     for (addrinfo* a = found; a && !answered; a = a->ai_next) {
         const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
@@ -171,7 +176,8 @@ std::string XProblem(const std::string& display) {
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
         number.size() > 5)
         return unanswered;
-    if (!host.empty() && host[0] == '/') return SocketAnswers(display) || SocketAnswers(host) ? "" : unanswered;
+    if (!host.empty() && host[0] == '/')
+        return SocketAnswers(display) || SocketAnswers(host) ? "" : unanswered;
     if (host.empty() || host == "unix") {
         const std::string socket = "/tmp/.X11-unix/X" + number;
         return SocketAnswers(socket) || SocketAnswers(socket, true) ? "" : unanswered;
@@ -204,9 +210,9 @@ std::string DisplayProblem(const std::vector<std::string>& qtArgs, const Display
     size_t start = 0;
     while (start <= platforms.size()) {
         const size_t end = std::min(platforms.find(';', start), platforms.size());
-        const std::string platform = platforms.substr(start, platforms.find(':', start) < end
-                                                                 ? platforms.find(':', start) - start
-                                                                 : end - start);
+        const std::string platform = platforms.substr(
+            start,
+            platforms.find(':', start) < end ? platforms.find(':', start) - start : end - start);
         start = end + 1;
         if (platform == "xcb")
             problem = XProblem(display);

@@ -1,8 +1,8 @@
 // Cut-type display: the engagement values of the current cut type.
 #include "app/MainWindow.h"
 
-#include "tools/ToolFile.h"
 #include "tools/TStringList.h"
+#include "tools/ToolFile.h"
 
 // Shows the engagement of the current cut type, as the tool file writes it. No event
 // of the window runs it; the cut-type frame is hidden.

@@ -131,12 +131,13 @@ void DesktopImport::ChooseFiles() {
 void DesktopImport::Confirm() {
     const ImportOutput trial = RunImporter(Arguments(true));
     if (trial.status != 0) {
-        Report("Nothing was imported: " + Summary(trial.text).toStdString(), trial.text, Outcome::Failed);
+        Report("Nothing was imported: " + Summary(trial.text).toStdString(), trial.text,
+               Outcome::Failed);
         return;
     }
     QDialog* dialog = TextDialog("ImportConfirmation", QStringLiteral("Import tool libraries"),
-                                 Question(Summary(trial.text)), QStringLiteral("What will be written"),
-                                 trial.text);
+                                 Question(Summary(trial.text)),
+                                 QStringLiteral("What will be written"), trial.text);
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
     buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -155,18 +156,22 @@ void DesktopImport::Write() {
     if (run.status != 0)
         Report("Nothing was imported: " + summary, run.text, Outcome::Failed);
     else
-        Report(Sentence(QString::fromStdString(summary)).toStdString(), run.text, Outcome::Imported);
+        Report(Sentence(QString::fromStdString(summary)).toStdString(), run.text,
+               Outcome::Imported);
 }
 
 void DesktopImport::Report(const std::string& heading, const std::string& text, Outcome outcome) {
-    QDialog* dialog = TextDialog("ImportReport", QStringLiteral("Import report"),
-                                 QString::fromStdString(heading), QStringLiteral("Import report"), text);
-    dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->addButton(QDialogButtonBox::Close);
+    QDialog* dialog =
+        TextDialog("ImportReport", QStringLiteral("Import report"), QString::fromStdString(heading),
+                   QStringLiteral("Import report"), text);
+    dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))
+        ->addButton(QDialogButtonBox::Close);
     QObject::connect(dialog, &QDialog::finished, [this, outcome](int) { done_(outcome); });
     dialog->open();
 }
 
-DesktopImport::Outcome RunDesktopImport(std::vector<std::string> sources, const std::string& folder) {
+DesktopImport::Outcome RunDesktopImport(std::vector<std::string> sources,
+                                        const std::string& folder) {
     DesktopImport flow(std::move(sources), folder);
     QEventLoop loop;
     DesktopImport::Outcome outcome = DesktopImport::Outcome::Cancelled;

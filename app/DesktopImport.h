@@ -43,4 +43,5 @@ class DesktopImport {
 };
 
 // The whole flow, waited for in an event loop: what main runs for --import.
-DesktopImport::Outcome RunDesktopImport(std::vector<std::string> sources, const std::string& folder);
+DesktopImport::Outcome RunDesktopImport(std::vector<std::string> sources,
+                                        const std::string& folder);

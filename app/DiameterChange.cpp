@@ -10,7 +10,7 @@ void MainWindow::diameterEdited(TObject*) {
         // Nothing is computed, and nothing beeps: only a screen reader hears why the
         // fields stay as they were.
         SayFailure(fixedCuttingSpeedOption->Checked() ? "no spindle speed: the diameter is 0"
-                                                : "no cutting speed: the diameter is 0");
+                                                      : "no cutting speed: the diameter is 0");
         return;
     }
     if (fixedCuttingSpeedOption->Checked())

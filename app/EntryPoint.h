@@ -9,9 +9,9 @@
 
 #include "platform/TApplication.h"
 
-// The start-up steps before the message loop: set the application's title, create the main window into `form` (the window's windowCreated runs and loads
-// the tool library of the working directory). What construction throws passes on, with
-// `form` reset to null.
+// The start-up steps before the message loop: set the application's title, create the main window
+// into `form` (the window's windowCreated runs and loads the tool library of the working
+// directory). What construction throws passes on, with `form` reset to null.
 template <class Form> void CreateMainWindow(TApplication& application, Form*& form) {
     application.SetTitle("Feedwright");
     application.CreateForm(form);

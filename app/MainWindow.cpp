@@ -71,7 +71,8 @@ struct Builder {
     // A drop-down list; with a caption, screen readers announce what it chooses
     // ("Material, Aluminium cast AlSi7") rather than the current item alone.
     TComboBox* List(QWidget* parent, const char* name, int left, int top, int width,
-                    const char* text, TLabel* caption = nullptr, const char* spoken = nullptr) const {
+                    const char* text, TLabel* caption = nullptr,
+                    const char* spoken = nullptr) const {
         auto* box = Place<TComboBox>(parent, name, left, top, width, 21);
         box->SetText(text);
         if (caption) Label(caption, box->Widget(), spoken);
@@ -109,24 +110,30 @@ void MainWindow::LoadLayout() {
     teethCaption = layout.Caption(this, "Label5", 208, 56, "Number of teeth");
     diameterCaption = layout.Caption(this, "Label6", 208, 16, "Diameter (mm)");
     feedPerToothCaption = layout.Caption(this, "Label4", 208, 96, "Feed per tooth (mm)");
-    spindleSpeedField = layout.NumberField(this, "E_nRPM", 8, 32, 57, "3000", spindleSpeedCaption, "Spindle speed n, per minute");
+    spindleSpeedField = layout.NumberField(this, "E_nRPM", 8, 32, 57, "3000", spindleSpeedCaption,
+                                           "Spindle speed n, per minute");
     cuttingSpeedField = layout.NumberField(this, "E_VC", 8, 72, 57, "200", cuttingSpeedCaption,
-                              "Cutting speed vc, metres per minute");
+                                           "Cutting speed vc, metres per minute");
     tableFeedField = layout.NumberField(this, "E_VF", 8, 112, 57, "100", tableFeedCaption,
-                              "Table feed vf, millimetres per minute");
-    teethField = layout.NumberField(this, "E_Z", 208, 72, 49, "4", teethCaption, "Number of teeth z");
-    diameterField = layout.NumberField(this, "E_Dia", 208, 32, 49, "10", diameterCaption, "Diameter D, millimetres");
+                                        "Table feed vf, millimetres per minute");
+    teethField =
+        layout.NumberField(this, "E_Z", 208, 72, 49, "4", teethCaption, "Number of teeth z");
+    diameterField = layout.NumberField(this, "E_Dia", 208, 32, 49, "10", diameterCaption,
+                                       "Diameter D, millimetres");
     // Written in the user's notation, so that a user whose separator is "." does not
     // start with a field that fails to read.
-    feedPerToothField = layout.NumberField(this, "E_FZ", 208, 112, 49, FixDecimalSeparator("0,01"), feedPerToothCaption,
-                              "Feed per tooth fz, millimetres");
+    feedPerToothField = layout.NumberField(this, "E_FZ", 208, 112, 49, FixDecimalSeparator("0,01"),
+                                           feedPerToothCaption, "Feed per tooth fz, millimetres");
     fixedCuttingSpeedOption =
         layout.Option<TRadioButton>(this, "RadioButton4", 72, 72, 113, "Fixed Cutting Speed");
     fixedCuttingSpeedOption->SetChecked(true);
-    fixedSpindleSpeedOption = layout.Option<TRadioButton>(this, "RadioButton5", 72, 32, 73, "Fixed RPM");
+    fixedSpindleSpeedOption =
+        layout.Option<TRadioButton>(this, "RadioButton5", 72, 32, 73, "Fixed RPM");
     // The pair says what a new diameter leaves alone; heard without the layout around it.
-    fixedCuttingSpeedOption->Widget().setAccessibleName("Hold the cutting speed: a new diameter moves the spindle speed");
-    fixedSpindleSpeedOption->Widget().setAccessibleName("Hold the spindle speed: a new diameter moves the cutting speed");
+    fixedCuttingSpeedOption->Widget().setAccessibleName(
+        "Hold the cutting speed: a new diameter moves the spindle speed");
+    fixedSpindleSpeedOption->Widget().setAccessibleName(
+        "Hold the spindle speed: a new diameter moves the cutting speed");
     stayOnTopBox = layout.Option<TCheckBox>(this, "CheckBox1", 8, 0, 73, "Stay on top");
     stayOnTopBox->Widget().setFocusPolicy(Qt::ClickFocus);
     discoverToolsButton = layout.Place<TButton>(this, "Button1", 112, 32, 75, 25);
@@ -138,11 +145,12 @@ void MainWindow::LoadLayout() {
     toolCaption = layout.Caption(&toolFrame->Widget(), "L_Tool", 8, 16, "Tool Name");
     sizeCaption = layout.Caption(&toolFrame->Widget(), "L_Size", 8, 96, "Size");
     toolTeethLabel = layout.Caption(&toolFrame->Widget(), "L_Teeth", 80, 16, "L_Teeth");
-    materialList = layout.List(&toolFrame->Widget(), "CB_Material", 8, 72, 305, "Select Tool", materialCaption,
-                              "Work material");
-    toolList = layout.List(&toolFrame->Widget(), "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name", toolCaption, "Tool");
+    materialList = layout.List(&toolFrame->Widget(), "CB_Material", 8, 72, 305, "Select Tool",
+                               materialCaption, "Work material");
+    toolList = layout.List(&toolFrame->Widget(), "CB_Tool_Name", 8, 32, 305, "CB_Tool_Name",
+                           toolCaption, "Tool");
     sizeList = layout.List(&toolFrame->Widget(), "CB_Size", 8, 112, 81, "Select Tool", sizeCaption,
-                          "Size, diameter in millimetres");
+                           "Size, diameter in millimetres");
     cutTypeFrame = layout.Place<TGroupBox>(this, "GroupBox1", 144, 144, 185, 105);
     cutTypeFrame->Widget().setTitle("Cut Type");
     cutTypeFrame->Widget().hide();
@@ -155,19 +163,30 @@ void MainWindow::LoadLayout() {
     announcer = new Announcer(*this);
 
     // Tab order; the checked radio button is its group's stop.
-    QWidget* order[] = {&fixedCuttingSpeedOption->Widget(), &spindleSpeedField->Widget(), &cuttingSpeedField->Widget(),
-                        &tableFeedField->Widget(), &diameterField->Widget(), &teethField->Widget(), &feedPerToothField->Widget(),
-                        &fixedSpindleSpeedOption->Widget(), &discoverToolsButton->Widget(),
-                        &toolList->Widget(), &materialList->Widget(), &sizeList->Widget(),
-                        &cutTypeList->Widget(), &limitValuesBox->Widget()};
+    QWidget* order[] = {&fixedCuttingSpeedOption->Widget(),
+                        &spindleSpeedField->Widget(),
+                        &cuttingSpeedField->Widget(),
+                        &tableFeedField->Widget(),
+                        &diameterField->Widget(),
+                        &teethField->Widget(),
+                        &feedPerToothField->Widget(),
+                        &fixedSpindleSpeedOption->Widget(),
+                        &discoverToolsButton->Widget(),
+                        &toolList->Widget(),
+                        &materialList->Widget(),
+                        &sizeList->Widget(),
+                        &cutTypeList->Widget(),
+                        &limitValuesBox->Widget()};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     OnCreate = Bind(this, &MainWindow::windowCreated);
-    for (TEdit* field : {spindleSpeedField, cuttingSpeedField, tableFeedField, diameterField, feedPerToothField})
+    for (TEdit* field :
+         {spindleSpeedField, cuttingSpeedField, tableFeedField, diameterField, feedPerToothField})
         field->OnKeyPress = Bind(this, &MainWindow::numberFieldKeyPressed);
     teethField->OnKeyPress = Bind(this, &MainWindow::teethKeyPressed);
-    for (TEdit* field : {spindleSpeedField, cuttingSpeedField, tableFeedField, teethField, diameterField, feedPerToothField})
+    for (TEdit* field : {spindleSpeedField, cuttingSpeedField, tableFeedField, teethField,
+                         diameterField, feedPerToothField})
         field->OnKeyUp = Bind(this, &MainWindow::numberFieldKeyReleased);
     diameterField->OnChange = Bind(this, &MainWindow::diameterEdited);
     spindleSpeedField->OnChange = Bind(this, &MainWindow::spindleSpeedEdited);

@@ -2,11 +2,10 @@
 // lists that fill them from tool files, and the machine's spindle-speed limits.
 //
 // The field texts are the calculator's only state. Handlers read the fields they need,
-// compute, and write texts back; writing diameterField or spindleSpeedField runs its change handler before
-// the write returns, and SendKeyUp() re-runs the key-release recalculation for a field.
-// Each handler lives in a file of this folder named by what it does (see the README's
-// layout table); the number text, the formulas and the tool files below them are the
-// Qt-free core.
+// compute, and write texts back; writing diameterField or spindleSpeedField runs its change handler
+// before the write returns, and SendKeyUp() re-runs the key-release recalculation for a field. Each
+// handler lives in a file of this folder named by what it does (see the README's layout table); the
+// number text, the formulas and the tool files below them are the Qt-free core.
 #pragma once
 
 #include "platform/Announcer.h"
@@ -111,8 +110,9 @@ class MainWindow : public TForm {
     void WriteNumber(TEdit* field, long double value, int decimals);
     void ComputeSpindleSpeed(); // cuttingSpeedField, diameterField -> spindleSpeedField
     void ComputeCuttingSpeed(); // diameterField, spindleSpeedField -> cuttingSpeedField
-    void ComputeTableFeed();    // feedPerToothField, teethField, spindleSpeedField -> tableFeedField
-    void ComputeFeedPerTooth(); // tableFeedField, spindleSpeedField, teethField -> feedPerToothField
+    void ComputeTableFeed(); // feedPerToothField, teethField, spindleSpeedField -> tableFeedField
+    void
+    ComputeFeedPerTooth(); // tableFeedField, spindleSpeedField, teethField -> feedPerToothField
     // What is being computed, for saying why it could not be: set by each Compute*.
     enum class Result { None, SpindleSpeed, CuttingSpeed, TableFeed, FeedPerTooth };
     Result computing_ = Result::None;

@@ -14,9 +14,14 @@ void MainWindow::spindleSpeedEdited(TObject*) {
     // A machine file with MIN_RPM above MAX_RPM holds no speed below MIN_RPM: the two
     // limits would swap the speed back and forth for ever; the upper one wins.
     switch (PlaceAgainstLimits(n, minRpm, maxRpm)) {
-    case SpeedPlace::AboveMax: ApplySpindleSpeedLimit(maxRpm); break;
-    case SpeedPlace::BelowMin: ApplySpindleSpeedLimit(minRpm); break;
-    case SpeedPlace::Within: break;
+    case SpeedPlace::AboveMax:
+        ApplySpindleSpeedLimit(maxRpm);
+        break;
+    case SpeedPlace::BelowMin:
+        ApplySpindleSpeedLimit(minRpm);
+        break;
+    case SpeedPlace::Within:
+        break;
     }
 }
 

@@ -4,15 +4,16 @@
 
 #include "numeric/NumberText.h"
 #include "platform/TApplication.h"
-#include "tools/ToolFile.h"
 #include "tools/TStringList.h"
+#include "tools/ToolFile.h"
 
 #include <exception>
 
 std::string MainWindow::CurrentToolFile() const {
     const int index = toolList->ItemIndex();
-    return index >= 0 && static_cast<size_t>(index) < toolFiles.size() ? toolFiles[static_cast<size_t>(index)]
-                                                                        : std::string();
+    return index >= 0 && static_cast<size_t>(index) < toolFiles.size()
+               ? toolFiles[static_cast<size_t>(index)]
+               : std::string();
 }
 
 // A pick writes a field the way typing ends: the formulas live in the key-release

@@ -3,7 +3,8 @@
 
 void MainWindow::stayOnTopClicked(TObject*) {
     SetFormStyle(stayOnTopBox->Checked() ? fsStayOnTop : fsNormal);
-    if (announcer) announcer->Announce(stayOnTopBox->Checked() ? "stay on top on" : "stay on top off");
+    if (announcer)
+        announcer->Announce(stayOnTopBox->Checked() ? "stay on top on" : "stay on top off");
 }
 
 void MainWindow::toggleStayOnTop() {

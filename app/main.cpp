@@ -2,8 +2,8 @@
 #include "app/CommandLine.h"
 #include "app/DesktopImport.h"
 #include "app/EntryPoint.h"
-#include "app/PrintChart.h"
 #include "app/MainWindow.h"
+#include "app/PrintChart.h"
 #include "app/WindowIcon.h"
 #include "gui/UserLocale.h"
 #include "tools/Options.h"
@@ -27,7 +27,8 @@ int Print(const std::string& text) {
 // with an abort while it makes the application object. Meanwhile that end is this
 // program's own: the no-display message and status 1. Other messages go on as before.
 QtMessageHandler qtMessages = nullptr;
-void EndOnRefusedDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void EndOnRefusedDisplay(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
     if (type != QtFatalMsg) {
         if (qtMessages) qtMessages(type, context, message);
         return;
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(qtMessages);
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     GiveWindowIcon();
-    if (options.action == StartAction::Print) return PrintChartWithPreview(".", ReadUserDecimalSeparator());
+    if (options.action == StartAction::Print)
+        return PrintChartWithPreview(".", ReadUserDecimalSeparator());
     if (options.action == StartAction::Import) {
         // The window opens on the library only once something was imported into it.
         switch (RunDesktopImport(options.sources, options.folder)) {

@@ -37,7 +37,8 @@ void BM_TypeDigitInCuttingSpeed(benchmark::State& state) {
         }
         QTest::keyClick(&vc->Widget(), Qt::Key_0); // filter, insert, key release: both formulas
     }
-    if (mainWindow->spindleSpeedField->Widget().text() != "6366,20") state.SkipWithError("unexpected spindle speed");
+    if (mainWindow->spindleSpeedField->Widget().text() != "6366,20")
+        state.SkipWithError("unexpected spindle speed");
 }
 BENCHMARK(BM_TypeDigitInCuttingSpeed)->Unit(benchmark::kMicrosecond);
 

@@ -17,7 +17,8 @@ std::string InchSize(long double millimetres) {
         const long inches = numerator / denominator;
         const long rest = numerator % denominator;
         std::string text = inches ? std::to_string(inches) : "";
-        if (rest) text += (inches ? " " : "") + std::to_string(rest) + "/" + std::to_string(denominator);
+        if (rest)
+            text += (inches ? " " : "") + std::to_string(rest) + "/" + std::to_string(denominator);
         return text + "\"";
     }
     return FloatToStrF(millimetres / kMillimetresPerInch, 18, 3, '.') + "\"";

@@ -13,7 +13,8 @@ using namespace tool_file;
 
 namespace {
 
-bool IsSectionOf(std::string_view name, const std::string_view* begin, const std::string_view* end) {
+bool IsSectionOf(std::string_view name, const std::string_view* begin,
+                 const std::string_view* end) {
     return std::any_of(begin, end, [&](std::string_view n) { return EqualIgnoringCase(name, n); });
 }
 
@@ -65,9 +66,11 @@ std::string JoinItems(const std::vector<std::string>& items) {
 
 // What the window does with a line of a section that holds no "=".
 std::string WhatIgnoringDoes(std::string_view section) {
-    if (EqualIgnoringCase(section, kMaterialsSection)) return "the window does not list this material";
+    if (EqualIgnoringCase(section, kMaterialsSection))
+        return "the window does not list this material";
     if (EqualIgnoringCase(section, kFeedTableSection)) return "the window does not list this size";
-    if (EqualIgnoringCase(section, kCutTypeSection)) return "the window does not list this cut type";
+    if (EqualIgnoringCase(section, kCutTypeSection))
+        return "the window does not list this cut type";
     return "the line is ignored";
 }
 
@@ -99,23 +102,21 @@ void CheckStructure(const IniDocument& doc, bool machineFile, FileFindings& out)
         if (first != &s) {
             out.AddOfKind("sections given again", doc.LineOf(s.name), Severity::Warning,
                           "section " + Bracketed(s.name) + " is given again (first at line " +
-                              std::to_string(doc.LineOf(first->name)) +
-                              "); only the first counts");
+                              std::to_string(doc.LineOf(first->name)) + "); only the first counts");
             continue;
         }
         for (const IniDocument::Entry& e : s.entries) {
             const IniDocument::Entry* firstKey = doc.FindEntry(s, e.key);
             if (firstKey && firstKey != &e)
-                out.AddOfKind("keys given again", doc.LineOf(e.key), Severity::Warning,
-                              Bracketed(s.name) + " " + Shown(e.key) +
-                                  " is given again (first at line " +
-                                  std::to_string(doc.LineOf(firstKey->key)) +
-                                  "); only the first counts");
+                out.AddOfKind(
+                    "keys given again", doc.LineOf(e.key), Severity::Warning,
+                    Bracketed(s.name) + " " + Shown(e.key) + " is given again (first at line " +
+                        std::to_string(doc.LineOf(firstKey->key)) + "); only the first counts");
         }
         for (const std::string_view line : s.linesWithoutValue)
             out.AddOfKind("lines without \"=\"", doc.LineOf(line), Severity::Warning,
-                          Bracketed(s.name) + " line " + Quoted(line) + " has no \"=\": " +
-                              WhatIgnoringDoes(s.name));
+                          Bracketed(s.name) + " line " + Quoted(line) +
+                              " has no \"=\": " + WhatIgnoringDoes(s.name));
     }
 }
 
@@ -153,8 +154,8 @@ void ReportMissingList(const IniDocument& doc, std::string_view section, const c
                 "section " + Bracketed(typo->name) + " is never read (did you mean " +
                     Bracketed(section) + "?), so the tool has no " + what + ": " + consequence);
     else
-        out.Add(doc.FindSection(section) ? doc.LineOf(doc.FindSection(section)->name) : 0,
-                severity, "no " + std::string(what) + " in " + Bracketed(section) + ": " + consequence);
+        out.Add(doc.FindSection(section) ? doc.LineOf(doc.FindSection(section)->name) : 0, severity,
+                "no " + std::string(what) + " in " + Bracketed(section) + ": " + consequence);
 }
 
 void CheckLists(const IniDocument& doc, const ToolFileModel& tool, FileFindings& out) {
@@ -222,8 +223,8 @@ const IniDocument::Section* MisspeltSection(const IniDocument& doc, std::string_
     return nullptr;
 }
 
-void CheckToolFileText(const std::string& bytes, const IniDocument& doc,
-                       const ToolFileModel& tool, bool machineFile, FileFindings& out) {
+void CheckToolFileText(const std::string& bytes, const IniDocument& doc, const ToolFileModel& tool,
+                       bool machineFile, FileFindings& out) {
     CheckEncoding(bytes, out);
     if (machineFile)
         out.Add(0, Severity::Warning,
@@ -259,10 +260,10 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
     const MachineLimits limits = ReadMachineLimits(ini);
     const IniDocument::Section* parameters = doc.FindSection(kParametersSection);
     if (!parameters) {
-        std::string message = doc.Sections().empty() && bytes.find_first_not_of(" \t\r\n") ==
-                                                             std::string::npos
-                                  ? "the machine file is empty"
-                                  : "the machine file has no [PARAMETERS] section";
+        std::string message =
+            doc.Sections().empty() && bytes.find_first_not_of(" \t\r\n") == std::string::npos
+                ? "the machine file is empty"
+                : "the machine file has no [PARAMETERS] section";
         int line = 0;
         for (const IniDocument::Section& s : doc.Sections())
             if (EditDistance(s.name, kParametersSection) <= 3) {
@@ -277,8 +278,8 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
     const struct {
         std::string_view key;
         const MachineLimits::Limit& limit;
-    } keys[] = {{kMaxRpmKey, limits.maxRpm}, {kMinRpmKey, limits.minRpm},
-                {kMaxFeedKey, limits.maxFeed}};
+    } keys[] = {
+        {kMaxRpmKey, limits.maxRpm}, {kMinRpmKey, limits.minRpm}, {kMaxFeedKey, limits.maxFeed}};
     for (const auto& [key, limit] : keys) {
         if (limit.origin == MachineLimits::Origin::Unreadable)
             out.Add(limit.line, Severity::Warning,
@@ -297,7 +298,8 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
                 break;
             }
     }
-    const auto unusable = [&](const MachineLimits::Limit& limit, std::string_view key, const char* what) {
+    const auto unusable = [&](const MachineLimits::Limit& limit, std::string_view key,
+                              const char* what) {
         out.Add(limit.line, Severity::Warning,
                 "[PARAMETERS] " + std::string(key) + " " + std::to_string(limit.value) + " is " +
                     what + ": no machine runs so, and no pick is checked against the limits");

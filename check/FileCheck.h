@@ -13,8 +13,8 @@
 // Everything about the tool file `bytes` (read as `doc`, modelled as `tool`) that does
 // not need a pick. `machineFile`: the file is also the folder's machine file, whose
 // [PARAMETERS] the window reads.
-void CheckToolFileText(const std::string& bytes, const IniDocument& doc,
-                       const ToolFileModel& tool, bool machineFile, FileFindings& out);
+void CheckToolFileText(const std::string& bytes, const IniDocument& doc, const ToolFileModel& tool,
+                       bool machineFile, FileFindings& out);
 
 // Reads the machine file at `path` as the window does and reports its mistakes.
 MachineLimits CheckMachineFile(const std::string& path, FileFindings& out);

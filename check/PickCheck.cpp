@@ -18,8 +18,8 @@ namespace {
 struct SizeRead {
     const Size* size;
     SizeStep step;
-    std::vector<FeedStep> feeds;           // by column - 1
-    std::vector<unsigned char> reported;   // per column: a finding about its feed was made
+    std::vector<FeedStep> feeds;         // by column - 1
+    std::vector<unsigned char> reported; // per column: a finding about its feed was made
 };
 
 // "the default material \"1.0,1\"" or "[Materials] Steel"
@@ -95,11 +95,13 @@ std::vector<SizeRead> ReadSizes(const ToolFileModel& tool, FileFindings& out) {
         if (!size.repeated) {
             const std::string what = "[Feed Table] " + Shown(size.key) + ": ";
             if (read.step.fault == SizeStep::Fault::NotADiameter)
-                out.Add(size.line, Severity::Error, what + "size " + Quoted(size.key) + " is not a diameter in mm");
+                out.Add(size.line, Severity::Error,
+                        what + "size " + Quoted(size.key) + " is not a diameter in mm");
             else if (read.step.fault == SizeStep::Fault::ZeroDiameter)
                 out.Add(size.line, Severity::Error, what + "a diameter of 0 divides by zero");
             else if (read.step.diameter < 0)
-                out.Add(size.line, Severity::Warning, what + "a diameter below 0 gives spindle speeds below 0");
+                out.Add(size.line, Severity::Warning,
+                        what + "a diameter below 0 gives spindle speeds below 0");
         }
         sizes.push_back(std::move(read));
     }
@@ -107,14 +109,16 @@ std::vector<SizeRead> ReadSizes(const ToolFileModel& tool, FileFindings& out) {
 }
 
 // What is wrong with a material's entry itself.
-void ReportEntry(const Material& material, const MaterialStep& m, const std::string& what, FileFindings& out) {
+void ReportEntry(const Material& material, const MaterialStep& m, const std::string& what,
+                 FileFindings& out) {
     using Fault = MaterialStep::Fault;
     switch (m.fault) {
     case Fault::None:
         if (m.vc <= 0)
             out.Add(material.line, Severity::Warning,
                     what + ": cutting speed " + Quoted(material.items[0]) +
-                        " is not above 0: every size gives a spindle speed and table feed of 0 or below");
+                        " is not above 0: every size gives a spindle speed and table feed of 0 or "
+                        "below");
         break;
     case Fault::Empty:
     case Fault::NoFeedColumn:
@@ -122,8 +126,8 @@ void ReportEntry(const Material& material, const MaterialStep& m, const std::str
                 what + ": " +
                     (m.fault == Fault::Empty ? "no cutting speed and no feed column"
                                              : "no feed column after the cutting speed") +
-                    " (the window shows \"List index out of bounds (" + std::to_string(material.items.size()) +
-                    ")\")");
+                    " (the window shows \"List index out of bounds (" +
+                    std::to_string(material.items.size()) + ")\")");
         break;
     case Fault::CuttingSpeed:
         out.Add(material.line, Severity::Error,
@@ -135,7 +139,8 @@ void ReportEntry(const Material& material, const MaterialStep& m, const std::str
                 what + ": feed column " + Quoted(material.items[1]) + " is not a whole number");
         break;
     case Fault::FeedColumnBelowOne:
-        out.Add(material.line, Severity::Error, what + ": feed column " + std::to_string(m.column) + " is below 1");
+        out.Add(material.line, Severity::Error,
+                what + ": feed column " + std::to_string(m.column) + " is below 1");
         break;
     }
 }
@@ -155,27 +160,29 @@ bool PickSize(const MaterialStep& m, const Teeth& z, SizeRead& size, const std::
               const MachineLimits& limits, MaterialPicks& picks, FileFindings& out) {
     const Size& listed = *size.size;
     const auto column = static_cast<size_t>(m.column) - 1;
-    const FeedStep f =
-        column < size.feeds.size() ? size.feeds[column] : FeedStep{FeedStep::Fault::ColumnBeyondList, 0};
+    const FeedStep f = column < size.feeds.size() ? size.feeds[column]
+                                                  : FeedStep{FeedStep::Fault::ColumnBeyondList, 0};
     if (f.fault == FeedStep::Fault::ColumnBeyondList) {
         if (!listed.repeated) picks.beyond.push_back(&listed);
         return true;
     }
     const bool sayOnce = !listed.repeated && !size.reported[column];
-    const std::string feedWords = "[Feed Table] " + Shown(listed.key) + ": feed " + std::to_string(m.column) + " ";
+    const std::string feedWords =
+        "[Feed Table] " + Shown(listed.key) + ": feed " + std::to_string(m.column) + " ";
     if (f.fault == FeedStep::Fault::NotANumber) {
         if (sayOnce) {
             size.reported[column] = 1;
             out.Add(listed.line, Severity::Error,
-                    feedWords + Quoted(listed.feeds[column]) + " is not a number with the point as decimal mark");
+                    feedWords + Quoted(listed.feeds[column]) +
+                        " is not a number with the point as decimal mark");
         }
         return true;
     }
     if (f.fz <= 0 && sayOnce) {
         size.reported[column] = 1;
         out.Add(listed.line, Severity::Warning,
-                feedWords + Quoted(listed.feeds[column]) + " is not above 0: picking it with " + what +
-                    " gives a table feed of 0 or below");
+                feedWords + Quoted(listed.feeds[column]) + " is not above 0: picking it with " +
+                    what + " gives a table feed of 0 or below");
     }
     if (!z.readable || size.step.fault != SizeStep::Fault::None) return true;
     const PickResult pick = PickSteps(z, m, size.step, f, limits);
@@ -191,7 +198,8 @@ bool PickSize(const MaterialStep& m, const Teeth& z, SizeRead& size, const std::
         Observe(picks.aboveMax, &listed, SpindleSpeed(m.vc, d), true);
     else if (pick.place == SpeedPlace::BelowMin && positive)
         Observe(picks.belowMin, &listed, SpindleSpeed(m.vc, d), false);
-    if (pick.shownFeedAbove && positive && f.fz > 0) Observe(picks.aboveMaxFeed, &listed, pick.vf, true);
+    if (pick.shownFeedAbove && positive && f.fz > 0)
+        Observe(picks.aboveMaxFeed, &listed, pick.vf, true);
     return false;
 }
 
@@ -202,16 +210,18 @@ void ReportPicks(const Material& material, const MaterialStep& m, const std::str
     if (!picks.beyond.empty()) {
         std::string message = what + ": feed column " + std::to_string(m.column) + ", but ";
         if (picks.beyond.size() == 1)
-            message += "size " + Shown(picks.beyond[0]->key) + " (line " + std::to_string(picks.beyond[0]->line) +
-                       ") has " + Counted(picks.beyond[0]->feeds.size(), "feed", "feeds");
+            message += "size " + Shown(picks.beyond[0]->key) + " (line " +
+                       std::to_string(picks.beyond[0]->line) + ") has " +
+                       Counted(picks.beyond[0]->feeds.size(), "feed", "feeds");
         else
             message += SizesWords(picks.beyond) + " have fewer feeds";
         out.Add(material.line, Severity::Error, message);
     }
     if (!picks.failed.empty())
         out.Add(material.line, Severity::Error,
-                what + " with " + SizesWords(picks.failed) + ": the spindle speed or table feed cannot be computed (" +
-                    *picks.failure + ")");
+                what + " with " + SizesWords(picks.failed) +
+                    ": the spindle speed or table feed cannot be computed (" + *picks.failure +
+                    ")");
     ReportLimit(what, material.line, picks.aboveMax, true, limits.maxRpm, out);
     ReportLimit(what, material.line, picks.belowMin, false, limits.minRpm, out);
     ReportFeedLimit(what, material.line, picks.aboveMaxFeed, limits.maxFeed, out);

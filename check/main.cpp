@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
     // A report that did not reach its reader must not pass for a clean one.
-    return FinishOutput("feedwright-check",
-                        RunCheck(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr));
+    return FinishOutput(
+        "feedwright-check",
+        RunCheck(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr));
 }

@@ -29,7 +29,8 @@ void CheckReadsBack(const PlannedFile& file) {
     for (size_t i = 0; i < model.materials.size(); ++i) {
         const auto& m = draft.materials[i];
         if (model.materials[i].repeated) Fail("no material name is given twice");
-        if (model.materials[i].name != FitName(m.name, "Material")) Fail("a material's name reads back");
+        if (model.materials[i].name != FitName(m.name, "Material"))
+            Fail("a material's name reads back");
         const std::string vc = m.vcText.empty() ? ToolFileNumber(m.vc) : m.vcText;
         if (model.materials[i].entry != vc + "," + std::to_string(m.column))
             Fail("a material's cutting speed and column read back");
@@ -37,8 +38,10 @@ void CheckReadsBack(const PlannedFile& file) {
     if (model.sizes.size() != draft.sizes.size()) Fail("every size reads back");
     for (size_t i = 0; i < model.sizes.size(); ++i) {
         if (model.sizes[i].repeated) Fail("no diameter is given twice");
-        if (model.sizes[i].key != ToolFileNumber(draft.sizes[i].diameter)) Fail("a size reads back");
-        if (model.sizes[i].feeds.size() != draft.sizes[i].feeds.size()) Fail("every feed reads back");
+        if (model.sizes[i].key != ToolFileNumber(draft.sizes[i].diameter))
+            Fail("a size reads back");
+        if (model.sizes[i].feeds.size() != draft.sizes[i].feeds.size())
+            Fail("every feed reads back");
     }
 }
 
@@ -59,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         library = ReadCsvTable("in.csv", bytes);
         break;
     default: {
-        static const std::string path = "/tmp/feedwright-import-fuzz-" + std::to_string(::getpid()) + ".vtdb";
+        static const std::string path =
+            "/tmp/feedwright-import-fuzz-" + std::to_string(::getpid()) + ".vtdb";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         library = ReadVectricDatabase("in.vtdb", path);
     }

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The fields of one record starting at `at`; moves `at` past it and counts the lines.
 // False for a quote left open.
 bool NextRecord(std::string_view text, size_t& at, char delimiter, std::vector<std::string>& fields,
@@ -76,7 +75,8 @@ const std::array<std::vector<std::string_view>, kColumns> kNames = {{
 size_t LineCount(std::string_view text) {
     size_t lines = 1;
     for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
     return lines;
 }
 
@@ -106,13 +106,15 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
     size_t at = 0;
     int line = 1;
     std::vector<std::string> fields;
-    if (!NextRecord(text, at, delimiter, fields, line)) return fail("has a quote that is never closed");
+    if (!NextRecord(text, at, delimiter, fields, line))
+        return fail("has a quote that is never closed");
     std::array<int, kColumns> index;
     index.fill(-1);
     for (size_t i = 0; i < fields.size(); ++i)
         for (int c = 0; c < kColumns; ++c)
             for (std::string_view name : kNames[static_cast<size_t>(c)])
-                if (EqualIgnoringCase(Trimmed(fields[i]), name) && index[static_cast<size_t>(c)] < 0)
+                if (EqualIgnoringCase(Trimmed(fields[i]), name) &&
+                    index[static_cast<size_t>(c)] < 0)
                     index[static_cast<size_t>(c)] = static_cast<int>(i);
     for (int c = 0; c < kColumns; ++c)
         if (index[static_cast<size_t>(c)] < 0)
@@ -138,7 +140,8 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
         const auto field = [&](Column c) { return Trimmed(fields[static_cast<size_t>(index[c])]); };
         const auto number = [&](Column c, long double& value) {
             std::string t = field(c);
-            if (delimiter == ';' && t.find(',') != std::string::npos && t.find('.') == std::string::npos) {
+            if (delimiter == ';' && t.find(',') != std::string::npos &&
+                t.find('.') == std::string::npos) {
                 t[t.find(',')] = '.';
                 decimalComma = true;
             }
@@ -155,8 +158,9 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
             continue;
         }
         if (field(kTool).empty() || field(kMaterial).empty()) {
-            library.AddOfKind("rows without tool or material",
-                              {file, rowLine, Severity::Error, "has no tool or no material: row skipped"});
+            library.AddOfKind(
+                "rows without tool or material",
+                {file, rowLine, Severity::Error, "has no tool or no material: row skipped"});
             continue;
         }
         if (++rows > kMaxSourcePresets) return fail(TooManyPresets());
@@ -171,8 +175,7 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
             tool.flutes = static_cast<int>(teeth);
             byToolAndSize[key] = library.tools.size();
             library.tools.push_back(std::move(tool));
-            if (library.tools.size() > kMaxSourceTools)
-                return fail(TooManyTools());
+            if (library.tools.size() > kMaxSourceTools) return fail(TooManyTools());
         }
         SourceTool& tool = library.tools[byToolAndSize[key]];
         SourcePreset preset;
@@ -180,8 +183,9 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
         try {
             SetFromCuttingData(preset, vc, fz, diameter, tool.flutes);
         } catch (const Exception&) { // numbers beyond what a formula takes
-            library.AddOfKind("rows with bad numbers", {file, rowLine, Severity::Error,
-                                                        "its numbers are too large to compute with: row skipped"});
+            library.AddOfKind("rows with bad numbers",
+                              {file, rowLine, Severity::Error,
+                               "its numbers are too large to compute with: row skipped"});
             continue;
         }
         tool.presets.push_back(std::move(preset));

@@ -30,14 +30,16 @@ bool NamesDiameter(std::string token, long double diameterMm, bool inch, bool& b
     for (const std::string prefix : {"\xC3\x98", "\xE2\x8C\x80", "D", "d", "\xC3\xB8"})
         if (token.rfind(prefix, 0) == 0) token = token.substr(prefix.size());
     for (const std::string suffix : {"mm", "MM", "in", "\"", "''", "in."})
-        if (token.size() > suffix.size() && token.compare(token.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (token.size() > suffix.size() &&
+            token.compare(token.size() - suffix.size(), suffix.size(), suffix) == 0)
             token = token.substr(0, token.size() - suffix.size());
     bare = token == original;
     long double value = 0;
     const size_t slash = token.find('/');
     if (slash != std::string::npos) {
         long double a = 0, b = 0;
-        if (!TryStrToFloat(token.substr(0, slash), '.', a) || !TryStrToFloat(token.substr(slash + 1), '.', b) || b == 0)
+        if (!TryStrToFloat(token.substr(0, slash), '.', a) ||
+            !TryStrToFloat(token.substr(slash + 1), '.', b) || b == 0)
             return false;
         value = a / b;
     } else if (!TryStrToFloat(token, '.', value) && !TryStrToFloat(token, ',', value)) {
@@ -61,7 +63,9 @@ std::string ProductLine(const SourceTool& tool) {
         }
     }
     if (!token.empty()) tokens.push_back(std::move(token));
-    const auto unitAlone = [](const std::string& t) { return t == "mm" || t == "in" || t == "\"" || t == "inch"; };
+    const auto unitAlone = [](const std::string& t) {
+        return t == "mm" || t == "in" || t == "\"" || t == "inch";
+    };
     std::string line;
     for (size_t i = 0; i < tokens.size(); ++i) {
         bool bare = false;
@@ -100,8 +104,7 @@ class UniqueNames {
   public:
     bool Take(const std::string& name) { return taken_.insert(FoldedCase(name)).second; }
     // The first free `numbered(n)`, n = 2, 3, ...
-    template <class Numbered>
-    std::string Number(const std::string& base, Numbered numbered) {
+    template <class Numbered> std::string Number(const std::string& base, Numbered numbered) {
         int& next = next_[FoldedCase(base)];
         next = std::max(next, 2);
         std::string name;
@@ -127,7 +130,8 @@ std::vector<std::string> MaterialNames(const SourceTool& tool) {
             const bool named = !p.name.empty() && !EqualIgnoringCase(p.name, p.material);
             name = named ? FitName(p.material + " (" + p.name + ")", "Default") : std::string();
             if (name.empty() || !unique.Take(name))
-                name = unique.Number(base, [&](int n) { return FitWithSuffix(base, " " + std::to_string(n)); });
+                name = unique.Number(
+                    base, [&](int n) { return FitWithSuffix(base, " " + std::to_string(n)); });
         }
         names.push_back(name);
     }
@@ -137,11 +141,12 @@ std::vector<std::string> MaterialNames(const SourceTool& tool) {
 struct Family {
     std::string name;
     int flutes;
-    std::vector<std::string> materials; // in order; column = index + 1
+    std::vector<std::string> materials;              // in order; column = index + 1
     std::unordered_map<std::string, size_t> columns; // material name -> index
-    std::vector<long double> speeds;    // by material
-    std::unordered_set<std::string> diameters; // as written
-    std::vector<std::pair<const SourceTool*, std::vector<std::string>>> members; // with material names
+    std::vector<long double> speeds;                 // by material
+    std::unordered_set<std::string> diameters;       // as written
+    std::vector<std::pair<const SourceTool*, std::vector<std::string>>>
+        members; // with material names
 };
 
 // A diameter as its source writes it: "6 mm", or for an inch source 1/4".
@@ -174,8 +179,7 @@ long double ReadBack(const std::string& text) {
 
 // The shortest text of `value`, from 6 significant digits up, that `reproduces`; "" when
 // none up to 17 does.
-template <class Reproduces>
-std::string ExactText(long double value, Reproduces reproduces) {
+template <class Reproduces> std::string ExactText(long double value, Reproduces reproduces) {
     for (int digits = 6; digits <= 17; ++digits) {
         const std::string text = ToolFileNumber(value, digits);
         try {
@@ -189,8 +193,8 @@ std::string ExactText(long double value, Reproduces reproduces) {
 
 // The material's cutting speed written so that the window, picking this tool's size,
 // shows the preset's spindle speed. False where no text does.
-bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool, const SourcePreset& preset,
-                int teeth) {
+bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool,
+                const SourcePreset& preset, int teeth) {
     const long double d = ReadBack(ToolFileNumber(tool.diameter));
     const std::string want = ResultText(preset.n);
     material.vcText = ExactText(CuttingSpeed(d, preset.n), [&](long double vc) {
@@ -206,7 +210,8 @@ bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool, const
 bool ExactFeed(const ToolFileDraft::Material& material, ToolFileDraft::Size& size, size_t m,
                const SourceTool& tool, const SourcePreset& preset, int teeth) {
     const long double d = ReadBack(ToolFileNumber(tool.diameter));
-    const long double vc = material.vcText.empty() ? ReadBack(ToolFileNumber(material.vc)) : material.vc;
+    const long double vc =
+        material.vcText.empty() ? ReadBack(ToolFileNumber(material.vc)) : material.vc;
     try {
         const long double n = ComputeSpeeds(vc, d, teeth, 0).n;
         const std::string want = ResultText(preset.vf);
@@ -236,8 +241,8 @@ bool Fits(const Family& family, const SourceTool& tool, const std::vector<std::s
 std::string SafeFileName(const std::string& name) {
     std::string safe;
     for (const char c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '_' || c == '.';
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '.';
         if (keep)
             safe += FoldCase(c);
         else if (!safe.empty() && safe.back() != '-')
@@ -277,8 +282,8 @@ std::vector<Group> GroupByProductLine(const std::vector<SourceTool>& tools) {
     for (const SourceTool& tool : tools) {
         const std::string line = ProductLine(tool);
         const std::string key = FoldedCase(tool.type) + "\n" + std::to_string(tool.flutes) + "\n" +
-                                FoldedCase(tool.toolMaterial) + "\n" + FoldedCase(tool.vendor) + "\n" +
-                                FoldedCase(line) + "\n" + (tool.inch ? "in" : "mm");
+                                FoldedCase(tool.toolMaterial) + "\n" + FoldedCase(tool.vendor) +
+                                "\n" + FoldedCase(line) + "\n" + (tool.inch ? "in" : "mm");
         const auto [it, isNew] = keys.emplace(key, groups.size());
         if (isNew) groups.push_back({line, {}});
         groups[it->second].tools.push_back(&tool);
@@ -290,10 +295,12 @@ std::vector<Group> GroupByProductLine(const std::vector<SourceTool>& tools) {
 // "Acme Flat 3-flute".
 std::string BaseName(const Group& group) {
     const SourceTool& first = *group.tools.front();
-    std::string base =
-        FitName(Join({first.vendor, group.productLine.empty() ? first.type : group.productLine}, " "), "Tool");
+    std::string base = FitName(
+        Join({first.vendor, group.productLine.empty() ? first.type : group.productLine}, " "),
+        "Tool");
     const std::string folded = FoldedCase(base);
-    if (folded.find("flute") == std::string::npos && folded.find(std::to_string(first.flutes) + "fl") == std::string::npos)
+    if (folded.find("flute") == std::string::npos &&
+        folded.find(std::to_string(first.flutes) + "fl") == std::string::npos)
         base += " " + std::to_string(first.flutes) + "-flute";
     if (first.inch) base += " (inch)";
     return base;
@@ -304,8 +311,9 @@ std::string BaseName(const Group& group) {
 // the families of its set of materials alone, and the last kTriedFamilies of them, so a
 // line of thousands of tools that share no speeds stays linear.
 std::vector<Family> FormFamilies(Group& group) {
-    std::stable_sort(group.tools.begin(), group.tools.end(),
-                     [](const SourceTool* a, const SourceTool* b) { return a->diameter < b->diameter; });
+    std::stable_sort(
+        group.tools.begin(), group.tools.end(),
+        [](const SourceTool* a, const SourceTool* b) { return a->diameter < b->diameter; });
     std::vector<Family> families;
     std::map<std::vector<std::string>, std::vector<size_t>> byMaterials;
     for (const SourceTool* tool : group.tools) {
@@ -317,7 +325,8 @@ std::vector<Family> FormFamilies(Group& group) {
         Family* family = nullptr;
         for (size_t c = candidates.size() > kTriedFamilies ? candidates.size() - kTriedFamilies : 0;
              c < candidates.size() && !family; ++c)
-            if (Fits(families[candidates[c]], *tool, names, diameter)) family = &families[candidates[c]];
+            if (Fits(families[candidates[c]], *tool, names, diameter))
+                family = &families[candidates[c]];
         if (!family) {
             candidates.push_back(families.size());
             family = &families.emplace_back();
@@ -345,11 +354,14 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
     std::set<std::string> sources;
     for (const auto& [tool, names] : family.members)
         sources.insert(tool->file);
-    draft.comments.push_back("Imported by feedwright-import from " + Join({sources.begin(), sources.end()}, ", "));
+    draft.comments.push_back("Imported by feedwright-import from " +
+                             Join({sources.begin(), sources.end()}, ", "));
     if (!first.type.empty()) draft.comments.push_back("type: " + first.type);
-    if (!first.toolMaterial.empty()) draft.comments.push_back("tool material: " + first.toolMaterial);
+    if (!first.toolMaterial.empty())
+        draft.comments.push_back("tool material: " + first.toolMaterial);
     for (size_t m = 0; m < family.materials.size(); ++m)
-        draft.materials.push_back({family.materials[m], family.speeds[m], static_cast<int>(m + 1), {}});
+        draft.materials.push_back(
+            {family.materials[m], family.speeds[m], static_cast<int>(m + 1), {}});
     // One size: each material's cutting speed is that of one preset, written with the
     // digits that give back the source's spindle speed.
     std::vector<bool> exactSpeed(family.materials.size(), false);
@@ -358,14 +370,16 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
         for (size_t p = 0; p < tool->presets.size(); ++p)
             if (tool->presets[p].fromSpeeds) {
                 const size_t m = family.columns.at(names[p]);
-                exactSpeed[m] = ExactSpeed(draft.materials[m], *tool, tool->presets[p], family.flutes);
+                exactSpeed[m] =
+                    ExactSpeed(draft.materials[m], *tool, tool->presets[p], family.flutes);
             }
     }
     for (const auto& [tool, names] : family.members) {
-        ToolFileDraft::Size size{tool->diameter, std::vector<long double>(family.materials.size()), {}};
-        size.comments.push_back((tool->where.empty() ? "line " + std::to_string(tool->line) : tool->where) +
-                                (tool->number ? ", T" + std::to_string(tool->number) : "") + ": " +
-                                tool->description);
+        ToolFileDraft::Size size{
+            tool->diameter, std::vector<long double>(family.materials.size()), {}};
+        size.comments.push_back(
+            (tool->where.empty() ? "line " + std::to_string(tool->line) : tool->where) +
+            (tool->number ? ", T" + std::to_string(tool->number) : "") + ": " + tool->description);
         if (tool->inch) size.comments.push_back("size " + InchSize(tool->diameter));
         if (!tool->kept.empty()) size.comments.push_back("kept: " + tool->kept);
         size.feedTexts.resize(family.materials.size());
@@ -373,10 +387,11 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
             const SourcePreset& preset = tool->presets[p];
             const size_t m = family.columns.at(names[p]);
             size.feeds[m] = preset.fz;
-            const bool exactVf =
-                preset.fromSpeeds && ExactFeed(draft.materials[m], size, m, *tool, preset, family.flutes);
+            const bool exactVf = preset.fromSpeeds && ExactFeed(draft.materials[m], size, m, *tool,
+                                                                preset, family.flutes);
             if (!preset.kept.empty()) size.comments.push_back(names[p] + ": " + preset.kept);
-            file.picks.push_back({tool, &preset, names[p], tool->diameter, exactSpeed[m] && preset.fromSpeeds, exactVf});
+            file.picks.push_back({tool, &preset, names[p], tool->diameter,
+                                  exactSpeed[m] && preset.fromSpeeds, exactVf});
         }
         draft.sizes.push_back(std::move(size));
         file.tools.push_back(tool);
@@ -409,7 +424,8 @@ class Names {
         int& n = next_[FoldedCase(name)];
         n = std::max(n, 2);
         for (;; ++n)
-            if (const std::string counted = FitWithSuffix(name, " (" + std::to_string(n) + ")"); Take(counted))
+            if (const std::string counted = FitWithSuffix(name, " (" + std::to_string(n) + ")");
+                Take(counted))
                 return counted;
     }
 
@@ -418,7 +434,8 @@ class Names {
         const std::string fileName = SafeFileName(name);
         if (fileNames_.Take(fileName)) return fileName;
         const std::string stem = fileName.substr(0, fileName.size() - 4);
-        return fileNames_.Number(stem, [&](int n) { return stem + "-" + std::to_string(n) + ".ini"; });
+        return fileNames_.Number(stem,
+                                 [&](int n) { return stem + "-" + std::to_string(n) + ".ini"; });
     }
 
   private:
@@ -432,15 +449,16 @@ class Names {
         return toolNames_.Take(name);
     }
 
-    UniqueNames toolNames_;  // as the tool list shows them
-    UniqueNames fileNames_;  // never the machine file's
+    UniqueNames toolNames_;                     // as the tool list shows them
+    UniqueNames fileNames_;                     // never the machine file's
     std::unordered_map<std::string, int> next_; // by folded name: the next number to try
     std::unordered_multimap<std::string, std::string> presentNames_; // folded name -> its file
 };
 
 } // namespace
 
-std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools, std::vector<Finding>& findings,
+std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
+                                       std::vector<Finding>& findings,
                                        const std::vector<PresentTool>& present) {
     std::vector<PlannedFile> files;
     Names names(present);
@@ -450,11 +468,13 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools, std
         const std::string base = BaseName(group);
         if (families.size() > 1)
             findings.push_back({first.file, first.line, Severity::Note,
-                                "\"" + base + "\" is split into " + std::to_string(families.size()) +
+                                "\"" + base + "\" is split into " +
+                                    std::to_string(families.size()) +
                                     " tool files: its tools use different cutting speeds for the "
                                     "same material, other materials, or one diameter twice"});
         for (const Family& family : families) {
-            PlannedFile file = DraftFile(family, first, names.ToolName(FamilyName(base, family, first.inch), family));
+            PlannedFile file = DraftFile(
+                family, first, names.ToolName(FamilyName(base, family, first.inch), family));
             file.fileName = names.FileName(file.draft.name);
             files.push_back(std::move(file));
         }

@@ -45,7 +45,8 @@ struct PresentTool {
 // again: replaced with --force, an error without). A name taken gets what tells the tool
 // apart, its T number where it has one, else a number. The plan points into `tools`,
 // which must outlive it.
-std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools, std::vector<Finding>& findings,
+std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
+                                       std::vector<Finding>& findings,
                                        const std::vector<PresentTool>& present = {});
 std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Finding>&,
                                        const std::vector<PresentTool>& = {}) = delete;

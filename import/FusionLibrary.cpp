@@ -44,8 +44,10 @@ bool IsJsonNumber(std::string_view token) {
         return i - from;
     };
     if (i < token.size() && token[i] == '-') ++i;
-    if (i < token.size() && token[i] == '0') ++i;
-    else if (digits() == 0) return false;
+    if (i < token.size() && token[i] == '0')
+        ++i;
+    else if (digits() == 0)
+        return false;
     if (i < token.size() && token[i] == '.' && (++i, digits() == 0)) return false;
     if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
         ++i;
@@ -147,10 +149,12 @@ std::string Decimal(double value) {
     char text[64];
     // Whole numbers (feeds of 300 mm/min) are most of them, and the quickest to write.
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+        const auto [end, error] =
+            std::to_chars(text, text + sizeof text, static_cast<long long>(value));
         return std::string(text, end);
     }
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
     return error == std::errc() ? std::string(text, end) : std::string("?");
 }
 
@@ -183,8 +187,7 @@ struct RawTool {
 
 // Calls `take(key, value)` for each field of `object`, keys compared as written (a key
 // spelt with escapes is no key this reader knows).
-template <class Take>
-simdjson::error_code Fields(od::object object, Take take) {
+template <class Take> simdjson::error_code Fields(od::object object, Take take) {
     for (auto result : object) {
         od::field field;
         if (auto e = std::move(result).get(field)) return e;
@@ -195,27 +198,42 @@ simdjson::error_code Fields(od::object object, Take take) {
 
 simdjson::error_code ReadPreset(od::object object, RawPreset& p) {
     return Fields(object, [&](od::raw_json_string key, od::value value) -> simdjson::error_code {
-        if (key == "name") return Text(value, p.name);
-        else if (key == "n") return Number(value, p.n);
-        else if (key == "v_f") return Number(value, p.vf);
-        else if (key == "v_c") return Number(value, p.vc);
-        else if (key == "f_z") return Number(value, p.fz);
-        else if (key == "tool-coolant") return Text(value, p.coolant);
-        else if (key == "v_f_plunge") return Number(value, p.plunge);
-        else if (key == "v_f_ramp") return Number(value, p.ramp);
-        else if (key == "v_f_leadIn") return Number(value, p.leadIn);
-        else if (key == "v_f_leadOut") return Number(value, p.leadOut);
-        else if (key == "stepdown") return Number(value, p.stepdown);
-        else if (key == "stepover") return Number(value, p.stepover);
+        if (key == "name")
+            return Text(value, p.name);
+        else if (key == "n")
+            return Number(value, p.n);
+        else if (key == "v_f")
+            return Number(value, p.vf);
+        else if (key == "v_c")
+            return Number(value, p.vc);
+        else if (key == "f_z")
+            return Number(value, p.fz);
+        else if (key == "tool-coolant")
+            return Text(value, p.coolant);
+        else if (key == "v_f_plunge")
+            return Number(value, p.plunge);
+        else if (key == "v_f_ramp")
+            return Number(value, p.ramp);
+        else if (key == "v_f_leadIn")
+            return Number(value, p.leadIn);
+        else if (key == "v_f_leadOut")
+            return Number(value, p.leadOut);
+        else if (key == "stepdown")
+            return Number(value, p.stepdown);
+        else if (key == "stepover")
+            return Number(value, p.stepover);
         else if (key == "material") {
             od::object material;
             bool isObject = false;
             if (auto e = Object(value, material, isObject); e || !isObject) return e;
-            return Fields(material, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-                if (k == "query") return Text(v, p.query);
-                else if (k == "category") return Text(v, p.category);
-                return Validate(v);
-            });
+            return Fields(material,
+                          [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
+                              if (k == "query")
+                                  return Text(v, p.query);
+                              else if (k == "category")
+                                  return Text(v, p.category);
+                              return Validate(v);
+                          });
         }
         return Validate(value);
     });
@@ -223,11 +241,16 @@ simdjson::error_code ReadPreset(od::object object, RawPreset& p) {
 
 simdjson::error_code ReadTool(od::object object, RawTool& t) {
     return Fields(object, [&](od::raw_json_string key, od::value value) -> simdjson::error_code {
-        if (key == "type") return Text(value, t.type);
-        else if (key == "unit") return Text(value, t.unit);
-        else if (key == "description") return Text(value, t.description);
-        else if (key == "vendor") return Text(value, t.vendor);
-        else if (key == "product-id") return Text(value, t.productId);
+        if (key == "type")
+            return Text(value, t.type);
+        else if (key == "unit")
+            return Text(value, t.unit);
+        else if (key == "description")
+            return Text(value, t.description);
+        else if (key == "vendor")
+            return Text(value, t.vendor);
+        else if (key == "product-id")
+            return Text(value, t.productId);
         else if (key == "post-process") {
             od::object post;
             bool isObject = false;
@@ -236,22 +259,30 @@ simdjson::error_code ReadTool(od::object object, RawTool& t) {
                 if (k == "number") return Number(v, t.number);
                 return Validate(v);
             });
-        }
-        else if (key == "BMC") return Text(value, t.material);
+        } else if (key == "BMC")
+            return Text(value, t.material);
         else if (key == "geometry") {
             od::object geometry;
             bool isObject = false;
             if (auto e = Object(value, geometry, isObject); e || !isObject) return e;
-            return Fields(geometry, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-                if (k == "DC") return Number(v, t.diameter);
-                else if (k == "NOF") return Number(v, t.flutes);
-                else if (k == "LCF") return Number(v, t.fluteLength);
-                else if (k == "OAL") return Number(v, t.overallLength);
-                else if (k == "SFDM") return Number(v, t.shank);
-                else if (k == "RE") return Number(v, t.cornerRadius);
-                else if (k == "LB") return Number(v, t.bodyLength);
-                return Validate(v);
-            });
+            return Fields(geometry,
+                          [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
+                              if (k == "DC")
+                                  return Number(v, t.diameter);
+                              else if (k == "NOF")
+                                  return Number(v, t.flutes);
+                              else if (k == "LCF")
+                                  return Number(v, t.fluteLength);
+                              else if (k == "OAL")
+                                  return Number(v, t.overallLength);
+                              else if (k == "SFDM")
+                                  return Number(v, t.shank);
+                              else if (k == "RE")
+                                  return Number(v, t.cornerRadius);
+                              else if (k == "LB")
+                                  return Number(v, t.bodyLength);
+                              return Validate(v);
+                          });
         } else if (key == "start-values") {
             od::object start;
             bool isObject = false;
@@ -296,7 +327,8 @@ simdjson::error_code ReadTool(od::object object, RawTool& t) {
 }
 
 // The raw tool as a source tool, metric; `why` says why it is left out.
-bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<std::string>& warnings) {
+bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
+            std::vector<std::string>& warnings) {
     tool.type = raw.type;
     tool.description = raw.description;
     tool.vendor = raw.vendor;
@@ -307,7 +339,8 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<
     tool.inch = raw.unit == "inches";
     const long double scale = tool.inch ? kMillimetresPerInch : 1;
     if (!IsMillingType(tool.type)) {
-        why = tool.type.empty() ? std::string("has no type") : "is a " + tool.type + ", not a milling cutter";
+        why = tool.type.empty() ? std::string("has no type")
+                                : "is a " + tool.type + ", not a milling cutter";
         return false;
     }
     tool.diameter = raw.diameter * scale;
@@ -325,8 +358,11 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<
     }
     tool.flutes = static_cast<int>(raw.flutes);
     const char* unit = tool.inch ? " in" : " mm";
-    for (const auto& [key, v] : {std::pair{"LCF", raw.fluteLength}, {"OAL", raw.overallLength},
-                                 {"SFDM", raw.shank}, {"RE", raw.cornerRadius}, {"LB", raw.bodyLength}})
+    for (const auto& [key, v] : {std::pair{"LCF", raw.fluteLength},
+                                 {"OAL", raw.overallLength},
+                                 {"SFDM", raw.shank},
+                                 {"RE", raw.cornerRadius},
+                                 {"LB", raw.bodyLength}})
         if (v > 0) Keep(tool.kept, std::string(key) + " " + Decimal(v) + unit);
     if (!tool.productId.empty()) Keep(tool.kept, "product id " + tool.productId);
     if (raw.presetsOverCap) {
@@ -355,7 +391,8 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<
             } else if (vc > 0 && fz > 0) {
                 SetFromCuttingData(preset, vc, fz, tool.diameter, tool.flutes);
             } else {
-                warnings.push_back("preset " + preset.material + " has neither spindle speed and feed nor "
+                warnings.push_back("preset " + preset.material +
+                                   " has neither spindle speed and feed nor "
                                    "cutting speed and feed per tooth: skipped");
                 continue;
             }
@@ -363,14 +400,18 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why, std::vector<
             warnings.push_back("preset " + preset.material + " has numbers out of range: skipped");
             continue;
         }
-        if (!std::isfinite(static_cast<double>(preset.vc)) || !std::isfinite(static_cast<double>(preset.fz)) ||
-            !std::isfinite(static_cast<double>(preset.n)) || !std::isfinite(static_cast<double>(preset.vf))) {
+        if (!std::isfinite(static_cast<double>(preset.vc)) ||
+            !std::isfinite(static_cast<double>(preset.fz)) ||
+            !std::isfinite(static_cast<double>(preset.n)) ||
+            !std::isfinite(static_cast<double>(preset.vf))) {
             warnings.push_back("preset " + preset.material + " has numbers out of range: skipped");
             continue;
         }
         const char* rate = tool.inch ? " in/min" : " mm/min";
-        for (const auto& [what, v] : {std::pair{"plunge", p.plunge}, {"ramp", p.ramp},
-                                      {"lead-in", p.leadIn}, {"lead-out", p.leadOut}})
+        for (const auto& [what, v] : {std::pair{"plunge", p.plunge},
+                                      {"ramp", p.ramp},
+                                      {"lead-in", p.leadIn},
+                                      {"lead-out", p.leadOut}})
             if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + rate);
         for (const auto& [what, v] : {std::pair{"stepdown", p.stepdown}, {"stepover", p.stepover}})
             if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + unit);
@@ -391,7 +432,8 @@ void AddTool(const std::string& file, int index, const RawTool& raw, SourceLibra
     std::string why;
     std::vector<std::string> warnings;
     const bool ok = ToTool(raw, tool, why, warnings);
-    const std::string named = tool.where + (raw.description.empty() ? "" : " \"" + raw.description + "\"");
+    const std::string named =
+        tool.where + (raw.description.empty() ? "" : " \"" + raw.description + "\"");
     for (const std::string& w : warnings)
         out.AddOfKind("presets skipped", {file, 0, Severity::Warning, named + ": " + w});
     if (ok)
@@ -442,8 +484,7 @@ std::string ReadLibrary(const std::string& file, od::document& doc, SourceLibrar
             const size_t before = out.tools.size();
             AddTool(file, index, raw, out);
             if (out.tools.size() == before) continue;
-            if (out.tools.size() > kMaxSourceTools)
-                return TooManyTools();
+            if (out.tools.size() > kMaxSourceTools) return TooManyTools();
             if ((presets += out.tools.back().presets.size()) > kMaxSourcePresets)
                 return TooManyPresets();
         }
@@ -468,14 +509,18 @@ JsonShape MeasureJson(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') inString = true;
         shape.tokens += c == ',' || c == ':' || c == '[' || c == '{';
-        if (c == '[' || c == '{') shape.depth = std::max(shape.depth, ++depth);
-        else if ((c == ']' || c == '}') && depth > 0) --depth;
+        if (c == '[' || c == '{')
+            shape.depth = std::max(shape.depth, ++depth);
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
     }
     return shape;
 }
@@ -493,7 +538,8 @@ SourceLibrary ReadFusionJson(const std::string& file, const std::string& whole) 
         return library.Unreadable(file, "holds more than " + std::to_string(kMaxJsonTokens) +
                                             " JSON values, more than the importer reads");
     if (shape.depth > kMaxDepth)
-        return library.Unreadable(file, "is nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return library.Unreadable(file,
+                                  "is nested deeper than " + std::to_string(kMaxDepth) + " levels");
     // The parser reads a little past the end: use the string's own spare room when it has
     // it (ReadSource leaves it), else a padded copy.
     simdjson::padded_string copy;

@@ -1,27 +1,27 @@
 #include "import/ImportCommand.h"
 
 #include "check/ToolCheck.h"
+#include "check/Wording.h"
 #include "import/Families.h"
 #include "import/Verification.h"
-#include "check/Wording.h"
+#include "numeric/NumberText.h"
 #include "tools/AsciiCase.h"
 #include "tools/Options.h"
 #include "tools/SafeText.h"
-#include "numeric/NumberText.h"
 #include "tools/TIniFile.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 #include "tools/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <algorithm>
 #include <optional>
-#include <tuple>
-#include <unordered_set>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -30,11 +30,13 @@ constexpr Option kOptions[] = {
     {0, "force", nullptr, "write over tool files of the same name"},
     {0, "dry-run", nullptr, "print what would be written, write nothing"},
     {0, "max-rpm", "N",
-     "the machine's highest spindle speed: writes CNC_Para.ini into\nFOLDER when it has none (never over one)"},
+     "the machine's highest spindle speed: writes CNC_Para.ini into\nFOLDER when it has none "
+     "(never over one)"},
     {0, "min-rpm", "N", "the machine's lowest spindle speed, likewise"},
     {0, "max-feed", "N", "the machine's highest table feed in mm/min, likewise"},
     {0, "machine", "NAME",
-     "from a Vectric database holding cutting data for several\nmachines, take NAME's (without it: the first, with a note)"},
+     "from a Vectric database holding cutting data for several\nmachines, take NAME's (without it: "
+     "the first, with a note)"},
     {'q', "quiet", nullptr, "print errors only (and the summary)"},
     {'h', "help", nullptr, "show this help and exit"},
     {'v', "version", nullptr, "show the version and exit"},
@@ -78,8 +80,8 @@ struct Request {
 
 // Reads the command line into `request`. Returns the exit status when the run ends here
 // (help, version, or a wrong option said on `err`), nothing when it goes on.
-std::optional<int> ReadRequest(const std::vector<std::string>& args, Request& request, std::ostream& out,
-                               std::ostream& err) {
+std::optional<int> ReadRequest(const std::vector<std::string>& args, Request& request,
+                               std::ostream& out, std::ostream& err) {
     const auto usage = [&](const std::string& why) {
         err << "feedwright-import: " << EscapeForTerminal(why)
             << "\nTry 'feedwright-import --help' for more information.\n";
@@ -105,9 +107,11 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, Request& re
          {std::tuple{"max-rpm", 1, &request.maxRpm, "revolutions per minute above 0"},
           {"min-rpm", 0, &request.minRpm, "revolutions per minute"},
           {"max-feed", 1, &request.maxFeed, "millimetres per minute above 0"}})
-        if (const std::string* value = line.Last(name); value && !WholeNumber(*value, least, *target))
+        if (const std::string* value = line.Last(name);
+            value && !WholeNumber(*value, least, *target))
             return usage(std::string("option '--") + name + "' needs a whole number of " + what);
-    if (line.Has("machine") && request.machine.empty()) return usage("option '--machine' needs a machine's name");
+    if (line.Has("machine") && request.machine.empty())
+        return usage("option '--machine' needs a machine's name");
     if (request.sources.empty()) return usage("no source library given");
     if (request.maxRpm && request.minRpm && *request.minRpm > *request.maxRpm)
         return usage("--min-rpm is above --max-rpm");
@@ -147,23 +151,24 @@ struct FolderChanges {
 void PlanMachineFile(const Request& request, bool hasMachineFile, FolderChanges& changes) {
     const bool limitsGiven = request.maxRpm || request.minRpm || request.maxFeed;
     if (limitsGiven && hasMachineFile)
-        changes.machineNote =
-            "note: " + request.folder + " has a machine file already: the limits given are not written";
+        changes.machineNote = "note: " + request.folder +
+                              " has a machine file already: the limits given are not written";
     else if (limitsGiven)
         changes.machineFile =
-            "[" + std::string(machine_file::kParametersSection) + "]\r\n" + std::string(machine_file::kMaxRpmKey) +
-            "=" + std::to_string(request.maxRpm.value_or(machine_file::kDefaultMaxRpm)) + "\r\n" +
+            "[" + std::string(machine_file::kParametersSection) + "]\r\n" +
+            std::string(machine_file::kMaxRpmKey) + "=" +
+            std::to_string(request.maxRpm.value_or(machine_file::kDefaultMaxRpm)) + "\r\n" +
             std::string(machine_file::kMinRpmKey) + "=" +
             std::to_string(request.minRpm.value_or(machine_file::kDefaultMinRpm)) + "\r\n" +
             std::string(machine_file::kMaxFeedKey) + "=" +
             std::to_string(request.maxFeed.value_or(machine_file::kDefaultMaxFeed)) + "\r\n";
     else if (!hasMachineFile)
-        changes.machineNote = "note: " + request.folder + " has no " + std::string(machine_file::kFileName) +
-                              ": feedwright-check assumes MAX_RPM " +
-                              std::to_string(machine_file::kDefaultMaxRpm) + ", MIN_RPM " +
-                              std::to_string(machine_file::kDefaultMinRpm) + " and MAX_FEED " +
-                              std::to_string(machine_file::kDefaultMaxFeed) +
-                              "; give --max-rpm, --min-rpm and --max-feed, or write it, for your machine's limits";
+        changes.machineNote =
+            "note: " + request.folder + " has no " + std::string(machine_file::kFileName) +
+            ": feedwright-check assumes MAX_RPM " + std::to_string(machine_file::kDefaultMaxRpm) +
+            ", MIN_RPM " + std::to_string(machine_file::kDefaultMinRpm) + " and MAX_FEED " +
+            std::to_string(machine_file::kDefaultMaxFeed) +
+            "; give --max-rpm, --min-rpm and --max-feed, or write it, for your machine's limits";
 }
 
 // The planned files against what the folder holds (`present`): never over a file that
@@ -171,18 +176,22 @@ void PlanMachineFile(const Request& request, bool hasMachineFile, FolderChanges&
 // lists them (with --force exactly those are replaced); no file the window cannot read;
 // a warning when the folder will hold more tools than the window lists.
 FolderChanges CheckAgainstFolder(const Request& request, const std::vector<std::string>& present,
-                                 const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
+                                 const std::vector<PlannedFile>& files,
+                                 std::vector<Finding>& findings) {
     FolderChanges changes;
     std::unordered_set<std::string> planned; // lower-cased
     for (const PlannedFile& file : files) {
         planned.insert(FoldedCase(file.fileName));
         if (file.text.size() > static_cast<size_t>(TIniFile::kMaxFileSize))
             findings.push_back({request.folder + "/" + file.fileName, 0, Severity::Error,
-                                "would be " + std::to_string(file.text.size() >> 10) + " KiB, more than the " +
+                                "would be " + std::to_string(file.text.size() >> 10) +
+                                    " KiB, more than the " +
                                     std::to_string(TIniFile::kMaxFileSize >> 20) +
                                     " MiB a tool file may have to be read"});
     }
-    const auto isMachineFile = [](const std::string& name) { return EqualIgnoringCase(name, machine_file::kFileName); };
+    const auto isMachineFile = [](const std::string& name) {
+        return EqualIgnoringCase(name, machine_file::kFileName);
+    };
     PlanMachineFile(request, std::any_of(present.begin(), present.end(), isMachineFile), changes);
 
     size_t kept = present.size();
@@ -190,9 +199,11 @@ FolderChanges CheckAgainstFolder(const Request& request, const std::vector<std::
         kept -= planned.count(FoldedCase(name)) > 0 || isMachineFile(name);
     if (kept + files.size() > ToolLibrary::kMaxTools)
         findings.push_back({request.folder, 0, Severity::Warning,
-                            "will hold " + std::to_string(kept + files.size()) + " tool files: the window lists " +
+                            "will hold " + std::to_string(kept + files.size()) +
+                                " tool files: the window lists " +
                                 std::to_string(ToolLibrary::kMaxTools) + ", so " +
-                                std::to_string(kept + files.size() - ToolLibrary::kMaxTools) + " will not be listed"});
+                                std::to_string(kept + files.size() - ToolLibrary::kMaxTools) +
+                                " will not be listed"});
     for (const std::string& name : present) {
         if (!planned.count(FoldedCase(name))) continue;
         if (request.force)
@@ -205,24 +216,26 @@ FolderChanges CheckAgainstFolder(const Request& request, const std::vector<std::
 }
 
 // The findings, then a line per source tool and the file it went to.
-void PrintListing(const std::vector<Finding>& findings, const std::vector<PlannedFile>& files, bool quiet,
-                  std::ostream& out) {
+void PrintListing(const std::vector<Finding>& findings, const std::vector<PlannedFile>& files,
+                  bool quiet, std::ostream& out) {
     for (const Finding& f : findings)
         if (!quiet || f.severity == Severity::Error) out << FormatFinding(f) << '\n';
     if (quiet) return;
     for (const PlannedFile& file : files)
         for (const SourceTool* tool : file.tools)
-            out << EscapeForTerminal(tool->file + (tool->line ? ":" + std::to_string(tool->line) : "") + ": " +
-                                     (tool->where.empty() ? "" : tool->where + " ") +
-                                     (tool->number ? "T" + std::to_string(tool->number) + " " : "") +
-                                     (tool->description.empty() ? "" : "\"" + tool->description + "\" ") + "-> " +
-                                     file.fileName + ", size " + ToolFileNumber(tool->diameter))
+            out << EscapeForTerminal(
+                       tool->file + (tool->line ? ":" + std::to_string(tool->line) : "") + ": " +
+                       (tool->where.empty() ? "" : tool->where + " ") +
+                       (tool->number ? "T" + std::to_string(tool->number) + " " : "") +
+                       (tool->description.empty() ? "" : "\"" + tool->description + "\" ") + "-> " +
+                       file.fileName + ", size " + ToolFileNumber(tool->diameter))
                 << '\n';
 }
 
 // Writes every file to a temporary file first; only when all are written are they put
 // in place, so an error leaves the folder as it was. "" or why nothing was written.
-std::string WriteFiles(const Request& request, const std::vector<PlannedFile>& files, const FolderChanges& changes) {
+std::string WriteFiles(const Request& request, const std::vector<PlannedFile>& files,
+                       const FolderChanges& changes) {
     if (!IsDirectory(request.folder) && ::mkdir(request.folder.c_str(), 0777) != 0)
         return "cannot make the folder '" + request.folder + "': " + std::strerror(errno);
     RemoveStaleTemporaryFiles(request.folder);
@@ -230,15 +243,17 @@ std::string WriteFiles(const Request& request, const std::vector<PlannedFile>& f
     std::string why;
     for (const PlannedFile& file : files)
         if (!set.Add(file.fileName, file.text, why)) return why + "; nothing was written";
-    if (!changes.machineFile.empty() && !set.Add(std::string(machine_file::kFileName), changes.machineFile, why))
+    if (!changes.machineFile.empty() &&
+        !set.Add(std::string(machine_file::kFileName), changes.machineFile, why))
         return why + "; nothing was written";
     if (!set.Place(changes.replaced, why)) return why + "; nothing was written";
     return "";
 }
 
 size_t CountOf(const std::vector<Finding>& findings, Severity severity) {
-    return static_cast<size_t>(std::count_if(findings.begin(), findings.end(),
-                                             [&](const Finding& f) { return f.severity == severity; }));
+    return static_cast<size_t>(
+        std::count_if(findings.begin(), findings.end(),
+                      [&](const Finding& f) { return f.severity == severity; }));
 }
 
 } // namespace
@@ -272,9 +287,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << (write ? "wrote " : "would write ")
             << EscapeForTerminal(request.folder + "/" + std::string(machine_file::kFileName))
             << " with the machine's limits\n";
-    out << (write ? "imported " : "would import ") << Counted(sources.tools.size(), "tool", "tools") << " into "
-        << Counted(files.size(), "tool file", "tool files") << " in " << EscapeForTerminal(request.folder) << " ("
-        << Counted(errors, "error", "errors") << ", "
+    out << (write ? "imported " : "would import ") << Counted(sources.tools.size(), "tool", "tools")
+        << " into " << Counted(files.size(), "tool file", "tool files") << " in "
+        << EscapeForTerminal(request.folder) << " (" << Counted(errors, "error", "errors") << ", "
         << Counted(CountOf(findings, Severity::Warning), "warning", "warnings") << ")"
         << (!request.dryRun && blocked ? ": nothing written" : "") << '\n';
     if (sources.unreadable) return 2;

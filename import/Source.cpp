@@ -16,11 +16,14 @@ SourceLibrary ReadOtherFormat(const std::string& path, const std::string& bytes)
     return ReadCsvTable(path, bytes);
 }
 
-SourceLibrary ReadByContent(const std::string& path, const std::string& bytes, const std::string& machine) {
-    if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0) return ReadVectricDatabase(path, path, machine);
+SourceLibrary ReadByContent(const std::string& path, const std::string& bytes,
+                            const std::string& machine) {
+    if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0)
+        return ReadVectricDatabase(path, path, machine);
     SourceLibrary library = ReadOtherFormat(path, bytes);
     if (!machine.empty() && !library.unreadable)
-        library.findings.push_back({path, 0, Severity::Note, "names no machines: --machine is not used for it"});
+        library.findings.push_back(
+            {path, 0, Severity::Note, "names no machines: --machine is not used for it"});
     return library;
 }
 
@@ -38,7 +41,8 @@ SourceLibrary ReadSource(const std::string& path, const std::string& machine) {
         case FileRead::NotRegular:
             return library.Unreadable(path, "is not a regular file");
         case FileRead::TooLarge:
-            return library.Unreadable(path, "is larger than " + std::to_string(kMaxSourceBytes >> 20) + " MiB");
+            return library.Unreadable(path, "is larger than " +
+                                                std::to_string(kMaxSourceBytes >> 20) + " MiB");
         default:
             return library.Unreadable(path, "cannot be read");
         }
@@ -48,7 +52,8 @@ SourceLibrary ReadSource(const std::string& path, const std::string& machine) {
     return library;
 }
 
-void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter, int flutes) {
+void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter,
+                   int flutes) {
     preset.fromSpeeds = true;
     preset.n = n;
     preset.vf = vf;
@@ -68,7 +73,8 @@ void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>&
     size_t shown = 0, more = 0;
     for (const SourceTool& tool : tools) {
         std::vector<std::string> wrong;
-        if (tool.diameter > 200) wrong.push_back("a diameter of " + ToolFileNumber(tool.diameter) + " mm");
+        if (tool.diameter > 200)
+            wrong.push_back("a diameter of " + ToolFileNumber(tool.diameter) + " mm");
         long double vc = 0, n = 0;
         bool fzLarge = false;
         for (const SourcePreset& p : tool.presets) {
@@ -94,6 +100,7 @@ void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>&
         findings.push_back({tool.file, tool.line, Severity::Warning, message});
     }
     if (more)
-        findings.push_back({tools.front().file, 0, Severity::Warning,
-                            "... and " + std::to_string(more) + " more tools whose numbers cannot be right"});
+        findings.push_back(
+            {tools.front().file, 0, Severity::Warning,
+             "... and " + std::to_string(more) + " more tools whose numbers cannot be right"});
 }

@@ -28,14 +28,14 @@ struct SourcePreset {
 };
 
 struct SourceTool {
-    std::string file; // the source file, as named on the command line
-    int line = 0;     // where the tool stands, when the format has lines
-    std::string where; // "tool 3", when it has none
+    std::string file;        // the source file, as named on the command line
+    int line = 0;            // where the tool stands, when the format has lines
+    std::string where;       // "tool 3", when it has none
     std::string type;        // "flat end mill"
     std::string description; // "Flat 6mm 3FL"
     std::string vendor, productId, toolMaterial;
-    int number = 0;          // the CAM's tool number (T2), 0 when it has none
-    bool inch = false;       // the source's own unit
+    int number = 0;           // the CAM's tool number (T2), 0 when it has none
+    bool inch = false;        // the source's own unit
     long double diameter = 0; // mm
     int flutes = 0;
     std::vector<SourcePreset> presets;
@@ -86,7 +86,8 @@ struct SourceLibrary {
 
 // A preset from what the machine runs, spindle speed n (1/min) and table feed vf
 // (mm/min): the cutting speed and feed per tooth follow by the window's formulas.
-void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter, int flutes);
+void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter,
+                   int flutes);
 // A preset from cutting speed vc (m/min) and feed per tooth fz (mm): n and vf follow.
 void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, long double diameter,
                         int flutes);
@@ -124,7 +125,8 @@ inline std::string TooManyTools() {
 }
 inline std::string TooManyPresets() {
     return "holds more than " + std::to_string(kMaxSourcePresets) +
-           " presets (cutting data for a tool and a material), more than the importer takes at once";
+           " presets (cutting data for a tool and a material), more than the importer takes at "
+           "once";
 }
 // Room a reader may read past the end of a source's bytes (the JSON parser does): a
 // string read with this much spare capacity is parsed in place, without a copy.

@@ -19,12 +19,11 @@
 
 namespace {
 
-
 // Table feed in mm/min from a feed in the database's rate units:
 // 0 mm/s, 1 mm/min, 2 m/min, 3 in/s, 4 in/min, 5 ft/min.
 bool FeedInMillimetresPerMinute(long double feed, int rateUnits, long double& out) {
-    static const long double kFactor[] = {60, 1, 1000, 60 * kMillimetresPerInch,
-                                          kMillimetresPerInch, kMetresPerFoot * 1000};
+    static const long double kFactor[] = {
+        60, 1, 1000, 60 * kMillimetresPerInch, kMillimetresPerInch, kMetresPerFoot * 1000};
     if (rateUnits < 0 || rateUnits > 5) return false;
     out = feed * kFactor[rateUnits];
     return true;
@@ -32,10 +31,14 @@ bool FeedInMillimetresPerMinute(long double feed, int rateUnits, long double& ou
 
 const char* TypeName(int type) {
     switch (type) {
-    case 0: return "ball nose";
-    case 1: return "end mill";
-    case 2: return "radiused end mill";
-    default: return nullptr; // v-bits, drills, forms: not what Feedwright computes
+    case 0:
+        return "ball nose";
+    case 1:
+        return "end mill";
+    case 2:
+        return "radiused end mill";
+    default:
+        return nullptr; // v-bits, drills, forms: not what Feedwright computes
     }
 }
 
@@ -94,7 +97,8 @@ std::string TableFault(sqlite3* db, const char* table) {
         return std::string("is not a Vectric tool database: ") + table + " is not a plain table";
     // table_xinfo marks hidden (1) and generated (2, 3) columns.
     sqlite3_stmt* info = nullptr;
-    sqlite3_prepare_v2(db, "SELECT hidden FROM pragma_table_xinfo(?) WHERE hidden <> 0", -1, &info, nullptr);
+    sqlite3_prepare_v2(db, "SELECT hidden FROM pragma_table_xinfo(?) WHERE hidden <> 0", -1, &info,
+                       nullptr);
     if (!info) return "is not a readable SQLite database";
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> columns(info, sqlite3_finalize);
     sqlite3_bind_text(info, 1, table, -1, SQLITE_STATIC);
@@ -108,7 +112,8 @@ std::string TableFault(sqlite3* db, const char* table) {
 std::string SchemaFault(sqlite3* db) {
     for (const char* table : kTables) {
         const std::string fault = TableFault(db, table);
-        if (fault == kMissing) return std::string("is not a Vectric tool database: it has no table ") + table;
+        if (fault == kMissing)
+            return std::string("is not a Vectric tool database: it has no table ") + table;
         if (!fault.empty()) return fault;
     }
     return "";
@@ -124,11 +129,13 @@ std::vector<Machine> Machines(sqlite3* db, std::string& fault) {
     std::vector<Machine> machines;
     if (!HasColumn(db, "tool_entity", "machine_id")) return machines;
     fault = TableFault(db, "machine");
-    const bool named = fault.empty() && HasColumn(db, "machine", "id") && HasColumn(db, "machine", "name");
+    const bool named =
+        fault.empty() && HasColumn(db, "machine", "id") && HasColumn(db, "machine", "name");
     if (fault == kMissing) fault.clear();
     if (!fault.empty()) return machines;
     const std::string query =
-        std::string("SELECT e.machine_id, ") + (named ? "(SELECT name FROM machine WHERE id = e.machine_id)" : "''") +
+        std::string("SELECT e.machine_id, ") +
+        (named ? "(SELECT name FROM machine WHERE id = e.machine_id)" : "''") +
         " FROM tool_entity e WHERE e.machine_id IS NOT NULL AND e.machine_id <> '' "
         "GROUP BY e.machine_id ORDER BY MIN(e.rowid)";
     sqlite3_stmt* raw = nullptr;
@@ -146,7 +153,10 @@ std::vector<Machine> Machines(sqlite3* db, std::string& fault) {
 std::string NameList(const std::vector<Machine>& machines) {
     std::string list;
     for (size_t i = 0; i < machines.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == machines.size() ? " and " : ", ") + ("\"" + machines[i].name + "\"");
+        list += (i == 0                     ? ""
+                 : i + 1 == machines.size() ? " and "
+                                            : ", ") +
+                ("\"" + machines[i].name + "\"");
     return list;
 }
 
@@ -159,17 +169,18 @@ const Machine* ChosenMachine(const std::vector<Machine>& machines, const std::st
         for (const Machine& m : machines)
             if (EqualIgnoringCase(m.name, asked)) return &m;
         if (machines.empty())
-            library.findings.push_back({file, 0, Severity::Note,
-                                        "holds no cutting data for a particular machine: --machine is not used"});
+            library.findings.push_back(
+                {file, 0, Severity::Note,
+                 "holds no cutting data for a particular machine: --machine is not used"});
         else
             why = "has no machine \"" + asked + "\": its machines are " + NameList(machines);
         return nullptr;
     }
     if (machines.size() < 2) return nullptr;
     library.findings.push_back({file, 0, Severity::Note,
-                                "holds cutting data for " + std::to_string(machines.size()) + " machines, " +
-                                    NameList(machines) + ": imported those for \"" + machines[0].name +
-                                    "\" (--machine NAME takes another)"});
+                                "holds cutting data for " + std::to_string(machines.size()) +
+                                    " machines, " + NameList(machines) + ": imported those for \"" +
+                                    machines[0].name + "\" (--machine NAME takes another)"});
     return &machines[0];
 }
 
@@ -179,7 +190,8 @@ const Machine* ChosenMachine(const std::vector<Machine>& machines, const std::st
 //   "{Tool Type} ({Diameter|F}{Units Short})" -> "end mill (1/4")"
 std::string ExpandedName(const std::string& name, const SourceTool& tool) {
     const std::string inInches = InchSize(tool.diameter); // 1/4" or 0.236"
-    const std::string number = tool.inch ? inInches.substr(0, inInches.size() - 1) : ToolFileNumber(tool.diameter);
+    const std::string number =
+        tool.inch ? inInches.substr(0, inInches.size() - 1) : ToolFileNumber(tool.diameter);
     std::string out;
     for (size_t at = 0; at < name.size();) {
         const size_t open = name.find('{', at);
@@ -190,11 +202,16 @@ std::string ExpandedName(const std::string& name, const SourceTool& tool) {
         }
         out += name.substr(at, open - at);
         const std::string field = name.substr(open + 1, close - open - 1);
-        if (field == "Tool Type") out += tool.type;
-        else if (field == "Diameter" || field == "Diameter|F") out += number;
-        else if (field == "Units Short") out += tool.inch ? "\"" : " mm";
-        else if (field == "Units") out += tool.inch ? " inch" : " mm";
-        else if (field == "Flutes") out += std::to_string(tool.flutes);
+        if (field == "Tool Type")
+            out += tool.type;
+        else if (field == "Diameter" || field == "Diameter|F")
+            out += number;
+        else if (field == "Units Short")
+            out += tool.inch ? "\"" : " mm";
+        else if (field == "Units")
+            out += tool.inch ? " inch" : " mm";
+        else if (field == "Flutes")
+            out += std::to_string(tool.flutes);
         at = close + 1;
     }
     return out;
@@ -202,7 +219,8 @@ std::string ExpandedName(const std::string& name, const SourceTool& tool) {
 
 } // namespace
 
-SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path, const std::string& machine) {
+SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path,
+                                  const std::string& machine) {
     SourceLibrary library;
     const auto fail = [&](const std::string& why) { return library.Unreadable(file, why); };
     sqlite3* raw = nullptr;
@@ -233,7 +251,8 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
         "m.name, " +
         std::string(HasColumn(raw, "tool_cutting_data", "tool_number") ? "c.tool_number " : "0 ") +
         "FROM tool_geometry g LEFT JOIN tool_entity e ON g.id = e.tool_geometry_id " +
-        std::string(chosen ? "AND (e.machine_id IS NULL OR e.machine_id = '' OR e.machine_id = ?1) " : "") +
+        std::string(chosen ? "AND (e.machine_id IS NULL OR e.machine_id = '' OR e.machine_id = ?1) "
+                           : "") +
         "LEFT JOIN tool_cutting_data c ON c.id = e.tool_cutting_data_id "
         "LEFT JOIN material m ON m.id = e.material_id "
         "ORDER BY g.rowid, e.rowid";
@@ -243,7 +262,7 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raws, sqlite3_finalize);
     if (chosen) sqlite3_bind_text(raws, 1, chosen->id.c_str(), -1, SQLITE_TRANSIENT);
 
-    std::map<std::string, size_t> byId; // geometry id -> index in library.tools
+    std::map<std::string, size_t> byId;          // geometry id -> index in library.tools
     std::map<std::string, SourcePreset> generic; // cutting data without a material, by tool
     std::vector<std::string> skipped;
     int row = 0;
@@ -277,7 +296,8 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
             if (library.tools.size() > kMaxSourceTools) return fail(TooManyTools());
         }
         SourceTool& tool = library.tools[byId[id]];
-        if (const int number = sqlite3_column_int(raws, 13); tool.number == 0 && number > 0 && number < 1000000)
+        if (const int number = sqlite3_column_int(raws, 13);
+            tool.number == 0 && number > 0 && number < 1000000)
             tool.number = number;
         SourcePreset preset;
         preset.material = Column(raws, 12);
@@ -292,8 +312,9 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
         }
         const long double n = sqlite3_column_double(raws, 9);
         // A database may hold infinities: numbers no formula takes are no cutting data.
-        if (!(n > 0 && vf > 0 && tool.diameter > 0 && tool.flutes > 0) || !std::isfinite(static_cast<double>(n)) ||
-            !std::isfinite(static_cast<double>(vf)) || !std::isfinite(static_cast<double>(tool.diameter)))
+        if (!(n > 0 && vf > 0 && tool.diameter > 0 && tool.flutes > 0) ||
+            !std::isfinite(static_cast<double>(n)) || !std::isfinite(static_cast<double>(vf)) ||
+            !std::isfinite(static_cast<double>(tool.diameter)))
             continue;
         try {
             SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
@@ -301,8 +322,10 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
             continue;
         }
         long double plunge = 0;
-        if (FeedInMillimetresPerMinute(sqlite3_column_double(raws, 8), rateUnits, plunge) && plunge > 0)
-            Keep(preset.kept, "plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
+        if (FeedInMillimetresPerMinute(sqlite3_column_double(raws, 8), rateUnits, plunge) &&
+            plunge > 0)
+            Keep(preset.kept,
+                 "plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
         for (const auto& [column, what] : {std::pair{10, "stepdown"}, {11, "stepover"}})
             if (const double v = sqlite3_column_double(raws, column); v > 0)
                 Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v * scale) + " mm");
@@ -327,11 +350,18 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
     for (SourceTool& tool : library.tools) {
         const std::string named = tool.where + " \"" + tool.description + "\"";
         if (tool.type.empty())
-            library.AddOfKind("tools skipped", {file, 0, Severity::Note, named + " is no milling cutter (a v-bit, drill or form tool): skipped"});
+            library.AddOfKind(
+                "tools skipped",
+                {file, 0, Severity::Note,
+                 named + " is no milling cutter (a v-bit, drill or form tool): skipped"});
         else if (!(tool.diameter > 0) || tool.flutes < 1)
-            library.AddOfKind("tools skipped", {file, 0, Severity::Note, named + " has no diameter or a flute count that is no whole number: skipped"});
+            library.AddOfKind(
+                "tools skipped",
+                {file, 0, Severity::Note,
+                 named + " has no diameter or a flute count that is no whole number: skipped"});
         else if (tool.presets.empty())
-            library.AddOfKind("tools skipped", {file, 0, Severity::Note, named + " has no cutting data: skipped"});
+            library.AddOfKind("tools skipped",
+                              {file, 0, Severity::Note, named + " has no cutting data: skipped"});
         else
             tools.push_back(std::move(tool));
     }

@@ -37,26 +37,32 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
             } else {
                 const auto& [m, entry] = material->second;
                 const auto& [s, listed] = size->second;
-                const FeedStep f = m.fault == MaterialStep::Fault::None ? ReadFeed(listed->feeds, m.column) : FeedStep{};
+                const FeedStep f = m.fault == MaterialStep::Fault::None
+                                       ? ReadFeed(listed->feeds, m.column)
+                                       : FeedStep{};
                 // The limits play no part: the source's numbers are those before them.
                 const PickResult picked = PickSteps(z, m, s, f, MachineLimits{});
                 // Where the file was written for it, the window's text is the source's to
                 // the last shown decimal; else within 0.5 %.
                 const auto off = [](long double got, long double want, bool exact) {
-                    return exact ? ResultText(got) != ResultText(want) : std::fabs(got / want - 1) > kAgreement;
+                    return exact ? ResultText(got) != ResultText(want)
+                                 : std::fabs(got / want - 1) > kAgreement;
                 };
                 if (!picked.Computed())
                     why = "the window refuses the pick: " + RefusalMessage(picked, *entry, listed);
-                else if (off(picked.n, pick.preset->n, pick.exactN) || off(picked.vf, pick.preset->vf, pick.exactVf))
-                    why = "the window gives n " + ToolFileNumber(picked.n) + ", vf " + ToolFileNumber(picked.vf) +
-                          " where the source has n " + ToolFileNumber(pick.preset->n) + ", vf " +
+                else if (off(picked.n, pick.preset->n, pick.exactN) ||
+                         off(picked.vf, pick.preset->vf, pick.exactVf))
+                    why = "the window gives n " + ToolFileNumber(picked.n) + ", vf " +
+                          ToolFileNumber(picked.vf) + " where the source has n " +
+                          ToolFileNumber(pick.preset->n) + ", vf " +
                           ToolFileNumber(pick.preset->vf);
             }
             if (!why.empty()) {
                 ++errors;
                 findings.push_back({pick.tool->file, pick.tool->line, Severity::Error,
-                                    (pick.tool->where.empty() ? "" : pick.tool->where + ", ") + "preset " +
-                                        pick.material + " in " + file.fileName + ": " + why});
+                                    (pick.tool->where.empty() ? "" : pick.tool->where + ", ") +
+                                        "preset " + pick.material + " in " + file.fileName + ": " +
+                                        why});
             }
         }
     }

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include <map>
 #include <QWidget>
+#include <map>
 
 namespace {
 
@@ -17,7 +17,8 @@ constexpr const char* kObjectName = "Announcement";
 // text being said.
 class NotificationInterface : public QAccessibleWidget {
   public:
-    explicit NotificationInterface(QWidget* label) : QAccessibleWidget(label, QAccessible::Notification) {}
+    explicit NotificationInterface(QWidget* label)
+        : QAccessibleWidget(label, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name || t == QAccessible::Description)
             return static_cast<QLabel*>(widget())->text();
@@ -27,7 +28,8 @@ class NotificationInterface : public QAccessibleWidget {
 
 QAccessibleInterface* NotificationFactory(const QString&, QObject* object) {
     auto* label = qobject_cast<QLabel*>(object);
-    if (label && label->objectName() == QLatin1String(kObjectName)) return new NotificationInterface(label);
+    if (label && label->objectName() == QLatin1String(kObjectName))
+        return new NotificationInterface(label);
     return nullptr;
 }
 

@@ -39,7 +39,9 @@ class TComboBox : private QComboBox, public TControl {
     // What the list says beyond its items: the tool tip the eye finds by hovering and the
     // description a screen reader says with the list's name.
     void SetHint(const std::string& hint) { setToolTip(QString::fromStdString(hint)); }
-    void SetDescription(const std::string& text) { setAccessibleDescription(QString::fromStdString(text)); }
+    void SetDescription(const std::string& text) {
+        setAccessibleDescription(QString::fromStdString(text));
+    }
 
     std::string Text() const { return currentText().toStdString(); }
     // Sets the text part; it shows from its first character, as a written number does.

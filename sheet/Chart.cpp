@@ -12,37 +12,50 @@
 
 namespace {
 
-
 // Why the window refuses a pick, in a few words for the foot of a page.
-std::string ErrorReason(const Teeth& z, const MaterialStep& m, const SizeStep& s, const FeedStep& f) {
+std::string ErrorReason(const Teeth& z, const MaterialStep& m, const SizeStep& s,
+                        const FeedStep& f) {
     using MF = MaterialStep::Fault;
     if (!z.readable) return "the number of teeth is no number";
     switch (m.fault) {
-    case MF::None: break;
-    case MF::Empty: return "the material has no cutting speed";
-    case MF::NoFeedColumn: return "the material has no feed column";
-    case MF::CuttingSpeed: return "the cutting speed is no number";
-    case MF::FeedColumn: return "the feed column is no whole number";
-    case MF::FeedColumnBelowOne: return "the feed column is below 1";
+    case MF::None:
+        break;
+    case MF::Empty:
+        return "the material has no cutting speed";
+    case MF::NoFeedColumn:
+        return "the material has no feed column";
+    case MF::CuttingSpeed:
+        return "the cutting speed is no number";
+    case MF::FeedColumn:
+        return "the feed column is no whole number";
+    case MF::FeedColumnBelowOne:
+        return "the feed column is below 1";
     }
     switch (s.fault) {
-    case SizeStep::Fault::None: break;
-    case SizeStep::Fault::NoSize: return "the tool has no size";
-    case SizeStep::Fault::NotADiameter: return "the size is no number";
-    case SizeStep::Fault::ZeroDiameter: return "the diameter is 0";
+    case SizeStep::Fault::None:
+        break;
+    case SizeStep::Fault::NoSize:
+        return "the tool has no size";
+    case SizeStep::Fault::NotADiameter:
+        return "the size is no number";
+    case SizeStep::Fault::ZeroDiameter:
+        return "the diameter is 0";
     }
     switch (f.fault) {
-    case FeedStep::Fault::None: break;
+    case FeedStep::Fault::None:
+        break;
     case FeedStep::Fault::ColumnBeyondList:
         return "the size has no feed in column " + std::to_string(m.column);
-    case FeedStep::Fault::NotANumber: return "the feed per tooth is no number";
+    case FeedStep::Fault::NotANumber:
+        return "the feed per tooth is no number";
     }
     return "";
 }
 
 ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, const Teeth& z,
                       const MachineLimits& limits) {
-    const FeedStep f = m.fault == MaterialStep::Fault::None ? ReadFeed(size.feeds, m.column) : FeedStep{};
+    const FeedStep f =
+        m.fault == MaterialStep::Fault::None ? ReadFeed(size.feeds, m.column) : FeedStep{};
     const PickResult pick = PickSteps(z, m, ReadSize(&size), f, limits);
     ChartCell cell;
     if (pick.fault == PickResult::Fault::Computation) {
@@ -119,7 +132,8 @@ std::string CsvField(const std::string& text) {
 // A CSV field of text from a file: one a spreadsheet would run as a formula gets a "'"
 // in front, as OWASP recommends against CSV injection.
 std::string CsvText(const std::string& text) {
-    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    const bool formula =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
     return CsvField(formula ? "'" + text : text);
 }
 
@@ -146,24 +160,24 @@ std::vector<std::string> RefusedPicks(const ChartTool& tool) {
             for (const std::string& size : sizes)
                 list += (list.empty() ? "" : ", ") + size;
             lines.push_back(tool.fileName + (row.line ? ":" + std::to_string(row.line) : "") +
-                            ": error: [Materials] " + row.material + " with size" + (sizes.size() > 1 ? "s " : " ") +
-                            list + ": " + reason);
+                            ": error: [Materials] " + row.material + " with size" +
+                            (sizes.size() > 1 ? "s " : " ") + list + ": " + reason);
         }
     }
     return lines;
 }
 
 void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
-                     const MachineLimits& limits, const std::function<void(const ChartTool&)>& take) {
-    VisitToolLibrary(directory, BeyondCap::Skip,
-                     [&](const ToolFile& file, Listed listed, const std::string&,
-                         const TIniFile& ini) {
-                         if (listed != Listed::Tool) return;
-                         if (!only.empty() &&
-                             std::find(only.begin(), only.end(), file.toolName) == only.end())
-                             return;
-                         take(BuildTool(file, ini, limits));
-                     });
+                     const MachineLimits& limits,
+                     const std::function<void(const ChartTool&)>& take) {
+    VisitToolLibrary(
+        directory, BeyondCap::Skip,
+        [&](const ToolFile& file, Listed listed, const std::string&, const TIniFile& ini) {
+            if (listed != Listed::Tool) return;
+            if (!only.empty() && std::find(only.begin(), only.end(), file.toolName) == only.end())
+                return;
+            take(BuildTool(file, ini, limits));
+        });
 }
 
 Chart BuildChart(const std::string& directory, const std::vector<std::string>& only) {
@@ -183,7 +197,8 @@ std::string FeedPerToothText(long double fz, ChartUnits units) {
     // At least 3 significant digits: 0.000118" stays 0.000118, not 0.0001.
     const long double inches = fz / kMillimetresPerInch;
     const int leadingZeros =
-        inches == 0 ? 0 : -static_cast<int>(std::floor(std::log10(std::fabs(inches) * (1 + 1e-12L))));
+        inches == 0 ? 0
+                    : -static_cast<int>(std::floor(std::log10(std::fabs(inches) * (1 + 1e-12L))));
     return Fixed(inches, std::clamp(2 + leadingZeros, 4, 12));
 }
 
@@ -233,11 +248,10 @@ void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& ou
                 continue;
             }
             out << (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) << ','
-                << (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText))
-                << ',' << CsvText(tool.teethText) << ',' << speed(cell.n) << ','
-                << feed(cell.vf) << ','
-                << (cell.Beyond() ? "no" : "yes") << ','
-                << speed(cell.machineN) << ',' << feed(cell.machineVf) << "\r\n";
+                << (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText)) << ','
+                << CsvText(tool.teethText) << ',' << speed(cell.n) << ',' << feed(cell.vf) << ','
+                << (cell.Beyond() ? "no" : "yes") << ',' << speed(cell.machineN) << ','
+                << feed(cell.machineVf) << "\r\n";
         }
 }
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 struct ChartCell {
-    bool error = false; // the window shows an error box or beeps for this pick
+    bool error = false;                // the window shows an error box or beeps for this pick
     long double fz = 0, n = 0, vf = 0; // as the window shows them after the pick
     std::string fzText;                // the feed per tooth as the file writes it
     enum class Limit { Within, AboveMax, BelowMin } limit = Limit::Within;
@@ -35,7 +35,7 @@ struct ChartRow {
     int line = 0;         // of its entry in the tool file; 0 when defaulted
     std::string vcText;   // the cutting speed as the file writes it ("150")
     long double vc = 0;
-    bool error = false; // the entry cannot be read: every cell is an error
+    bool error = false;           // the entry cannot be read: every cell is an error
     std::vector<ChartCell> cells; // one per size of the tool
 };
 
@@ -43,7 +43,7 @@ struct ChartTool {
     std::string name, fileName;
     std::string teethText;
     long double z = 0;
-    std::vector<std::string> sizes; // as listed ("8", "12.5")
+    std::vector<std::string> sizes;     // as listed ("8", "12.5")
     std::vector<long double> diameters; // 0 where a size is no diameter
     std::vector<ChartRow> rows;
 };

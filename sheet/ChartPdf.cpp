@@ -3,10 +3,9 @@
 #include "tools/WholeFile.h"
 
 #include <QFile>
-#include <QPdfWriter>
 #include <QFont>
-#include <QImage>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -22,9 +21,9 @@ namespace chart_pdf {
 // room sets it larger, up to kMaxScale times.
 constexpr qreal kBig = 14, kSmall = 10, kNote = 8, kTitle = 18, kMaxScale = 1.6;
 constexpr qreal kPad = 4, kLeading = 1.22, kSlack = 1.08;
-constexpr int kNameLines = 4;  // a name longer than this many lines is cut (no real one is)
+constexpr int kNameLines = 4; // a name longer than this many lines is cut (no real one is)
 constexpr qreal kFormulaWidth = 200;
-constexpr size_t kFootnotes = 10; // reasons listed at the foot of a page
+constexpr size_t kFootnotes = 10;         // reasons listed at the foot of a page
 const QColor kBeyondLimit(215, 215, 215); // shading that survives black-and-white print
 
 QString Q(const std::string& text) {
@@ -83,7 +82,8 @@ qreal Width(const QString& text, const QFont& font) {
 void DrawLine(QPainter& p, const QRectF& box, const QString& text, const QFont& font,
               int flags = Qt::AlignLeft | Qt::AlignVCenter) {
     p.setFont(font);
-    p.drawText(box, flags | Qt::TextSingleLine, Metrics(font).elidedText(text, Qt::ElideRight, box.width()));
+    p.drawText(box, flags | Qt::TextSingleLine,
+               Metrics(font).elidedText(text, Qt::ElideRight, box.width()));
 }
 
 // Text wrapped into `width` over at most `lines` lines: the lines it takes.
@@ -108,24 +108,27 @@ QStringList Wrapped(const QString& text, const QFont& font, qreal width, int lin
     return out;
 }
 
-void DrawLines(QPainter& p, qreal x, qreal y, qreal width, const QStringList& lines, const QFont& font,
-               int flags = Qt::AlignLeft) {
+void DrawLines(QPainter& p, qreal x, qreal y, qreal width, const QStringList& lines,
+               const QFont& font, int flags = Qt::AlignLeft) {
     for (const QString& line : lines) {
-        DrawLine(p, QRectF(x, y, width, LineHeight(font.pointSizeF())), line, font, flags | Qt::AlignVCenter);
+        DrawLine(p, QRectF(x, y, width, LineHeight(font.pointSizeF())), line, font,
+                 flags | Qt::AlignVCenter);
         y += LineHeight(font.pointSizeF());
     }
 }
 
 QString Limits(const MachineLimits& limits) {
     const auto limit = [](const MachineLimits::Limit& l) {
-        return QString::number(l.value) +
-               (l.origin == MachineLimits::Origin::Given ? QString() : QStringLiteral(" (default)"));
+        return QString::number(l.value) + (l.origin == MachineLimits::Origin::Given
+                                               ? QString()
+                                               : QStringLiteral(" (default)"));
     };
     return QStringLiteral("Machine: MAX_RPM ") + limit(limits.maxRpm) +
-           QStringLiteral(", MIN_RPM ") + limit(limits.minRpm) + QStringLiteral(" 1/min, MAX_FEED ") +
-           limit(limits.maxFeed) + QStringLiteral(" mm/min") +
-           (SpindleLimitsUsable(limits) ? QString()
-                                        : QStringLiteral(" (no machine runs so: no cell is marked)"));
+           QStringLiteral(", MIN_RPM ") + limit(limits.minRpm) +
+           QStringLiteral(" 1/min, MAX_FEED ") + limit(limits.maxFeed) + QStringLiteral(" mm/min") +
+           (SpindleLimitsUsable(limits)
+                ? QString()
+                : QStringLiteral(" (no machine runs so: no cell is marked)"));
 }
 
 QPageLayout Layout(const ChartPage& page) {
@@ -146,10 +149,12 @@ class ToolTexts {
         for (const ChartRow& row : tool.rows) {
             materials.push_back(row.material.empty() ? QStringLiteral("(default material)")
                                                      : FromFile(row.material));
-            speeds.push_back(row.error ? QStringLiteral("error")
-                                       : Number(inch ? CuttingSpeedText(row.vc, page.units) : row.vcText));
+            speeds.push_back(
+                row.error ? QStringLiteral("error")
+                          : Number(inch ? CuttingSpeedText(row.vc, page.units) : row.vcText));
             for (const ChartCell& cell : row.cells)
-                if (cell.error && std::find(reasons.begin(), reasons.end(), cell.reason) == reasons.end())
+                if (cell.error &&
+                    std::find(reasons.begin(), reasons.end(), cell.reason) == reasons.end())
                     reasons.push_back(cell.reason);
         }
     }
@@ -180,10 +185,12 @@ class ToolTexts {
         if (cell.Beyond()) {
             QStringList window;
             if (cell.limit != ChartCell::Limit::Within)
-                window << QStringLiteral("n ") + QString::number(static_cast<double>(cell.n), 'f', 0);
+                window << QStringLiteral("n ") +
+                              QString::number(static_cast<double>(cell.n), 'f', 0);
             if (cell.feedLimited || cell.limit != ChartCell::Limit::Within)
                 window << QStringLiteral("vf ") + Number(TableFeedText(cell.vf, page_.units));
-            c.window = QStringLiteral("(") + window.join(QStringLiteral(", ")) + QStringLiteral(")");
+            c.window =
+                QStringLiteral("(") + window.join(QStringLiteral(", ")) + QStringLiteral(")");
         }
         return c;
     }
@@ -202,7 +209,8 @@ struct Measures {
         qreal widest = Width(QStringLiteral("Material"), smallBold);
         for (const QString& m : texts.materials)
             widest = std::max(widest, Width(m, smallBold));
-        materialWidth = std::clamp(widest * kSlack + 2 * kPad, 110.0, std::min<qreal>(220, areaWidth / 4));
+        materialWidth =
+            std::clamp(widest * kSlack + 2 * kPad, 110.0, std::min<qreal>(220, areaWidth / 4));
         speedWidth = Width(QStringLiteral("vc m/min"), smallBold);
         for (const QString& v : texts.speeds)
             speedWidth = std::max(speedWidth, Width(v, small));
@@ -224,8 +232,9 @@ struct Measures {
             cellWidths.push_back(w * kSlack + 2 * kPad);
         }
         for (size_t r = 0; r < tool.rows.size(); ++r) {
-            const bool window = std::any_of(tool.rows[r].cells.begin(), tool.rows[r].cells.end(),
-                                            [](const ChartCell& c) { return !c.error && c.Beyond(); });
+            const bool window =
+                std::any_of(tool.rows[r].cells.begin(), tool.rows[r].cells.end(),
+                            [](const ChartCell& c) { return !c.error && c.Beyond(); });
             const qreal cells = 2 * LineHeight(kBig) + LineHeight(kSmall) * (window ? 2 : 1);
             const qreal name = LineHeight(kSmall) *
                                static_cast<qreal>(Wrapped(texts.materials[r], smallBold,
@@ -247,11 +256,15 @@ struct Chunk {
 // heights at the floor sizes, for a tool of `reasons` footnotes.
 struct Frame {
     Frame(const ChartTool& tool, qreal areaWidth, size_t reasons) {
-        titleLines = Wrapped(FromFile(tool.name), Font(kTitle, true), areaWidth - kFormulaWidth - 10, 3);
-        header = std::max<qreal>(LineHeight(kTitle) * static_cast<qreal>(titleLines.size()), 2 * LineHeight(kTitle)) +
+        titleLines =
+            Wrapped(FromFile(tool.name), Font(kTitle, true), areaWidth - kFormulaWidth - 10, 3);
+        header = std::max<qreal>(LineHeight(kTitle) * static_cast<qreal>(titleLines.size()),
+                                 2 * LineHeight(kTitle)) +
                  2 * LineHeight(kSmall) + 6;
         key = LineHeight(kSmall) + 4;
-        foot = LineHeight(kNote) * static_cast<qreal>(2 + std::min<size_t>(reasons, kFootnotes + 1)) + 6;
+        foot =
+            LineHeight(kNote) * static_cast<qreal>(2 + std::min<size_t>(reasons, kFootnotes + 1)) +
+            6;
     }
     QStringList titleLines;
     qreal header, key, foot;
@@ -275,13 +288,16 @@ std::vector<std::pair<size_t, size_t>> Runs(const std::vector<qreal>& lengths, q
 
 // Pages for a tool measured as `m` on a page of `area`: sizes and rows as many as fit at
 // the floor sizes, the material column on every page.
-std::vector<Chunk> Paginate(const ChartTool& tool, const Measures& m, const Frame& frame, const QRectF& area) {
+std::vector<Chunk> Paginate(const ChartTool& tool, const Measures& m, const Frame& frame,
+                            const QRectF& area) {
     const auto columns = Runs(m.cellWidths, area.width() - m.materialWidth - m.speedWidth);
-    const auto rows = Runs(m.rowHeights, area.height() - frame.header - frame.key - frame.foot - m.headHeight);
+    const auto rows =
+        Runs(m.rowHeights, area.height() - frame.header - frame.key - frame.foot - m.headHeight);
     std::vector<Chunk> chunks;
     for (const auto& [r0, r1] : rows)
         for (const auto& [s0, s1] : columns)
-            chunks.push_back({r0, std::min(r1, tool.rows.size()), s0, std::min(s1, tool.sizes.size())});
+            chunks.push_back(
+                {r0, std::min(r1, tool.rows.size()), s0, std::min(s1, tool.sizes.size())});
     return chunks;
 }
 
@@ -331,7 +347,8 @@ class PdfChart {
         };
         const qreal nameHeight = LineHeight(kSmall * 1.2) + 4, gap = 12;
         const Frame frame(tool, area_.width(), texts.reasons.size());
-        for (const Chunk& columns : Paginate(tool, m, frame, QRectF(area_.topLeft(), QSizeF(area_.width(), 1e9)))) {
+        for (const Chunk& columns :
+             Paginate(tool, m, frame, QRectF(area_.topLeft(), QSizeF(area_.width(), 1e9)))) {
             qreal width = m.materialWidth + m.speedWidth;
             for (size_t s = columns.size0; s < columns.size1; ++s)
                 width += m.cellWidths[s];
@@ -339,23 +356,28 @@ class PdfChart {
             do {
                 // Shelves: blocks side by side while the width holds them, the next shelf
                 // below the tallest, the next page when the first row no longer fits.
-                const qreal first = nameHeight + m.headHeight + (row < columns.row1 ? m.rowHeights[row] : 0);
-                if (compactY_ >= 0 && (compactX_ + width > area_.right() || compactY_ + first > bottom())) {
+                const qreal first =
+                    nameHeight + m.headHeight + (row < columns.row1 ? m.rowHeights[row] : 0);
+                if (compactY_ >= 0 &&
+                    (compactX_ + width > area_.right() || compactY_ + first > bottom())) {
                     compactY_ = shelfBottom_ + gap;
                     compactX_ = area_.left();
                 }
                 if (compactY_ < 0 || compactY_ + first > bottom()) NewCompactPage();
                 size_t end = row;
                 qreal height = nameHeight + m.headHeight;
-                while (end < columns.row1 && (end == row || compactY_ + height + m.rowHeights[end] <= bottom()))
+                while (end < columns.row1 &&
+                       (end == row || compactY_ + height + m.rowHeights[end] <= bottom()))
                     height += m.rowHeights[end++];
                 DrawLine(painter_, QRectF(compactX_, compactY_, width, nameHeight),
-                         FromFile(tool.name) + QStringLiteral("  \u00B7  teeth ") + FromFile(tool.teethText) +
-                             (row > columns.row0 || columns.size0 > 0 ? QStringLiteral("  \u00B7  continued")
-                                                                      : QString()),
+                         FromFile(tool.name) + QStringLiteral("  \u00B7  teeth ") +
+                             FromFile(tool.teethText) +
+                             (row > columns.row0 || columns.size0 > 0
+                                  ? QStringLiteral("  \u00B7  continued")
+                                  : QString()),
                          Font(kSmall * 1.2, true));
-                DrawTable(tool, texts, m, {row, end, columns.size0, columns.size1}, 1, compactY_ + nameHeight,
-                          compactX_);
+                DrawTable(tool, texts, m, {row, end, columns.size0, columns.size1}, 1,
+                          compactY_ + nameHeight, compactX_);
                 shelfBottom_ = std::max(shelfBottom_, compactY_ + height);
                 compactX_ += width + gap;
                 row = end;
@@ -372,10 +394,12 @@ class PdfChart {
         if (compactY_ >= 0) DrawFoot();
         if (pages_++ > 0) writer_.newPage();
         qreal y = area_.top();
-        DrawLine(painter_, QRectF(area_.left(), y, area_.width() - kFormulaWidth - 10, LineHeight(kTitle)),
+        DrawLine(painter_,
+                 QRectF(area_.left(), y, area_.width() - kFormulaWidth - 10, LineHeight(kTitle)),
                  QStringLiteral("Cutting data"), Font(kTitle, true));
         y += LineHeight(kTitle);
-        DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kSmall)), Limits(limits_), Font(kSmall));
+        DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kSmall)),
+                 Limits(limits_), Font(kSmall));
         y += LineHeight(kSmall) + 4;
         DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kSmall)),
                  inch_ ? QStringLiteral("Each cell: n 1/min  \u00B7  vf in/min  \u00B7  fz in")
@@ -388,15 +412,16 @@ class PdfChart {
 
     // One page: the header, the key, the table set as large as the page allows, the
     // footnotes and the legend.
-    void DrawPage(const ChartTool& tool, const ToolTexts& texts, const Measures& m, const Frame& frame,
-                  const Chunk& chunk, bool continued) {
+    void DrawPage(const ChartTool& tool, const ToolTexts& texts, const Measures& m,
+                  const Frame& frame, const Chunk& chunk, bool continued) {
         qreal width = m.materialWidth + m.speedWidth, height = m.headHeight;
         for (size_t s = chunk.size0; s < chunk.size1; ++s)
             width += m.cellWidths[s];
         for (size_t r = chunk.row0; r < chunk.row1; ++r)
             height += m.rowHeights[r];
         const qreal roomHeight = area_.height() - frame.header - frame.key - frame.foot;
-        const qreal k = std::clamp(std::min(area_.width() / width, roomHeight / height), 1.0, kMaxScale);
+        const qreal k =
+            std::clamp(std::min(area_.width() / width, roomHeight / height), 1.0, kMaxScale);
 
         DrawHeader(tool, frame, continued);
         qreal y = area_.top() + frame.header;
@@ -411,7 +436,8 @@ class PdfChart {
 
     void DrawHeader(const ChartTool& tool, const Frame& frame, bool continued) {
         const qreal titleWidth = area_.width() - kFormulaWidth - 10;
-        DrawLines(painter_, area_.left(), area_.top(), titleWidth, frame.titleLines, Font(kTitle, true));
+        DrawLines(painter_, area_.left(), area_.top(), titleWidth, frame.titleLines,
+                  Font(kTitle, true));
         const qreal detailsTop = area_.top() + frame.header - 2 * LineHeight(kSmall) - 4;
         const QString details = (continued ? QStringLiteral("continued  \u00B7  ") : QString()) +
                                 QStringLiteral("Teeth ") + FromFile(tool.teethText) +
@@ -419,20 +445,23 @@ class PdfChart {
                                 QStringLiteral("  \u00B7  ") + Limits(limits_);
         DrawLines(painter_, area_.left(), detailsTop, area_.width(),
                   Wrapped(details, Font(kSmall), area_.width(), 2), Font(kSmall));
-        const QRectF formulas(area_.right() - kFormulaWidth, area_.top(), kFormulaWidth, 2 * LineHeight(kSmall) + 8);
+        const QRectF formulas(area_.right() - kFormulaWidth, area_.top(), kFormulaWidth,
+                              2 * LineHeight(kSmall) + 8);
         painter_.drawRect(formulas);
-        DrawLine(painter_, QRectF(formulas.left() + 6, formulas.top() + 4, kFormulaWidth - 12, LineHeight(kSmall)),
-                 inch_ ? QStringLiteral("n = vc \u00D7 12 / (\u03C0 \u00D7 D)")
-                       : QStringLiteral("n = vc \u00D7 1000 / (\u03C0 \u00D7 D)"),
-                 Font(kSmall));
+        DrawLine(
+            painter_,
+            QRectF(formulas.left() + 6, formulas.top() + 4, kFormulaWidth - 12, LineHeight(kSmall)),
+            inch_ ? QStringLiteral("n = vc \u00D7 12 / (\u03C0 \u00D7 D)")
+                  : QStringLiteral("n = vc \u00D7 1000 / (\u03C0 \u00D7 D)"),
+            Font(kSmall));
         DrawLine(painter_,
-                 QRectF(formulas.left() + 6, formulas.top() + 4 + LineHeight(kSmall), kFormulaWidth - 12,
-                        LineHeight(kSmall)),
+                 QRectF(formulas.left() + 6, formulas.top() + 4 + LineHeight(kSmall),
+                        kFormulaWidth - 12, LineHeight(kSmall)),
                  QStringLiteral("vf = n \u00D7 z \u00D7 fz"), Font(kSmall));
     }
 
-    void DrawTable(const ChartTool& tool, const ToolTexts& texts, const Measures& m, const Chunk& chunk,
-                   qreal k, qreal top, qreal left) {
+    void DrawTable(const ChartTool& tool, const ToolTexts& texts, const Measures& m,
+                   const Chunk& chunk, qreal k, qreal top, qreal left) {
         const QFont small = Font(kSmall * k), smallBold = Font(kSmall * k, true);
         const qreal materialWidth = m.materialWidth * k, speedWidth = m.speedWidth * k;
         qreal tableWidth = materialWidth + speedWidth;
@@ -442,29 +471,34 @@ class PdfChart {
         const QRectF head(left, top, tableWidth, m.headHeight * k);
         painter_.fillRect(head, QColor(240, 240, 240));
         painter_.drawRect(head);
-        DrawLine(painter_, QRectF(left + kPad * k, top, materialWidth - 2 * kPad * k, head.height()),
+        DrawLine(painter_,
+                 QRectF(left + kPad * k, top, materialWidth - 2 * kPad * k, head.height()),
                  QStringLiteral("Material"), smallBold);
         DrawLine(painter_, QRectF(left + materialWidth, top, speedWidth - kPad * k, head.height()),
                  inch_ ? QStringLiteral("vc SFM") : QStringLiteral("vc m/min"), smallBold,
                  Qt::AlignRight | Qt::AlignVCenter);
         qreal x = left + materialWidth + speedWidth;
         for (size_t s = chunk.size0; s < chunk.size1; ++s) {
-            DrawLine(painter_, QRectF(x, top, m.cellWidths[s] * k - kPad * k, head.height()), texts.heads[s],
-                     smallBold, Qt::AlignRight | Qt::AlignVCenter);
+            DrawLine(painter_, QRectF(x, top, m.cellWidths[s] * k - kPad * k, head.height()),
+                     texts.heads[s], smallBold, Qt::AlignRight | Qt::AlignVCenter);
             x += m.cellWidths[s] * k;
         }
         if (tool.sizes.empty())
-            DrawLine(painter_, QRectF(x, top, 120, head.height()), QStringLiteral("no sizes"), smallBold);
+            DrawLine(painter_, QRectF(x, top, 120, head.height()), QStringLiteral("no sizes"),
+                     smallBold);
 
         qreal y = top + head.height();
         for (size_t r = chunk.row0; r < chunk.row1; ++r) {
             const ChartRow& row = tool.rows[r];
             const qreal h = m.rowHeights[r] * k;
             painter_.drawRect(QRectF(left, y, tableWidth, h));
-            DrawLines(painter_, left + kPad * k, y + kPad * k, materialWidth - 2 * kPad * k,
-                      Wrapped(texts.materials[r], smallBold, materialWidth - 2 * kPad * k, kNameLines),
-                      smallBold);
-            DrawLine(painter_, QRectF(left + materialWidth, y + kPad * k, speedWidth - kPad * k, LineHeight(kSmall * k)),
+            DrawLines(
+                painter_, left + kPad * k, y + kPad * k, materialWidth - 2 * kPad * k,
+                Wrapped(texts.materials[r], smallBold, materialWidth - 2 * kPad * k, kNameLines),
+                smallBold);
+            DrawLine(painter_,
+                     QRectF(left + materialWidth, y + kPad * k, speedWidth - kPad * k,
+                            LineHeight(kSmall * k)),
                      texts.speeds[r], small, Qt::AlignRight | Qt::AlignVCenter);
             x = left + materialWidth + speedWidth;
             for (size_t s = chunk.size0; s < chunk.size1; ++s) {
@@ -487,7 +521,8 @@ class PdfChart {
         const QRectF inner = box.adjusted(kPad * k, kPad * k, -kPad * k, -kPad * k);
         if (cell.error) {
             DrawLine(painter_, inner,
-                     QStringLiteral("error (") + QString::number(Note(cell.reason)) + QStringLiteral(")"),
+                     QStringLiteral("error (") + QString::number(Note(cell.reason)) +
+                         QStringLiteral(")"),
                      Font(kSmall * k, true), Qt::AlignCenter);
             return;
         }
@@ -516,19 +551,24 @@ class PdfChart {
         for (size_t i = 0; i < notes_.size() && i < kFootnotes; ++i)
             lines << QStringLiteral("(") + QString::number(i + 1) + QStringLiteral(") error: ") +
                          FromFile(notes_[i]) +
-                         QStringLiteral(" (the window refuses this pick; feedwright-check says more)");
+                         QStringLiteral(
+                             " (the window refuses this pick; feedwright-check says more)");
         if (notes_.size() > kFootnotes)
             lines << QStringLiteral("(") + QString::number(kFootnotes + 1) + QStringLiteral("-") +
-                         QString::number(notes_.size()) + QStringLiteral(") further errors: see feedwright-check");
+                         QString::number(notes_.size()) +
+                         QStringLiteral(") further errors: see feedwright-check");
         notes_.clear();
-        lines << QStringLiteral("\u25B2/\u25BC shaded: spindle speed beyond MAX_RPM/MIN_RPM; \u25C6: table "
-                                "feed above MAX_FEED. The cell shows what the machine runs; the window's "
-                                "numbers are in brackets.")
-              << QStringLiteral("n and vf are rounded to whole numbers (vf in/min to 0.1); vc and fz are as "
-                                "the tool file writes them.");
+        lines << QStringLiteral(
+                     "\u25B2/\u25BC shaded: spindle speed beyond MAX_RPM/MIN_RPM; \u25C6: table "
+                     "feed above MAX_FEED. The cell shows what the machine runs; the window's "
+                     "numbers are in brackets.")
+              << QStringLiteral(
+                     "n and vf are rounded to whole numbers (vf in/min to 0.1); vc and fz are as "
+                     "the tool file writes them.");
         qreal y = area_.bottom() - LineHeight(kNote) * static_cast<qreal>(lines.size());
         for (const QString& line : lines) {
-            DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kNote)), line, Font(kNote));
+            DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kNote)), line,
+                     Font(kNote));
             y += LineHeight(kNote);
         }
     }
@@ -548,15 +588,16 @@ class PdfChart {
 
 } // namespace chart_pdf
 
-using chart_pdf::Layout;
-using chart_pdf::PdfChart;
 using chart_pdf::Frame;
+using chart_pdf::Layout;
 using chart_pdf::Measures;
 using chart_pdf::Paginate;
+using chart_pdf::PdfChart;
 using chart_pdf::ToolTexts;
 
 ChartPdf::ChartPdf(std::string path, const ChartPage& page, const MachineLimits& limits)
-    : path_(std::move(path)), page_(page), limits_(limits), target_(std::make_unique<WholeFile>(path_)) {}
+    : path_(std::move(path)), page_(page), limits_(limits),
+      target_(std::make_unique<WholeFile>(path_)) {}
 
 ChartPdf::~ChartPdf() = default;
 
@@ -599,7 +640,8 @@ size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page) {
     // Measured as it will be drawn: the same units, the same notation.
     const QRectF area(QPointF(0, 0), Layout(page).paintRectPoints().size());
     const ToolTexts texts(tool, page);
-    return Paginate(tool, Measures(tool, texts, area.width()), Frame(tool, area.width(), texts.reasons.size()), area)
+    return Paginate(tool, Measures(tool, texts, area.width()),
+                    Frame(tool, area.width(), texts.reasons.size()), area)
         .size();
 }
 

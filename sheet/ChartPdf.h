@@ -20,9 +20,9 @@ struct ChartPage {
     bool letter = false;   // US letter instead of A4
     bool portrait = false; // instead of landscape
     ChartUnits units = ChartUnits::Metric;
-    char separator = '.';  // the decimal separator of the numbers printed
-    bool a3 = false;       // A3 instead of A4 (or letter)
-    bool compact = false;  // the wall sheet: tools one under another, not a page each
+    char separator = '.'; // the decimal separator of the numbers printed
+    bool a3 = false;      // A3 instead of A4 (or letter)
+    bool compact = false; // the wall sheet: tools one under another, not a page each
 };
 
 // A chart PDF drawn a tool at a time, so a library of any size takes the memory of one

@@ -12,7 +12,8 @@ constexpr Option kOptions[] = {
     {0, "paper", "SIZE", "a4 (default), a3 or letter"},
     {0, "portrait", nullptr, "portrait pages instead of landscape"},
     {0, "compact", nullptr,
-     "the wall sheet for one machine: the tools one under another,\nas many on a page as fit, not a page each"},
+     "the wall sheet for one machine: the tools one under another,\nas many on a page as fit, not "
+     "a page each"},
     {'h', "help", nullptr, "show this help and exit"},
     {'v', "version", nullptr, "show the version and exit"},
 };
@@ -63,7 +64,8 @@ SheetOptions ParseSheetOptions(const std::vector<std::string>& args) {
     else if (EndsWithIgnoringCase(options.output, ".csv"))
         options.format = SheetOptions::Format::Csv;
     else if (EndsWithIgnoringCase(options.output, ".ini"))
-        return Fail("'" + options.output + "' is a tool file name; the chart is never written over a tool file");
+        return Fail("'" + options.output +
+                    "' is a tool file name; the chart is never written over a tool file");
     else
         return Fail("'" + options.output + "': the output file ends in .pdf or .csv");
     return options;

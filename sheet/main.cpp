@@ -1,7 +1,7 @@
 // feedwright-sheet: the cutting-data chart of a tool library, as a PDF or a CSV table.
-#include "sheet/ChartPdf.h"
 #include "gui/UserLocale.h"
 #include "sheet/Chart.h"
+#include "sheet/ChartPdf.h"
 #include "sheet/SheetOptions.h"
 #include "tools/Options.h"
 #include "tools/SafeText.h"
@@ -20,7 +20,8 @@ namespace {
 // chart's reader; the program reports its own errors.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "feedwright-sheet: %s\n", EscapeForTerminal(message.toStdString()).c_str());
+        std::fprintf(stderr, "feedwright-sheet: %s\n",
+                     EscapeForTerminal(message.toStdString()).c_str());
 }
 
 // A chart beyond this is no wall chart: a library of 500 tools of a page or two each
@@ -63,8 +64,8 @@ struct Tally {
 
 // The CSV, written a tool at a time: the memory of one tool, whatever the library.
 // "" or why it could not be written.
-std::string WriteCsv(const SheetOptions& options, const std::string& folder, const MachineLimits& limits,
-                     const ChartPage& page, Tally& tally) {
+std::string WriteCsv(const SheetOptions& options, const std::string& folder,
+                     const MachineLimits& limits, const ChartPage& page, Tally& tally) {
     std::string error;
     WholeFile target(options.output);
     if (!target.Open(error)) return error;
@@ -84,9 +85,10 @@ std::string WriteCsv(const SheetOptions& options, const std::string& folder, con
 
 // The PDF, measured first without drawing, so that a chart no printer takes is refused
 // before any time goes into drawing it; then drawn a tool at a time.
-std::string WritePdf(const SheetOptions& options, const std::string& folder, const MachineLimits& limits,
-                     const ChartPage& page, Tally& tally) {
-    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { tally.Count(tool, options, page); });
+std::string WritePdf(const SheetOptions& options, const std::string& folder,
+                     const MachineLimits& limits, const ChartPage& page, Tally& tally) {
+    VisitChartTools(folder, options.tools, limits,
+                    [&](const ChartTool& tool) { tally.Count(tool, options, page); });
     if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
     ChartPdf pdf(options.output, page, limits);
     if (std::string error = pdf.Begin(); !error.empty()) return error;
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
         std::fputs("feedwright-sheet " FEEDWRIGHT_VERSION "\n", stdout);
         return FinishOutput("feedwright-sheet", 0);
     case SheetOptions::Action::Fail:
-        std::fprintf(stderr, "feedwright-sheet: %s\nTry 'feedwright-sheet --help' for more information.\n",
+        std::fprintf(stderr,
+                     "feedwright-sheet: %s\nTry 'feedwright-sheet --help' for more information.\n",
                      EscapeForTerminal(options.error).c_str());
         return 2;
     case SheetOptions::Action::Write:
@@ -116,8 +119,12 @@ int main(int argc, char** argv) {
     if (!FolderIsReadable(folder)) return Fail("cannot read the folder '" + folder + "'");
     const MachineLimits limits = ReadChartLimits(folder);
     // Numbers in the user's notation, as the window shows them.
-    const ChartPage page{options.letter, options.portrait, options.inch ? ChartUnits::Inch : ChartUnits::Metric,
-                         ReadUserDecimalSeparator(), options.a3, options.compact};
+    const ChartPage page{options.letter,
+                         options.portrait,
+                         options.inch ? ChartUnits::Inch : ChartUnits::Metric,
+                         ReadUserDecimalSeparator(),
+                         options.a3,
+                         options.compact};
     if (!SpindleLimitsUsable(limits))
         std::fprintf(stderr, "feedwright-sheet: %s\n",
                      EscapeForTerminal(FindMachineFile(folder) +
@@ -144,10 +151,12 @@ int main(int argc, char** argv) {
     for (const std::string& line : tally.refused)
         std::fprintf(stderr, "%s\n", EscapeForTerminal(line).c_str());
     const size_t errors = tally.refused.size();
-    std::printf("%s\n", EscapeForTerminal(std::to_string(tally.tools) + (tally.tools == 1 ? " tool" : " tools") +
-                                          " charted in " + options.output +
-                                          (errors ? " (" + std::to_string(errors) + (errors == 1 ? " error)" : " errors)")
-                                                  : ""))
-                            .c_str());
+    std::printf(
+        "%s\n",
+        EscapeForTerminal(
+            std::to_string(tally.tools) + (tally.tools == 1 ? " tool" : " tools") + " charted in " +
+            options.output +
+            (errors ? " (" + std::to_string(errors) + (errors == 1 ? " error)" : " errors)") : ""))
+            .c_str());
     return FinishOutput("feedwright-sheet", errors ? 1 : 0);
 }

@@ -221,8 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 tool, 0 errors, 1 warning\n",
                   0},
         CheckCase{"MisspeltMachineSection",
-                  {{"t.ini", kExampleToolFile},
-                   {"CNC_Para.ini", "[PARAMETER]\nMAX_RPM=18000\n"}},
+                  {{"t.ini", kExampleToolFile}, {"CNC_Para.ini", "[PARAMETER]\nMAX_RPM=18000\n"}},
                   {},
                   "CNC_Para.ini:1: warning: the machine file has no [PARAMETERS] section (is "
                   "[PARAMETER] a typo?): the spindle-speed limits are the defaults, MAX_RPM "

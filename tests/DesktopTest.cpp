@@ -24,7 +24,9 @@ namespace {
 // A fresh folder, removed with everything in it.
 struct TempFolder {
     QTemporaryDir dir;
-    std::string Path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
     std::string Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
         return Path(name);
@@ -56,8 +58,10 @@ QString Text(QWidget* dialog) {
 }
 
 void Click(QWidget* dialog, QDialogButtonBox::ButtonRole role) {
-    for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->buttons())
-        if (dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->buttonRole(b) == role) {
+    for (QAbstractButton* b :
+         dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->buttons())
+        if (dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->buttonRole(b) ==
+            role) {
             QTest::mouseClick(b, Qt::LeftButton);
             return;
         }
@@ -82,7 +86,8 @@ class DesktopTest : public QObject {
 
         QWidget* confirm = OpenDialog("ImportConfirmation");
         QVERIFY(confirm);
-        QCOMPARE(Heading(confirm), "Import 1 tool into 1 tool file in " + QString::fromStdString(library) +
+        QCOMPARE(Heading(confirm), "Import 1 tool into 1 tool file in " +
+                                       QString::fromStdString(library) +
                                        "? The trial run found 0 errors, 0 warnings.");
         QVERIFY(Text(confirm).contains("\"Flat 6mm\" -> acme-flat-3-flute-6-mm.ini"));
         QVERIFY(!std::filesystem::exists(library));
@@ -106,8 +111,10 @@ class DesktopTest : public QObject {
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("cancelled") << kLibrary << true << "" << int(DesktopImport::Outcome::Cancelled);
-        QTest::newRow("errors") << R"({"data": [)" << false << "Nothing was imported: would import 0 tools"
+        QTest::newRow("cancelled")
+            << kLibrary << true << "" << int(DesktopImport::Outcome::Cancelled);
+        QTest::newRow("errors") << R"({"data": [)" << false
+                                << "Nothing was imported: would import 0 tools"
                                 << int(DesktopImport::Outcome::Failed);
     }
     void importCancelledOrFailed() {
@@ -143,7 +150,8 @@ class DesktopTest : public QObject {
         QTest::addColumn<int>("orientation");
         QTest::addColumn<QString>("paper");
         QTest::addColumn<bool>("pagePerTool");
-        QTest::newRow("A4 landscape") << int(QPageLayout::Landscape) << "842 x 595 pts (A4)" << true;
+        QTest::newRow("A4 landscape")
+            << int(QPageLayout::Landscape) << "842 x 595 pts (A4)" << true;
         QTest::newRow("A4 portrait") << int(QPageLayout::Portrait) << "595 x 842 pts (A4)" << false;
     }
     void printedChart() {
@@ -167,9 +175,12 @@ class DesktopTest : public QObject {
         const QString facts = QString::fromUtf8(info.readAllStandardOutput());
         int tools = 0; // the tool files: every .ini file but the machine file
         for (const auto& entry : std::filesystem::directory_iterator(FEEDWRIGHT_EXAMPLES))
-            tools += entry.path().extension() == ".ini" && entry.path().filename() != "CNC_Para.ini";
-        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(facts);
-        QVERIFY2(pagePerTool ? pages.captured(1).toInt() == tools : pages.captured(1).toInt() >= tools,
+            tools +=
+                entry.path().extension() == ".ini" && entry.path().filename() != "CNC_Para.ini";
+        const QRegularExpressionMatch pages =
+            QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(facts);
+        QVERIFY2(pagePerTool ? pages.captured(1).toInt() == tools
+                             : pages.captured(1).toInt() >= tools,
                  qPrintable(facts));
         QVERIFY2(facts.contains(paper), qPrintable(facts));
         QProcess text;

@@ -2,8 +2,8 @@
 // public descriptions and written into fresh folders: what becomes which tool file,
 // that every preset comes back through the window's reading, and hostile sources.
 #include "import/Families.h"
-#include "import/Verification.h"
 #include "import/ImportCommand.h"
+#include "import/Verification.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
@@ -19,9 +19,9 @@
 #include <zip.h>
 
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <sstream>
 
 namespace {
 
@@ -79,7 +79,8 @@ TEST(Import, FusionLibraryBecomesFamiliesSplitWhereSpeedsDiffer) {
     const std::string source = folder.Write("lib.json", kFusion);
     const ImportRun run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("tool 5 \"ER32\" is a holder, not a milling cutter: skipped"), std::string::npos);
+    EXPECT_NE(run.out.find("tool 5 \"ER32\" is a holder, not a milling cutter: skipped"),
+              std::string::npos);
     EXPECT_NE(run.out.find("tool 6 \"Ball 4\" has no cutting data (start-values presets): skipped"),
               std::string::npos);
     EXPECT_NE(run.out.find("\"Acme Flat 3-flute\" is split into 2 tool files"), std::string::npos);
@@ -99,7 +100,8 @@ TEST(Import, FusionLibraryBecomesFamiliesSplitWhereSpeedsDiffer) {
     ASSERT_EQ(tool.sizes.size(), 3u);
     EXPECT_EQ(tool.sizes[0].key, "6");
     // What the window has no place for stays, as a comment.
-    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-6-10-mm.ini")).find("; Aluminum 6061: plunge 500 mm/min, stepdown 3 mm"),
+    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-6-10-mm.ini"))
+                  .find("; Aluminum 6061: plunge 500 mm/min, stepdown 3 mm"),
               std::string::npos);
     // Steel on 8 mm gives back the source's 5968 1/min and 716.16 mm/min within 0.5 %,
     // though the family's one cutting speed comes from the 6 mm preset.
@@ -146,7 +148,8 @@ void Sql(sqlite3* db, const std::string& text) {
 const char* const kVectricSchema =
     "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units INTEGER, "
     "diameter REAL, num_flutes INTEGER);"
-    "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL, "
+    "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate "
+    "REAL, "
     "spindle_speed INTEGER, stepdown REAL, stepover REAL);"
     "CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT, "
     "tool_cutting_data_id TEXT);"
@@ -161,11 +164,12 @@ TEST(Import, VectricDatabase) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     Sql(db, std::string(kVectricSchema) +
-            "INSERT INTO material VALUES ('m', 'MDF'), ('x', '''); DROP TABLE material; --');"
-            "INSERT INTO tool_geometry VALUES ('g', 'End Mill (6 mm)', 1, 0, 6, 2);"
-            "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4),"
-            " ('d', 4, 60, 20, 12000, 0.1, 0.05);"
-            "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c'), ('f', 'x', NULL, 'g', 'd');");
+                "INSERT INTO material VALUES ('m', 'MDF'), ('x', '''); DROP TABLE material; --');"
+                "INSERT INTO tool_geometry VALUES ('g', 'End Mill (6 mm)', 1, 0, 6, 2);"
+                "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4),"
+                " ('d', 4, 60, 20, 12000, 0.1, 0.05);"
+                "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c'), ('f', 'x', NULL, 'g', "
+                "'d');");
     sqlite3_close(db);
     const ImportRun run = Import({path, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out;
@@ -180,9 +184,11 @@ TEST(Import, VectricDatabase) {
 // -shm file beside it), and a column computed by SQL or a view is refused, never run.
 TEST(Import, VectricDatabaseIsReadAsUntrusted) {
     const char* const kSchema =
-        "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL, "
+        "CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate "
+        "REAL, "
         "spindle_speed INTEGER, stepdown REAL, stepover REAL);"
-        "CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT, "
+        "CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id "
+        "TEXT, "
         "tool_cutting_data_id TEXT);"
         "CREATE TABLE material (id TEXT, name TEXT);"
         "INSERT INTO material VALUES ('m', 'MDF');"
@@ -193,20 +199,24 @@ TEST(Import, VectricDatabaseIsReadAsUntrusted) {
         std::string geometry; // how tool_geometry is made
         std::string message;  // "" when it imports
     } cases[] = {
-        {"wal", "PRAGMA journal_mode=WAL; CREATE TABLE tool_geometry (id TEXT, name_format TEXT, "
-                "tool_type INTEGER, units INTEGER, diameter REAL, num_flutes REAL);"
-                "INSERT INTO tool_geometry VALUES ('g', 'E', 1, 0, 6, 2);",
+        {"wal",
+         "PRAGMA journal_mode=WAL; CREATE TABLE tool_geometry (id TEXT, name_format TEXT, "
+         "tool_type INTEGER, units INTEGER, diameter REAL, num_flutes REAL);"
+         "INSERT INTO tool_geometry VALUES ('g', 'E', 1, 0, 6, 2);",
          ""},
-        {"generated", "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units "
-                      "INTEGER, diameter REAL, num_flutes REAL, slow AS (length(zeroblob(100000))));"
-                      "INSERT INTO tool_geometry VALUES ('g', 'E', 1, 0, 6, 2);",
+        {"generated",
+         "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units "
+         "INTEGER, diameter REAL, num_flutes REAL, slow AS (length(zeroblob(100000))));"
+         "INSERT INTO tool_geometry VALUES ('g', 'E', 1, 0, 6, 2);",
          "tool_geometry has computed columns"},
-        {"view", "CREATE VIEW tool_geometry AS SELECT 'g' AS id, 'E' AS name_format, 1 AS tool_type, "
-                 "0 AS units, 6 AS diameter, 2 AS num_flutes;",
+        {"view",
+         "CREATE VIEW tool_geometry AS SELECT 'g' AS id, 'E' AS name_format, 1 AS tool_type, "
+         "0 AS units, 6 AS diameter, 2 AS num_flutes;",
          "tool_geometry is not a plain table"},
-        {"flutes", "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units "
-                   "INTEGER, diameter REAL, num_flutes REAL);"
-                   "INSERT INTO tool_geometry VALUES ('g', 'E', 1, 0, 6, 2.5);",
+        {"flutes",
+         "CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units "
+         "INTEGER, diameter REAL, num_flutes REAL);"
+         "INSERT INTO tool_geometry VALUES ('g', 'E', 1, 0, 6, 2.5);",
          "flute count that is no whole number: skipped"},
     };
     for (const auto& c : cases) {
@@ -236,16 +246,28 @@ TEST(Import, VectricDatabaseForSeveralMachines) {
         bool machineTable;
         std::vector<std::string> options;
         int status;
-        std::string said;  // in the output
-        std::string mdf;   // MDF's line in the tool file, "" when none is written
+        std::string said; // in the output
+        std::string mdf;  // MDF's line in the tool file, "" when none is written
     } cases[] = {
-        {"first", true, {}, 0,
+        {"first",
+         true,
+         {},
+         0,
          "holds cutting data for 2 machines, \"Shapeoko\" and \"ShopBot\": imported those for "
          "\"Shapeoko\" (--machine NAME takes another)",
          "MDF=339.292,1"},
-        {"asked", true, {"--machine", "shopbot"}, 0, "-> end-mill-2-flute-6-mm.ini", "MDF=226.1947,1"},
-        {"unknown", true, {"--machine", "Nope"}, 2,
-         "has no machine \"Nope\": its machines are \"Shapeoko\" and \"ShopBot\"", ""},
+        {"asked",
+         true,
+         {"--machine", "shopbot"},
+         0,
+         "-> end-mill-2-flute-6-mm.ini",
+         "MDF=226.1947,1"},
+        {"unknown",
+         true,
+         {"--machine", "Nope"},
+         2,
+         "has no machine \"Nope\": its machines are \"Shapeoko\" and \"ShopBot\"",
+         ""},
         {"numbered", false, {}, 0, "2 machines, \"machine 1\" and \"machine 2\"", "MDF=339.292,1"},
     };
     for (const auto& c : cases) {
@@ -254,15 +276,18 @@ TEST(Import, VectricDatabaseForSeveralMachines) {
         const std::string path = folder.Path("shop.vtdb");
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        Sql(db, std::string(kVectricSchema) + (c.machineTable ? "CREATE TABLE machine (id TEXT, name TEXT);"
-                                                                "INSERT INTO machine VALUES ('a', 'Shapeoko'), ('b', 'ShopBot');"
-                                                              : "") +
-                    "INSERT INTO material VALUES ('m', 'MDF'), ('p', 'Pine');"
-                    "INSERT INTO tool_geometry VALUES ('g', 'End Mill (6 mm)', 1, 0, 6, 2);"
-                    "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4),"
-                    " ('d', 1, 2400, 1000, 12000, 3, 2.4), ('x', 1, 2000, 500, 10000, 3, 2.4);"
-                    "INSERT INTO tool_entity VALUES ('e', 'm', 'a', 'g', 'c'), ('f', 'm', 'b', 'g', 'd'),"
-                    " ('h', 'p', NULL, 'g', 'x');");
+        Sql(db,
+            std::string(kVectricSchema) +
+                (c.machineTable ? "CREATE TABLE machine (id TEXT, name TEXT);"
+                                  "INSERT INTO machine VALUES ('a', 'Shapeoko'), ('b', 'ShopBot');"
+                                : "") +
+                "INSERT INTO material VALUES ('m', 'MDF'), ('p', 'Pine');"
+                "INSERT INTO tool_geometry VALUES ('g', 'End Mill (6 mm)', 1, 0, 6, 2);"
+                "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4),"
+                " ('d', 1, 2400, 1000, 12000, 3, 2.4), ('x', 1, 2000, 500, 10000, 3, 2.4);"
+                "INSERT INTO tool_entity VALUES ('e', 'm', 'a', 'g', 'c'), ('f', 'm', 'b', 'g', "
+                "'d'),"
+                " ('h', 'p', NULL, 'g', 'x');");
         sqlite3_close(db);
         std::vector<std::string> args = {path, "-o", folder.Path("tools")};
         args.insert(args.end(), c.options.begin(), c.options.end());
@@ -288,18 +313,20 @@ TEST(Import, VectricTemplatedNamesAndToolsWithoutData) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     Sql(db, std::string(kVectricSchema) +
-            "INSERT INTO material VALUES ('m', 'MDF');"
-            "INSERT INTO tool_geometry VALUES ('g', '{Tool Type} ({Diameter|F}{Units Short})', 1, 1, 0.25, 2),"
-            " ('h', 'Bare {Tool Type} {Diameter}{Units Short}', 1, 0, 3, 2);"
-            "ALTER TABLE tool_cutting_data ADD COLUMN tool_number INTEGER;"
-            "INSERT INTO tool_cutting_data VALUES ('c', 4, 100, 30, 18000, 0.1, 0.1, 5);"
-            "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c');");
+                "INSERT INTO material VALUES ('m', 'MDF');"
+                "INSERT INTO tool_geometry VALUES ('g', '{Tool Type} ({Diameter|F}{Units Short})', "
+                "1, 1, 0.25, 2),"
+                " ('h', 'Bare {Tool Type} {Diameter}{Units Short}', 1, 0, 3, 2);"
+                "ALTER TABLE tool_cutting_data ADD COLUMN tool_number INTEGER;"
+                "INSERT INTO tool_cutting_data VALUES ('c', 4, 100, 30, 18000, 0.1, 0.1, 5);"
+                "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c');");
     sqlite3_close(db);
     const ImportRun run = Import({path, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out;
     // The tool number of its cutting data is the T number.
     EXPECT_NE(run.out.find("tool 1 T5 \"end mill (1/4\")\" ->"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("tool 2 \"Bare end mill 3 mm\" has no cutting data: skipped"), std::string::npos)
+    EXPECT_NE(run.out.find("tool 2 \"Bare end mill 3 mm\" has no cutting data: skipped"),
+              std::string::npos)
         << run.out;
 }
 
@@ -324,8 +351,11 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("tool 1 T7 \"Old 6\" ->"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("tool 3 \"Barrel 10\" ->"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("tool 4 \"Metric really\" has a diameter of 304.8 mm"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("it is marked inch, but its numbers look like millimetres"), std::string::npos);
+    EXPECT_NE(run.out.find("tool 4 \"Metric really\" has a diameter of 304.8 mm"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("it is marked inch, but its numbers look like millimetres"),
+              std::string::npos);
     const std::string old = Read(folder.Path("tools/old-6-2-flute-6-mm.ini"));
     EXPECT_NE(old.find("Any material=226.1947,1\r\n"), std::string::npos) << old;
     EXPECT_NE(old.find("; tool 1, T7: Old 6\r\n"), std::string::npos) << old;
@@ -351,14 +381,19 @@ TEST(Import, NamesUniqueAgainstTheFolder) {
       "post-process": {"number": 4}, "start-values": {"presets": [{"name": "Alu",
       "material": {"query": "Aluminum"}, "n": 18000, "v_f": 3000}]}}]})");
     std::filesystem::create_directories(folder.Path("tools"));
-    folder.Write("tools/mine.ini", "[DATA]\nName=ACME flat 3-flute 6 mm\n[Materials]\nWood=300,1\n");
+    folder.Write("tools/mine.ini",
+                 "[DATA]\nName=ACME flat 3-flute 6 mm\n[Materials]\nWood=300,1\n");
     ImportRun run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-6-mm-t4.ini")).find("Name=Acme Flat 3-flute 6 mm T4\r\n"),
-              std::string::npos) << run.out;
+    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-6-mm-t4.ini"))
+                  .find("Name=Acme Flat 3-flute 6 mm T4\r\n"),
+              std::string::npos)
+        << run.out;
     run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("acme-flat-3-flute-6-mm-t4.ini: error: is there already"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("acme-flat-3-flute-6-mm-t4.ini: error: is there already"),
+              std::string::npos)
+        << run.out;
     EXPECT_EQ(Import({source, "-o", folder.Path("tools"), "--force"}).status, 0);
     EXPECT_EQ(ListIniFiles(folder.Path("tools")).size(), 2u);
 }
@@ -369,42 +404,52 @@ TEST(Import, NamesUniqueAgainstTheFolder) {
 TEST(Import, MachineLimitsAndTheWindowsList) {
     TempFolder folder;
     const std::string source = folder.Write("lib.json", kFusion);
-    ImportRun run = Import({source, "-o", folder.Path("a"), "--max-rpm", "24000", "--min-rpm", "6000",
-                            "--max-feed", "12000"});
+    ImportRun run = Import({source, "-o", folder.Path("a"), "--max-rpm", "24000", "--min-rpm",
+                            "6000", "--max-feed", "12000"});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Read(folder.Path("a/CNC_Para.ini")),
               "[PARAMETERS]\r\nMAX_RPM=24000\r\nMIN_RPM=6000\r\nMAX_FEED=12000\r\n");
     EXPECT_NE(run.out.find("wrote " + folder.Path("a/CNC_Para.ini") + " with the machine's limits"),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
     run = Import({source, "-o", folder.Path("a"), "--force", "--max-rpm", "9000"});
     EXPECT_NE(run.out.find("has a machine file already: the limits given are not written"),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
     EXPECT_NE(Read(folder.Path("a/CNC_Para.ini")).find("MAX_RPM=24000"), std::string::npos);
     run = Import({source, "-o", folder.Path("b")});
-    EXPECT_NE(run.out.find("has no CNC_Para.ini: feedwright-check assumes MAX_RPM 10000, MIN_RPM 0 and "
-                           "MAX_FEED 10000"), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.out.find("has no CNC_Para.ini: feedwright-check assumes MAX_RPM 10000, MIN_RPM 0 and "
+                     "MAX_FEED 10000"),
+        std::string::npos)
+        << run.out;
     EXPECT_EQ(Import({source, "-o", folder.Path("c"), "--max-rpm", "many"}).status, 2);
     EXPECT_EQ(Import({source, "-o", folder.Path("c"), "--max-feed", "0"}).status, 2);
     std::filesystem::create_directories(folder.Path("d"));
     for (int i = 0; i < 499; ++i)
         folder.Write("d/t" + std::to_string(i) + ".ini", "[DATA]\nName=T\n");
     run = Import({source, "-o", folder.Path("d"), "--dry-run"});
-    EXPECT_NE(run.out.find("warning: will hold 501 tool files: the window lists 500, so 1 will not be listed"),
-              std::string::npos) << run.out;
+    EXPECT_NE(
+        run.out.find(
+            "warning: will hold 501 tool files: the window lists 500, so 1 will not be listed"),
+        std::string::npos)
+        << run.out;
 }
 
 TEST(Import, CsvWithSemicolonsAndDecimalCommas) {
     TempFolder folder;
-    const std::string csv = folder.Write("table.csv",
-                                         "Tool;Teeth;Material;vc;Diameter;fz\r\n"
-                                         "\"HSS \"\"4F\"\"\";4;Steel;30;6;0,025\r\n"
-                                         "\"HSS \"\"4F\"\"\";4;Steel;30;10;0,04\r\n"
-                                         "HSS;4;Steel;30\r\n"
-                                         "HSS;four;Steel;30;6;0,025\r\n");
+    const std::string csv = folder.Write("table.csv", "Tool;Teeth;Material;vc;Diameter;fz\r\n"
+                                                      "\"HSS \"\"4F\"\"\";4;Steel;30;6;0,025\r\n"
+                                                      "\"HSS \"\"4F\"\"\";4;Steel;30;10;0,04\r\n"
+                                                      "HSS;4;Steel;30\r\n"
+                                                      "HSS;four;Steel;30;6;0,025\r\n");
     const ImportRun run = Import({csv, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find(csv + ":4: error: has 4 fields, the header 6: row skipped"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(csv + ":5: error: vc, diameter and fz must be numbers"), std::string::npos);
+    EXPECT_NE(run.out.find(csv + ":4: error: has 4 fields, the header 6: row skipped"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(csv + ":5: error: vc, diameter and fz must be numbers"),
+              std::string::npos);
     EXPECT_NE(run.out.find("read as semicolon-separated with decimal commas"), std::string::npos);
     // With errors, nothing is written.
     EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
@@ -471,10 +516,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "is not valid JSON"},
         HostileCase{"TrailingCommaInSkippedArray", "{\"data\": [{\"x\": [1,2,]}]}",
                     "is not valid JSON"},
-        HostileCase{"CutShortAfterATool",
-                    "{\"data\": [{\"type\": \"flat end mill\", \"geometry\": {\"DC\": 6, \"NOF\": 2}, "
-                    "\"start-values\": {\"presets\": [{\"n\": 1000, \"v_f\": 100}]}}, {\"type\": \"fl",
-                    "is not valid JSON"},
+        HostileCase{
+            "CutShortAfterATool",
+            "{\"data\": [{\"type\": \"flat end mill\", \"geometry\": {\"DC\": 6, \"NOF\": 2}, "
+            "\"start-values\": {\"presets\": [{\"n\": 1000, \"v_f\": 100}]}}, {\"type\": \"fl",
+            "is not valid JSON"},
         HostileCase{"TextAfterTheLibrary", "{\"data\": []} {}", "more text after the library"},
         HostileCase{"NestedTooDeep",
                     "{\"data\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}",
@@ -497,9 +543,13 @@ TEST(Import, ToolsWithoutUsableNumbersAreSkipped) {
        "start-values": {"presets": [{"v_c": 100, "f_z": 0.1}]}}]})");
     const ImportRun run = Import({source, "-o", folder.Path("tools")});
     EXPECT_NE(run.out.find("tool 3 \"Half\" has 2.5 flutes (NOF), not a whole number: skipped"),
-              std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("tool 1 \"Zero\" has no diameter (DC): skipped"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("tool 2 \"Wild\" has no usable cutting data: skipped"), std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("tool 1 \"Zero\" has no diameter (DC): skipped"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("tool 2 \"Wild\" has no usable cutting data: skipped"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("imported 0 tools into 0 tool files"), std::string::npos);
 }
 
@@ -513,10 +563,12 @@ TEST(Import, NeverOverAFileUnlessForcedAndDryRunWritesNothing) {
     EXPECT_NE(run.out.find("would import 4 tools into 2 tool files"), std::string::npos) << run.out;
     run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("ACME-FLAT-3-FLUTE-12-MM.INI: error: is there already: not written over"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("ACME-FLAT-3-FLUTE-12-MM.INI: error: is there already: not written over"),
+        std::string::npos)
         << run.out;
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools/acme-flat-3-flute-6-10-mm.ini"))); // nothing at all
+    EXPECT_FALSE(std::filesystem::exists(
+        folder.Path("tools/acme-flat-3-flute-6-10-mm.ini"))); // nothing at all
     EXPECT_EQ(Read(folder.Path("tools/ACME-FLAT-3-FLUTE-12-MM.INI")), "mine");
     run = Import({source, "-o", folder.Path("tools"), "--force"});
     EXPECT_EQ(run.status, 0) << run.out;
@@ -536,7 +588,8 @@ TEST(Import, AllOrNothingWhenAFileCannotBePlaced) {
     folder.Write("tools/acme-flat-3-flute-6-10-mm.ini", "mine");
     const ImportRun run = Import({source, "-o", folder.Path("tools"), "--force"});
     EXPECT_EQ(run.status, 2) << run.out;
-    EXPECT_NE(run.err.find("is not a regular file: not replaced; nothing was written"), std::string::npos)
+    EXPECT_NE(run.err.find("is not a regular file: not replaced; nothing was written"),
+              std::string::npos)
         << run.err;
     EXPECT_EQ(Read(folder.Path("tools/acme-flat-3-flute-6-10-mm.ini")), "mine");
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path("tools/acme-flat-3-flute-12-mm.ini")));
@@ -554,7 +607,8 @@ TEST(FileSet, AFileMadeAfterTheCheckIsNeverReplaced) {
             if (name == "b.ini") folder.Write("b.ini", "theirs");
         };
         EXPECT_FALSE(files.Place({}, error));
-        EXPECT_NE(error.find("b.ini' is there already: not written over"), std::string::npos) << error;
+        EXPECT_NE(error.find("b.ini' is there already: not written over"), std::string::npos)
+            << error;
     }
     EXPECT_EQ(Read(folder.Path("b.ini")), "theirs");
     EXPECT_FALSE(std::filesystem::exists(folder.Path("a.ini"))); // taken back
@@ -602,10 +656,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AcceptedSource,
     testing::Values(
         AcceptedCase{"JsonWithByteOrderMark", "\xEF\xBB\xBF" + kOneTool, "flat-2-flute-6-mm.ini"},
-        AcceptedCase{"CsvWithCarriageReturnsOnly",
-                     "tool,teeth,material,vc,diameter,fz\rT,2,Steel,100,6,0.05\rT,2,Steel,100,8,0.06\r",
-                     "t-2-flute-6-8-mm.ini"},
-        AcceptedCase{"CsvWithCrlf", "tool,teeth,material,vc,diameter,fz\r\nT,2,Steel,100,6,0.05\r\n",
+        AcceptedCase{
+            "CsvWithCarriageReturnsOnly",
+            "tool,teeth,material,vc,diameter,fz\rT,2,Steel,100,6,0.05\rT,2,Steel,100,8,0.06\r",
+            "t-2-flute-6-8-mm.ini"},
+        AcceptedCase{"CsvWithCrlf",
+                     "tool,teeth,material,vc,diameter,fz\r\nT,2,Steel,100,6,0.05\r\n",
                      "t-2-flute-6-mm.ini"},
         // A name the tool file cuts to 200 characters, twice in one tool: numbered, and
         // the number is never cut off again.
@@ -624,7 +680,8 @@ TEST(Import, RepeatedFindingsAreCounted) {
     const ImportRun run = Import({source, "-o", folder.Path("tools")});
     EXPECT_NE(run.out.find("tool 20 is not an object: skipped"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("tool 21 is not an object"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("... and 981 more tools that are not objects like these"), std::string::npos)
+    EXPECT_NE(run.out.find("... and 981 more tools that are not objects like these"),
+              std::string::npos)
         << run.out;
 }
 
@@ -635,16 +692,19 @@ TEST(Import, NoToolFileTheWindowWouldRefuse) {
     std::string json = "{\"data\": [";
     for (int d = 1; d <= 20; ++d) {
         json += std::string(d > 1 ? "," : "") + R"({"type": "flat end mill", "description": "Flat",
-            "geometry": {"DC": )" + std::to_string(d) + R"(, "NOF": 2}, "start-values": {"presets": [)";
+            "geometry": {"DC": )" +
+                std::to_string(d) + R"(, "NOF": 2}, "start-values": {"presets": [)";
         for (int m = 0; m < 1000; ++m)
-            json += std::string(m ? "," : "") + R"({"v_c": 100, "f_z": 0.01, "stepdown": 1.5, "material": {"query": ")" +
+            json += std::string(m ? "," : "") +
+                    R"({"v_c": 100, "f_z": 0.01, "stepdown": 1.5, "material": {"query": ")" +
                     std::string(190, 'm') + std::to_string(m) + R"("}})";
         json += "]}}";
     }
     const std::string source = folder.Write("lib.json", json + "]}");
     const ImportRun run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.out.find("KiB, more than the 4 MiB a tool file may have to be read"), std::string::npos)
+    EXPECT_NE(run.out.find("KiB, more than the 4 MiB a tool file may have to be read"),
+              std::string::npos)
         << run.out.substr(0, 2000);
     EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
 }
@@ -655,7 +715,8 @@ TEST(ToolFileDraft, ReadsBackAsWritten) {
     draft.comments = {"from a test\nwith a line break"};
     draft.name = "  [Tool = \"6\"]  ";
     draft.teeth = 4;
-    draft.materials = {{"; Steel\t= C45", 150.5L, 1, {"a comment"}}, {"'quoted'", 376.99111843L, 2, {}}};
+    draft.materials = {{"; Steel\t= C45", 150.5L, 1, {"a comment"}},
+                       {"'quoted'", 376.99111843L, 2, {}}};
     draft.sizes = {{6.35L, {0.0254L, 0.1L}, {}}, {12, {1e-5L, 123456.7L}, {}}};
     const TIniFile ini = TIniFile::FromText(FormatToolFile(draft));
     const ToolFileModel tool = ReadToolFile(ini);
@@ -689,7 +750,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NameCase{"Plain", "Flat end mill 3FL", "flat-end-mill-3fl.ini"},
                     NameCase{"ClimbsOut", "../../etc/passwd", "etc-passwd.ini"},
                     NameCase{"LeadingDotAndDash", ".-hidden", "hidden.ini"},
-                    NameCase{"Controls", "a\nb\x1B" "c", "a-b-c.ini"},
+                    NameCase{"Controls",
+                             "a\nb\x1B"
+                             "c",
+                             "a-b-c.ini"},
                     NameCase{"NonAscii", "Fräser Ø6", "fr-ser-6.ini"},
                     NameCase{"Empty", "///", "tool.ini"},
                     NameCase{"Long", std::string(300, 'a'), std::string(80, 'a') + ".ini"},
@@ -702,16 +766,17 @@ INSTANTIATE_TEST_SUITE_P(
 // happens to equal the diameter stays ("Series 8"), one with a unit goes ("8mm", "8 mm").
 TEST(Import, ProductLineKeepsNumbersThatAreNoDiameter) {
     std::vector<SourceTool> tools;
-    for (const auto& [description, diameter] :
-         {std::pair{"Series 8 8mm 4FL", 8.0L}, {"Series 8 (10 mm) 4FL", 10.0L}, {"Series 8 D12 4FL", 12.0L}}) {
+    for (const auto& [description, diameter] : {std::pair{"Series 8 8mm 4FL", 8.0L},
+                                                {"Series 8 (10 mm) 4FL", 10.0L},
+                                                {"Series 8 D12 4FL", 12.0L}}) {
         SourceTool tool;
         tool.file = "lib.json";
         tool.type = "flat end mill";
         tool.description = description;
         tool.diameter = diameter;
         tool.flutes = 4;
-        tool.presets.push_back({"Steel", "", 100, 0.05L, 100000 / (diameter * 3.14159265358979L),
-                                0, ""});
+        tool.presets.push_back(
+            {"Steel", "", 100, 0.05L, 100000 / (diameter * 3.14159265358979L), 0, ""});
         tools.push_back(tool);
     }
     std::vector<Finding> findings;

@@ -341,8 +341,7 @@ TEST(IniDocumentLookup, LogarithmicInTheNumberOfNames) {
         ASSERT_EQ(doc.Find("s", "KEY" + std::to_string(i)), std::to_string(i));
     EXPECT_LT(doc.Comparisons(), 4096u * 16u);
     // The first of two names that differ in letter case only is the one read.
-    EXPECT_EQ(IniDocument("[S]\n" + std::string(100, ';') + "\nA=1\na=2\n" +
-                          text.substr(4))
+    EXPECT_EQ(IniDocument("[S]\n" + std::string(100, ';') + "\nA=1\na=2\n" + text.substr(4))
                   .Find("S", "a"),
               "1");
 }

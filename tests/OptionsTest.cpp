@@ -22,7 +22,7 @@ constexpr Option kOptions[] = {
 struct LineCase {
     const char* name;
     Args args;
-    Args given;    // "name=value" in order
+    Args given; // "name=value" in order
     Args operands;
     std::string error;
 };
@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OperandsAnywhere", {"a", "-o", "x.pdf", "b"}, {"output=x.pdf"}, {"a", "b"}, ""},
         LineCase{"ValueJoined", {"-ox.pdf", "--paper=a4"}, {"output=x.pdf", "paper=a4"}, {}, ""},
         LineCase{"ClusterOfFlags", {"-qh"}, {"quiet=", "help="}, {}, ""},
-        LineCase{"StartOfALongName", {"--out", "x.pdf", "--qui"}, {"output=x.pdf", "quiet="}, {}, ""},
+        LineCase{
+            "StartOfALongName", {"--out", "x.pdf", "--qui"}, {"output=x.pdf", "quiet="}, {}, ""},
         LineCase{"DoubleDashEndsOptions", {"--", "-q", "--paper"}, {}, {"-q", "--paper"}, ""},
         LineCase{"DashAloneIsAnOperand", {"-"}, {}, {"-"}, ""},
         LineCase{"ValueStartingWithADash", {"-o", "-q"}, {"output=-q"}, {}, ""},
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Qt's way for the window: one dash before a long name; a single letter stays short.
 TEST(OptionForms, SingleDashLongNames) {
-    const CommandLine line = ReadCommandLine({"-portrait", "-q", "-paper", "a4"}, kOptions, SingleDash::LongOptions);
+    const CommandLine line =
+        ReadCommandLine({"-portrait", "-q", "-paper", "a4"}, kOptions, SingleDash::LongOptions);
     ASSERT_EQ(line.error, "");
     ASSERT_EQ(line.given.size(), 3u);
     EXPECT_STREQ(line.given[0].option->longName, "portrait");

@@ -123,8 +123,8 @@ TEST(SheetArguments, WhatTheOptionsSet) {
     EXPECT_TRUE(o.inch && o.letter && !o.a3 && !o.compact && !o.portrait);
     EXPECT_EQ(o.folder, "lib");
     EXPECT_EQ(o.output, "chart.PDF");
-    o = ParseSheetOptions({"-o", "wall.pdf", "--compact", "--paper", "A3", "--portrait", "--tool", "A",
-                           "--tool", "B"});
+    o = ParseSheetOptions({"-o", "wall.pdf", "--compact", "--paper", "A3", "--portrait", "--tool",
+                           "A", "--tool", "B"});
     EXPECT_TRUE(o.compact && o.a3 && !o.letter && o.portrait && !o.inch);
     EXPECT_EQ(o.tools, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(o.folder, "");
@@ -135,17 +135,30 @@ TEST(SheetArguments, WhatTheOptionsSet) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SheetArguments,
     testing::Values(
-        OptionsCase{"Pdf", {"lib", "-o", "chart.PDF", "--inch", "--paper", "letter"},
-                    SheetOptions::Action::Write, ""},
-        OptionsCase{"NoOutput", {"lib"}, SheetOptions::Action::Fail,
+        OptionsCase{"Pdf",
+                    {"lib", "-o", "chart.PDF", "--inch", "--paper", "letter"},
+                    SheetOptions::Action::Write,
+                    ""},
+        OptionsCase{"NoOutput",
+                    {"lib"},
+                    SheetOptions::Action::Fail,
                     "no output file: give -o chart.pdf or -o chart.csv"},
-        OptionsCase{"NeverOverAToolFile", {"-o", "lib/em.ini"}, SheetOptions::Action::Fail,
-                    "'lib/em.ini' is a tool file name; the chart is never written over a tool file"},
-        OptionsCase{"UnknownFormat", {"-o", "chart.png"}, SheetOptions::Action::Fail,
+        OptionsCase{
+            "NeverOverAToolFile",
+            {"-o", "lib/em.ini"},
+            SheetOptions::Action::Fail,
+            "'lib/em.ini' is a tool file name; the chart is never written over a tool file"},
+        OptionsCase{"UnknownFormat",
+                    {"-o", "chart.png"},
+                    SheetOptions::Action::Fail,
                     "'chart.png': the output file ends in .pdf or .csv"},
-        OptionsCase{"BadPaper", {"-o", "c.pdf", "--paper", "a5"}, SheetOptions::Action::Fail,
+        OptionsCase{"BadPaper",
+                    {"-o", "c.pdf", "--paper", "a5"},
+                    SheetOptions::Action::Fail,
                     "paper 'a5': a4, a3 or letter"},
-        OptionsCase{"ToolNeedsName", {"-o", "c.pdf", "--tool"}, SheetOptions::Action::Fail,
+        OptionsCase{"ToolNeedsName",
+                    {"-o", "c.pdf", "--tool"},
+                    SheetOptions::Action::Fail,
                     "option '--tool' needs NAME"},
         OptionsCase{"Version", {"-v"}, SheetOptions::Action::Version, ""}),
     CaseName());

@@ -90,18 +90,17 @@ TEST_P(MachineFile, LimitsAndWhereTheyCameFrom) {
 using Origin = MachineLimits::Origin;
 INSTANTIATE_TEST_SUITE_P(
     Cases, MachineFile,
-    testing::Values(
-        MachineCase{"Given", "[PARAMETERS]\nMAX_RPM=24000\nMIN_RPM=60\n", 24000, 60,
-                    Origin::Given, Origin::Given, 2},
-        MachineCase{"Hexadecimal", "[parameters]\nmax_rpm=0x5DC0\n", 24000, 0, Origin::Given,
-                    Origin::Defaulted, 2},
-        MachineCase{"Empty", "", 10000, 0, Origin::Defaulted, Origin::Defaulted, 0},
-        MachineCase{"MisspeltSection", "[PARAMETER]\nMAX_RPM=18000\n", 10000, 0,
-                    Origin::Defaulted, Origin::Defaulted, 0},
-        MachineCase{"MisspeltKey", "[PARAMETERS]\nMAXRPM=18000\n", 10000, 0, Origin::Defaulted,
-                    Origin::Defaulted, 0},
-        MachineCase{"NotAWholeNumber", "[PARAMETERS]\nMAX_RPM=8000.5\nMIN_RPM=\n", 10000, 0,
-                    Origin::Unreadable, Origin::Unreadable, 2}),
+    testing::Values(MachineCase{"Given", "[PARAMETERS]\nMAX_RPM=24000\nMIN_RPM=60\n", 24000, 60,
+                                Origin::Given, Origin::Given, 2},
+                    MachineCase{"Hexadecimal", "[parameters]\nmax_rpm=0x5DC0\n", 24000, 0,
+                                Origin::Given, Origin::Defaulted, 2},
+                    MachineCase{"Empty", "", 10000, 0, Origin::Defaulted, Origin::Defaulted, 0},
+                    MachineCase{"MisspeltSection", "[PARAMETER]\nMAX_RPM=18000\n", 10000, 0,
+                                Origin::Defaulted, Origin::Defaulted, 0},
+                    MachineCase{"MisspeltKey", "[PARAMETERS]\nMAXRPM=18000\n", 10000, 0,
+                                Origin::Defaulted, Origin::Defaulted, 0},
+                    MachineCase{"NotAWholeNumber", "[PARAMETERS]\nMAX_RPM=8000.5\nMIN_RPM=\n",
+                                10000, 0, Origin::Unreadable, Origin::Unreadable, 2}),
     CaseName());
 
 TEST(MachineFile, MissingFileGivesTheDefaults) {
@@ -133,7 +132,8 @@ TEST(ToolPick, StepsAndSpeeds) {
 PickResult PickOne(const std::string& tool, const std::string& machine) {
     const ToolFileModel model = ReadToolFile(TIniFile::FromText(tool));
     const MachineLimits limits = ReadMachineLimits(TIniFile::FromText(machine));
-    return PickTool(model, PickedMaterials(model)[0], model.sizes.empty() ? nullptr : &model.sizes[0], limits);
+    return PickTool(model, PickedMaterials(model)[0],
+                    model.sizes.empty() ? nullptr : &model.sizes[0], limits);
 }
 
 struct PlaceCase {
@@ -153,8 +153,8 @@ class SpeedPlaces : public testing::TestWithParam<PlaceCase> {};
 TEST_P(SpeedPlaces, AsTheWrittenSpeed) {
     const PlaceCase& c = GetParam();
     const PickResult pick = PickOne(std::string("[DATA]\ncutting_edges=2\n[Materials]\nM=") + c.vc +
-                                  ",1\n[Feed Table]\n" + c.diameter + "=0.01\n",
-                              c.machine);
+                                        ",1\n[Feed Table]\n" + c.diameter + "=0.01\n",
+                                    c.machine);
     ASSERT_TRUE(pick.Computed());
     EXPECT_EQ(pick.place, c.place);
     EXPECT_EQ(ResultText(pick.machineN), ResultText(c.machineN));
@@ -166,16 +166,18 @@ TEST_P(SpeedPlaces, AsTheWrittenSpeed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpeedPlaces,
     testing::Values(
-        PlaceCase{"Within", "100", "10", "[PARAMETERS]\nMAX_RPM=10000", SpeedPlace::Within, 3183.1L},
+        PlaceCase{"Within", "100", "10", "[PARAMETERS]\nMAX_RPM=10000", SpeedPlace::Within,
+                  3183.1L},
         PlaceCase{"Above", "100", "1", "[PARAMETERS]\nMAX_RPM=10000", SpeedPlace::AboveMax, 10000},
         PlaceCase{"Below", "100", "100", "[PARAMETERS]\nMIN_RPM=500", SpeedPlace::BelowMin, 500},
         PlaceCase{"WrittenOntoTheLimit", "31.41593911", "1", "", SpeedPlace::Within, 10000},
         PlaceCase{"WrittenAboveTheLimit", "31.41594536", "1", "", SpeedPlace::AboveMax, 10000},
-        PlaceCase{"MinAboveMaxHoldsNoneBelow", "100", "100", "[PARAMETERS]\nMAX_RPM=300\nMIN_RPM=400",
-                  SpeedPlace::AboveMax, 300},
+        PlaceCase{"MinAboveMaxHoldsNoneBelow", "100", "100",
+                  "[PARAMETERS]\nMAX_RPM=300\nMIN_RPM=400", SpeedPlace::AboveMax, 300},
         PlaceCase{"MinAboveMaxBelowBoth", "10", "100", "[PARAMETERS]\nMAX_RPM=300\nMIN_RPM=400",
                   SpeedPlace::Within, 31.83L},
-        PlaceCase{"NoMachineRunsAtZero", "100", "10", "[PARAMETERS]\nMAX_RPM=0", SpeedPlace::Within, 3183.1L}),
+        PlaceCase{"NoMachineRunsAtZero", "100", "10", "[PARAMETERS]\nMAX_RPM=0", SpeedPlace::Within,
+                  3183.1L}),
     CaseName());
 
 struct RefusalCase {
@@ -193,31 +195,34 @@ class Refusals : public testing::TestWithParam<RefusalCase> {};
 // meets the faults; a beep where it meets them only while recalculating.
 TEST_P(Refusals, AsTheWindowSaysIt) {
     const RefusalCase& c = GetParam();
-    const PickResult pick = PickOne(std::string("[DATA]\ncutting_edges=") + c.teeth + "\n[Materials]\nM=" + c.material +
-                                  "\n[Feed Table]\n" + c.size + "\n",
-                              "");
+    const PickResult pick =
+        PickOne(std::string("[DATA]\ncutting_edges=") + c.teeth + "\n[Materials]\nM=" + c.material +
+                    "\n[Feed Table]\n" + c.size + "\n",
+                "");
     EXPECT_EQ(pick.fault, c.fault);
     EXPECT_EQ(pick.message, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
-    testing::Values(RefusalCase{"Empty", "", "8=0.03", "2", PickResult::Fault::Material, "List index out of bounds (0)"},
-                    RefusalCase{"NoColumn", "120", "8=0.03", "2", PickResult::Fault::Material,
-                                "List index out of bounds (1)"},
-                    RefusalCase{"SizeBeforeColumn", "120,x", "8mm=0.03", "2", PickResult::Fault::Material,
-                                "'8mm' is not a valid floating point value"},
-                    RefusalCase{"ColumnNoNumber", "120,x", "8=0.03", "2", PickResult::Fault::Material,
-                                "'x' is not a valid integer value"},
-                    RefusalCase{"ColumnZero", "120,0", "8=0.03", "2", PickResult::Fault::Material,
-                                "List index out of bounds (-1)"},
-                    RefusalCase{"ColumnBeyond", "120,3", "8=0.03,0.05", "2", PickResult::Fault::Feed,
-                                "List index out of bounds (2)"},
-                    RefusalCase{"VcNoNumber", "9O,1", "8=0.03", "2", PickResult::Fault::Material, ""},
-                    RefusalCase{"FeedNoNumber", "120,1", "8=x", "2", PickResult::Fault::Feed, ""},
-                    RefusalCase{"Teeth", "120,1", "8=0.03", "three", PickResult::Fault::Teeth, ""},
-                    RefusalCase{"Overflow", "1e4930,1", "8=0.03", "2", PickResult::Fault::Computation,
-                                "Floating point overflow"}),
+    testing::Values(
+        RefusalCase{"Empty", "", "8=0.03", "2", PickResult::Fault::Material,
+                    "List index out of bounds (0)"},
+        RefusalCase{"NoColumn", "120", "8=0.03", "2", PickResult::Fault::Material,
+                    "List index out of bounds (1)"},
+        RefusalCase{"SizeBeforeColumn", "120,x", "8mm=0.03", "2", PickResult::Fault::Material,
+                    "'8mm' is not a valid floating point value"},
+        RefusalCase{"ColumnNoNumber", "120,x", "8=0.03", "2", PickResult::Fault::Material,
+                    "'x' is not a valid integer value"},
+        RefusalCase{"ColumnZero", "120,0", "8=0.03", "2", PickResult::Fault::Material,
+                    "List index out of bounds (-1)"},
+        RefusalCase{"ColumnBeyond", "120,3", "8=0.03,0.05", "2", PickResult::Fault::Feed,
+                    "List index out of bounds (2)"},
+        RefusalCase{"VcNoNumber", "9O,1", "8=0.03", "2", PickResult::Fault::Material, ""},
+        RefusalCase{"FeedNoNumber", "120,1", "8=x", "2", PickResult::Fault::Feed, ""},
+        RefusalCase{"Teeth", "120,1", "8=0.03", "three", PickResult::Fault::Teeth, ""},
+        RefusalCase{"Overflow", "1e4930,1", "8=0.03", "2", PickResult::Fault::Computation,
+                    "Floating point overflow"}),
     CaseName());
 
 } // namespace

@@ -67,7 +67,8 @@ class ToolLibraryTest : public QObject {
         QCOMPARE(Items(f->sizeList), (QStringList{"8", "12"}));
         QCOMPARE(Items(f->cutTypeList), (QStringList{"Slot", "Side"}));
         QCOMPARE(f->toolTeethLabel->Widget().text(), QString("Teeth: 3"));
-        QCOMPARE(f->toolList->Widget().accessibleDescription(), QString("Teeth: 3")); // heard with the tool
+        QCOMPARE(f->toolList->Widget().accessibleDescription(),
+                 QString("Teeth: 3")); // heard with the tool
         QCOMPARE(f->teethField->Widget().text(), QString("3"));
         QCOMPARE(f->cuttingSpeedField->Widget().text(), QString("90"));
         QCOMPARE(f->diameterField->Widget().text(), QString("8"));
@@ -115,12 +116,15 @@ class ToolLibraryTest : public QObject {
     void pickIsSaidWhole_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("said"); // up to the results
-        QTest::newRow("opened material list") << "open" << "Example end mill, Aluminium: 3 teeth, "
-                                                            "diameter 8, feed per tooth 0,03; ";
+        QTest::newRow("opened material list") << "open"
+                                              << "Example end mill, Aluminium: 3 teeth, "
+                                                 "diameter 8, feed per tooth 0,03; ";
         QTest::newRow("Down on the closed material list")
-            << "down" << "Example end mill, Aluminium: 3 teeth, diameter 8, feed per tooth 0,03; ";
+            << "down"
+            << "Example end mill, Aluminium: 3 teeth, diameter 8, feed per tooth 0,03; ";
         QTest::newRow("Down on the closed tool list")
-            << "tool" << "Second mill, Steel: 3 teeth, diameter 8, feed per tooth 0,05; ";
+            << "tool"
+            << "Second mill, Steel: 3 teeth, diameter 8, feed per tooth 0,05; ";
     }
     void pickIsSaidWhole() {
         QFETCH(QString, how);
@@ -141,8 +145,10 @@ class ToolLibraryTest : public QObject {
             QTest::keyClick(&list->Widget(), Qt::Key_Down);
         }
         f->announcer->Flush();
-        const QString results = "spindle speed " + f->spindleSpeedField->Widget().text() + " per minute, cutting speed " +
-                                f->cuttingSpeedField->Widget().text() + " metres per minute, table feed " +
+        const QString results = "spindle speed " + f->spindleSpeedField->Widget().text() +
+                                " per minute, cutting speed " +
+                                f->cuttingSpeedField->Widget().text() +
+                                " metres per minute, table feed " +
                                 f->tableFeedField->Widget().text() + " millimetres per minute";
         QCOMPARE(heard, QStringList{said + results});
         // A key that changes nothing afterwards is not heard.
@@ -317,7 +323,8 @@ class ToolLibraryTest : public QObject {
                      "6\r\ncutting_edges=2\r\n"
                      "[Materials]\r\nStahl 1.0037=80,1\r\n[Feed Table]\r\n6=0.04\r\n");
         WindowHarness w(',');
-        QCOMPARE(w.form->toolList->Widget().currentText(), QString::fromUtf8("Fr\u00E4ser \u00D86"));
+        QCOMPARE(w.form->toolList->Widget().currentText(),
+                 QString::fromUtf8("Fr\u00E4ser \u00D86"));
         QCOMPARE(w.form->materialList->Widget().currentText(), QString("Stahl 1.0037"));
         QCOMPARE(w.form->feedPerToothField->Widget().text(), QString("0,04"));
         QVERIFY(w.messages.empty());
@@ -432,8 +439,7 @@ class ToolLibraryTest : public QObject {
                              const std::string& size, bool fails) {
             picks.push_back({file, material, size, fails});
         };
-        const CheckReport report =
-            CheckToolFolder(QDir::currentPath().toStdString(), options);
+        const CheckReport report = CheckToolFolder(QDir::currentPath().toStdString(), options);
         QCOMPARE(report.tools, std::size(tools));
         QVERIFY(report.warnings > 0);
 
@@ -456,7 +462,9 @@ class ToolLibraryTest : public QObject {
                     ? -1
                     : f->materialList->Widget().findText(QString::fromStdString(pick.material)));
             const int size =
-                pick.size.empty() ? -1 : f->sizeList->Widget().findText(QString::fromStdString(pick.size));
+                pick.size.empty()
+                    ? -1
+                    : f->sizeList->Widget().findText(QString::fromStdString(pick.size));
             f->sizeList->SetItemIndex(size);
             w.ClearRecords();
             if (size >= 0) {
@@ -492,14 +500,16 @@ class ToolLibraryTest : public QObject {
         // Tight limits, so that cells lie beyond each of them, and a tool whose picks
         // the window refuses.
         folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=9000\nMIN_RPM=3000\nMAX_FEED=900\n");
-        folder.Write("zz-broken.ini", "[DATA]\nName=zz Broken\ncutting_edges=2\n[Materials]\nSteel=100,2\n"
-                                      "Alu=300\n[Feed Table]\n6=0.02,x\n8=0.03\n");
+        folder.Write("zz-broken.ini",
+                     "[DATA]\nName=zz Broken\ncutting_edges=2\n[Materials]\nSteel=100,2\n"
+                     "Alu=300\n[Feed Table]\n6=0.02,x\n8=0.03\n");
         const Chart chart = BuildChart(QDir::currentPath().toStdString(), {});
         QCOMPARE(chart.tools.size(), size_t{6});
         WindowHarness w(',');
         MainWindow* f = w.form;
         const auto shown = [](long double value) {
-            return QString::fromStdString(FloatToStrF(value, kResultPrecision, kResultDecimals, ','));
+            return QString::fromStdString(
+                FloatToStrF(value, kResultPrecision, kResultDecimals, ','));
         };
         int cells = 0, errors = 0, aboveMax = 0, belowMin = 0, feedLimited = 0;
         for (size_t t = 0; t < chart.tools.size(); ++t) {
@@ -513,7 +523,8 @@ class ToolLibraryTest : public QObject {
                     Pick(f->sizeList, static_cast<int>(s));
                     const ChartCell& cell = tool.rows[m].cells[s];
                     // The one pick the chart is drawn from, with the window's message.
-                    const PickResult pick = PickTool(model, model.materials[m], &model.sizes[s], chart.limits, ',');
+                    const PickResult pick =
+                        PickTool(model, model.materials[m], &model.sizes[s], chart.limits, ',');
                     QCOMPARE(pick.Computed(), !cell.error);
                     if (cell.error) {
                         // The window refuses the pick: the error box the pick says, or
@@ -540,9 +551,11 @@ class ToolLibraryTest : public QObject {
                         WindowHarness::Put(f->spindleSpeedField, "1");
                         Pick(f->sizeList, static_cast<int>(s));
                         // The field holds the limit as a whole number ("9000").
-                        QCOMPARE(f->spindleSpeedField->Text(), std::to_string(static_cast<int>(cell.machineN)));
+                        QCOMPARE(f->spindleSpeedField->Text(),
+                                 std::to_string(static_cast<int>(cell.machineN)));
                         if (!cell.feedLimited)
-                            QCOMPARE(f->tableFeedField->Text(), shown(cell.machineVf).toStdString());
+                            QCOMPARE(f->tableFeedField->Text(),
+                                     shown(cell.machineVf).toStdString());
                         f->limitValuesBox->SetChecked(false);
                     }
                     aboveMax += cell.limit == ChartCell::Limit::AboveMax;
@@ -560,8 +573,7 @@ class ToolLibraryTest : public QObject {
         WorkingFolder folder;
         WriteHostileFolder(folder.Path(""));
         WindowHarness w(',');
-        QCOMPARE(Items(w.form->toolList),
-                 (QStringList{"Example end mill", "Odd bytes", "Spaced"}));
+        QCOMPARE(Items(w.form->toolList), (QStringList{"Example end mill", "Odd bytes", "Spaced"}));
         QCOMPARE(w.form->toolFiles[1], folder.Path("bad\xFF\xFEname.ini"));
         QVERIFY(w.messages.empty());
         std::remove(folder.Path("bad\xFF\xFEname.ini").c_str()); // Qt cannot name it to remove it

@@ -19,15 +19,18 @@
 
 namespace {
 
-using Texts = QList<QString>; // spindleSpeedField, cuttingSpeedField, tableFeedField, teethField, diameterField, feedPerToothField
+using Texts = QList<QString>; // spindleSpeedField, cuttingSpeedField, tableFeedField, teethField,
+                              // diameterField, feedPerToothField
 
 Texts FieldTexts(const MainWindow* f) {
-    return {f->spindleSpeedField->Widget().text(), f->cuttingSpeedField->Widget().text(),  f->tableFeedField->Widget().text(),
-            f->teethField->Widget().text(),    f->diameterField->Widget().text(), f->feedPerToothField->Widget().text()};
+    return {f->spindleSpeedField->Widget().text(), f->cuttingSpeedField->Widget().text(),
+            f->tableFeedField->Widget().text(),    f->teethField->Widget().text(),
+            f->diameterField->Widget().text(),     f->feedPerToothField->Widget().text()};
 }
 
 void PutAll(MainWindow* f, const Texts& texts) {
-    TEdit* fields[] = {f->spindleSpeedField, f->cuttingSpeedField, f->tableFeedField, f->teethField, f->diameterField, f->feedPerToothField};
+    TEdit* fields[] = {f->spindleSpeedField, f->cuttingSpeedField, f->tableFeedField,
+                       f->teethField,        f->diameterField,     f->feedPerToothField};
     for (int i = 0; i < 6; ++i)
         WindowHarness::Put(fields[i], texts[i].toStdString());
 }
@@ -83,7 +86,8 @@ class WindowTest : public QObject {
         QCOMPARE(w.form->minRpm, 0);
         QVERIFY(w.form->fixedCuttingSpeedOption->Checked());
         QVERIFY(w.form->spindleSpeedField->Enabled() && w.form->cuttingSpeedField->Enabled());
-        QVERIFY(w.form->discoverToolsButton->Widget().isHidden() && w.form->cutTypeFrame->Widget().isHidden() &&
+        QVERIFY(w.form->discoverToolsButton->Widget().isHidden() &&
+                w.form->cutTypeFrame->Widget().isHidden() &&
                 w.form->limitValuesBox->Widget().isHidden());
         // An empty library says where it looked and what makes a tool, to a screen reader
         // and to the pointer; the lists' texts show from their first character.
@@ -124,10 +128,13 @@ class WindowTest : public QObject {
             {&w.form->toolCaption->Widget(), "Tool"},
             {&w.form->materialCaption->Widget(), "Work material"},
             {&w.form->sizeCaption->Widget(), "Size, diameter in millimetres"},
-            {&w.form->fixedCuttingSpeedOption->Widget(), "Hold the cutting speed: a new diameter moves the spindle speed"},
-            {&w.form->fixedSpindleSpeedOption->Widget(), "Hold the spindle speed: a new diameter moves the cutting speed"}};
+            {&w.form->fixedCuttingSpeedOption->Widget(),
+             "Hold the cutting speed: a new diameter moves the spindle speed"},
+            {&w.form->fixedSpindleSpeedOption->Widget(),
+             "Hold the spindle speed: a new diameter moves the cutting speed"}};
         for (const auto& [control, name] : spoken)
-            QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString(name));
+            QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
+                     QString(name));
         QCOMPARE(w.form->sizeCaption->Widget().text(), QString("Size"));
         QCOMPARE(w.form->spindleSpeedCaption->Widget().text(), QString("RPM"));
         QCOMPARE(w.form->cuttingSpeedCaption->Widget().text(), QString("VC Cutting speed (M/min)"));
@@ -211,7 +218,8 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         MainWindow* f = w.form;
-        QTest::mouseClick(&f->fixedCuttingSpeedOption->Widget(), Qt::LeftButton); // already checked: nothing
+        QTest::mouseClick(&f->fixedCuttingSpeedOption->Widget(),
+                          Qt::LeftButton); // already checked: nothing
         QVERIFY(f->spindleSpeedField->Enabled() && f->cuttingSpeedField->Enabled());
         QTest::mouseClick(&f->fixedSpindleSpeedOption->Widget(), Qt::LeftButton);
         QVERIFY(f->spindleSpeedField->Enabled() && !f->cuttingSpeedField->Enabled());
@@ -429,7 +437,8 @@ class WindowTest : public QObject {
         WindowHarness w(',');
         const Texts before = FieldTexts(w.form);
         w.form->cuttingSpeedField->Widget().selectAll();
-        w.form->cuttingSpeedField->Widget().insert(QString(1 << 20, '7')); // as a paste from the context menu would
+        w.form->cuttingSpeedField->Widget().insert(
+            QString(1 << 20, '7')); // as a paste from the context menu would
         QTest::keyRelease(&w.form->cuttingSpeedField->Widget(), Qt::Key_Control);
         QCOMPARE(w.Beeps(), 1ul);
         QCOMPARE(w.form->spindleSpeedField->Widget().text(), before[0]);
@@ -456,7 +465,8 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         PutAll(w.form, {"3000", "200", "1", "4", "", "0,01"});
-        if (!fixedCuttingSpeed) QTest::mouseClick(&w.form->fixedSpindleSpeedOption->Widget(), Qt::LeftButton);
+        if (!fixedCuttingSpeed)
+            QTest::mouseClick(&w.form->fixedSpindleSpeedOption->Widget(), Qt::LeftButton);
         QTest::keyClicks(&w.form->diameterField->Widget(), typed);
         QCOMPARE(FieldTexts(w.form), after);
         QVERIFY(w.messages.empty());
@@ -472,7 +482,8 @@ class WindowTest : public QObject {
         QTest::keyClick(&w.form->diameterField->Widget(), Qt::Key_2);
         QCOMPARE(w.form->spindleSpeedField->Widget().text(), QString("5305,16"));
         QTest::keyClick(&w.form->diameterField->Widget(), Qt::Key_Backspace);
-        QTest::keyClick(&w.form->diameterField->Widget(), Qt::Key_Backspace); // emptied: nothing, no message
+        QTest::keyClick(&w.form->diameterField->Widget(),
+                        Qt::Key_Backspace); // emptied: nothing, no message
         QCOMPARE(w.form->spindleSpeedField->Widget().text(), QString("63661,98"));
         QVERIFY(w.messages.empty());
     }
@@ -565,17 +576,22 @@ class WindowTest : public QObject {
             QAccessible::Role role;
             QLabel* caption;
         };
-        const Stop chain[] = {{&f->fixedCuttingSpeedOption->Widget(), QAccessible::RadioButton, nullptr},
-                              {&f->spindleSpeedField->Widget(), QAccessible::EditableText, &f->spindleSpeedCaption->Widget()},
-                              {&f->cuttingSpeedField->Widget(), QAccessible::EditableText, &f->cuttingSpeedCaption->Widget()},
-                              {&f->tableFeedField->Widget(), QAccessible::EditableText, &f->tableFeedCaption->Widget()},
-                              {&f->diameterField->Widget(), QAccessible::EditableText, &f->diameterCaption->Widget()},
-                              {&f->teethField->Widget(), QAccessible::EditableText, &f->teethCaption->Widget()},
-                              {&f->feedPerToothField->Widget(), QAccessible::EditableText, &f->feedPerToothCaption->Widget()},
-                              {&f->toolList->Widget(), QAccessible::ComboBox, &f->toolCaption->Widget()},
-                              {&f->materialList->Widget(), QAccessible::ComboBox, &f->materialCaption->Widget()},
-                              {&f->sizeList->Widget(), QAccessible::ComboBox, &f->sizeCaption->Widget()},
-                              {&f->fixedCuttingSpeedOption->Widget(), QAccessible::RadioButton, nullptr}};
+        const Stop chain[] = {
+            {&f->fixedCuttingSpeedOption->Widget(), QAccessible::RadioButton, nullptr},
+            {&f->spindleSpeedField->Widget(), QAccessible::EditableText,
+             &f->spindleSpeedCaption->Widget()},
+            {&f->cuttingSpeedField->Widget(), QAccessible::EditableText,
+             &f->cuttingSpeedCaption->Widget()},
+            {&f->tableFeedField->Widget(), QAccessible::EditableText,
+             &f->tableFeedCaption->Widget()},
+            {&f->diameterField->Widget(), QAccessible::EditableText, &f->diameterCaption->Widget()},
+            {&f->teethField->Widget(), QAccessible::EditableText, &f->teethCaption->Widget()},
+            {&f->feedPerToothField->Widget(), QAccessible::EditableText,
+             &f->feedPerToothCaption->Widget()},
+            {&f->toolList->Widget(), QAccessible::ComboBox, &f->toolCaption->Widget()},
+            {&f->materialList->Widget(), QAccessible::ComboBox, &f->materialCaption->Widget()},
+            {&f->sizeList->Widget(), QAccessible::ComboBox, &f->sizeCaption->Widget()},
+            {&f->fixedCuttingSpeedOption->Widget(), QAccessible::RadioButton, nullptr}};
         for (const Stop& stop : chain) {
             const QString name = stop.control->objectName();
             QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -597,7 +613,8 @@ class WindowTest : public QObject {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // The teeth of the picked tool are read out within the tool frame.
-        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&f->toolFrame->Widget());
+        QAccessibleInterface* frame =
+            QAccessible::queryAccessibleInterface(&f->toolFrame->Widget());
         QStringList texts;
         for (int i = 0; i < frame->childCount(); ++i)
             texts << frame->child(i)->text(QAccessible::Name);
@@ -622,9 +639,11 @@ class WindowTest : public QObject {
         f->diameterField->SetText("0,5"); // the diameter handler writes the spindle speed
         QCOMPARE(f->spindleSpeedField->Widget().text(), QString("159154,94"));
         QCOMPARE(f->spindleSpeedField->Widget().cursorPosition(), 0);
-        f->spindleSpeedField->Widget().grab(); // lays the text out as it is painted, scrolled as shown
+        f->spindleSpeedField->Widget()
+            .grab(); // lays the text out as it is painted, scrolled as shown
         const int caret = CaretRect(&f->spindleSpeedField->Widget()).left();
-        QVERIFY2(caret <= f->spindleSpeedField->Widget().contentsRect().left() + 4, qPrintable(QString::number(caret)));
+        QVERIFY2(caret <= f->spindleSpeedField->Widget().contentsRect().left() + 4,
+                 qPrintable(QString::number(caret)));
     }
 
     // While the user types, the caret stays after the typed character; the fields the
@@ -699,17 +718,18 @@ class WindowTest : public QObject {
         QTest::addColumn<QString>("said");
         QTest::addColumn<int>("beeps");
         const QStringList start{"3000", "200", "100", "4", "", "0,01"};
-        QTest::newRow("a new diameter") << "E_Dia" << start << "20"
-                                        << "spindle speed 3183,10 per minute, cutting speed 200 metres "
-                                           "per minute, table feed 100 millimetres per minute"
-                                        << 0;
+        QTest::newRow("a new diameter")
+            << "E_Dia" << start << "20"
+            << "spindle speed 3183,10 per minute, cutting speed 200 metres "
+               "per minute, table feed 100 millimetres per minute"
+            << 0;
         QTest::newRow("a diameter of 0") << "E_Dia" << start << "0"
                                          << "no spindle speed: the diameter is 0" << 0;
-        QTest::newRow("a cutting speed") << "E_VC" << QStringList{"3000", "", "100", "4", "10", "0,01"}
-                                         << "250"
-                                         << "spindle speed 7957,75 per minute, cutting speed 250 metres "
-                                            "per minute, table feed 318,31 millimetres per minute"
-                                         << 0;
+        QTest::newRow("a cutting speed")
+            << "E_VC" << QStringList{"3000", "", "100", "4", "10", "0,01"} << "250"
+            << "spindle speed 7957,75 per minute, cutting speed 250 metres "
+               "per minute, table feed 318,31 millimetres per minute"
+            << 0;
         QTest::newRow("a table feed on a stopped spindle")
             << "E_VF" << QStringList{"0", "200", "", "4", "10", "0,01"} << "5"
             << "no feed per tooth: the spindle speed is 0" << 1;
@@ -726,7 +746,8 @@ class WindowTest : public QObject {
         WorkingFolder folder;
         WindowHarness w(',');
         MainWindow* f = w.form;
-        TEdit* all[] = {f->spindleSpeedField, f->cuttingSpeedField, f->tableFeedField, f->teethField, f->diameterField, f->feedPerToothField};
+        TEdit* all[] = {f->spindleSpeedField, f->cuttingSpeedField, f->tableFeedField,
+                        f->teethField,        f->diameterField,     f->feedPerToothField};
         for (int i = 0; i < 6; ++i)
             WindowHarness::Put(all[i], fields[i].toStdString());
         const QStringList& heard = w.ListenToAnnouncements();
@@ -791,10 +812,12 @@ class WindowTest : public QObject {
         QTest::keyClick(&f->fixedCuttingSpeedOption->Widget(), Qt::Key_Up);
         f->announcer->Flush();
         QVERIFY(f->fixedSpindleSpeedOption->Checked());
-        QCOMPARE(heard, QStringList{"holding the spindle speed: a new diameter moves the cutting speed"});
+        QCOMPARE(heard,
+                 QStringList{"holding the spindle speed: a new diameter moves the cutting speed"});
         QTest::keyClick(&f->fixedSpindleSpeedOption->Widget(), Qt::Key_Down);
         f->announcer->Flush();
-        QCOMPARE(heard.last(), QString("holding the cutting speed: a new diameter moves the spindle speed"));
+        QCOMPARE(heard.last(),
+                 QString("holding the cutting speed: a new diameter moves the spindle speed"));
     }
 
     // Ctrl+T toggles "Stay on top" from anywhere in the window, and says so.
@@ -826,14 +849,18 @@ class WindowTest : public QObject {
             WindowHarness w(',');
             w.form->announcer->Flush();
             QCOMPARE(w.form->announcer->LastSaid(),
-                     QString::fromStdString("No tools: no tool file in " + WorkingDirectory() +
-                                            ". A tool file is a *.ini file with a Name in section [DATA]."));
+                     QString::fromStdString(
+                         "No tools: no tool file in " + WorkingDirectory() +
+                         ". A tool file is a *.ini file with a Name in section [DATA]."));
         }
-        folder.Write("a.ini", "[DATA]\nName=A\ncutting_edges=2\n[Materials]\nSteel=100,1\n[Feed Table]\n10=0.05\n");
+        folder.Write(
+            "a.ini",
+            "[DATA]\nName=A\ncutting_edges=2\n[Materials]\nSteel=100,1\n[Feed Table]\n10=0.05\n");
         WindowHarness w(',');
         w.form->announcer->Flush();
         QVERIFY2(w.form->announcer->LastSaid().startsWith(QString::fromStdString(
-                     "1 tool in " + WorkingDirectory() + ". A, Steel: 2 teeth, diameter 10, feed per tooth 0,05; "
+                     "1 tool in " + WorkingDirectory() +
+                     ". A, Steel: 2 teeth, diameter 10, feed per tooth 0,05; "
                      "spindle speed 3183,10 per minute")),
                  qPrintable(w.form->announcer->LastSaid()));
     }

@@ -53,8 +53,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, std::span<cons
             shortNames += options[i].shortName;
             if (options[i].argument) shortNames += ':';
         }
-        longOptions.push_back({options[i].longName, options[i].argument ? required_argument : no_argument,
-                               nullptr, kLongBase + static_cast<int>(i)});
+        longOptions.push_back({options[i].longName,
+                               options[i].argument ? required_argument : no_argument, nullptr,
+                               kLongBase + static_cast<int>(i)});
     }
     longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -77,11 +78,14 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, std::span<cons
     opterr = 0;
     for (;;) {
         int index = -1;
-        const int got = singleDash == SingleDash::LongOptions
-                            ? getopt_long_only(argc, argv.data(), shortNames.c_str(), longOptions.data(), &index)
-                            : getopt_long(argc, argv.data(), shortNames.c_str(), longOptions.data(), &index);
+        const int got =
+            singleDash == SingleDash::LongOptions
+                ? getopt_long_only(argc, argv.data(), shortNames.c_str(), longOptions.data(),
+                                   &index)
+                : getopt_long(argc, argv.data(), shortNames.c_str(), longOptions.data(), &index);
         if (got == -1) break;
-        const std::string typed = optind > 0 && optind <= argc ? argv[static_cast<size_t>(optind) - 1] : "";
+        const std::string typed =
+            optind > 0 && optind <= argc ? argv[static_cast<size_t>(optind) - 1] : "";
         if (got == '?')
             return fail(optopt > 0 && optopt < kLongBase
                             ? "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"
@@ -90,12 +94,14 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, std::span<cons
         const int which = got == ':' ? optopt : got;
         const auto found = which >= kLongBase
                                ? options.begin() + (which - kLongBase)
-                               : std::find_if(options.begin(), options.end(),
-                                              [&](const Option& o) { return o.shortName == which; });
+                               : std::find_if(options.begin(), options.end(), [&](const Option& o) {
+                                     return o.shortName == which;
+                                 });
         if (found == options.end()) return fail(UnknownOption(typed, options));
         if (got == ':') {
             // As typed: "-o" in a cluster ("-qo") or "--out" for "--output".
-            const std::string shown = which < kLongBase ? std::string("-") + found->shortName : typed;
+            const std::string shown =
+                which < kLongBase ? std::string("-") + found->shortName : typed;
             return fail("option '" + shown + "' needs " + found->argument);
         }
         line.given.push_back({&*found, found->argument && optarg ? optarg : ""});

@@ -21,9 +21,11 @@ void AppendCodePoint(std::string& out, unsigned cp) {
 // The length of the well-formed UTF-8 sequence at the start of `s`, or 0.
 size_t SequenceLength(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[0]);
-    const size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                                 : c >= 0xF0 && c <= 0xF4                                ? 4
-                                                                                         : 0;
+    const size_t n = c < 0x80                 ? 1
+                     : c >= 0xC2 && c <= 0xDF ? 2
+                     : c >= 0xE0 && c <= 0xEF ? 3
+                     : c >= 0xF0 && c <= 0xF4 ? 4
+                                              : 0;
     if (n == 0 || n > s.size()) return 0;
     return IsValidUtf8(s.substr(0, n)) ? n : 0;
 }
@@ -59,11 +61,20 @@ std::string EscapeForTerminal(std::string_view text) {
         }
         if (c < 0x80) {
             switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case 0x1B: out += "\\e"; break;
-            default: AppendHexByte(out, c);
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case 0x1B:
+                out += "\\e";
+                break;
+            default:
+                AppendHexByte(out, c);
             }
             ++i;
             continue;

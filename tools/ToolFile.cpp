@@ -1,8 +1,8 @@
 #include "tools/ToolFile.h"
 
 #include "numeric/NumberText.h"
-#include "tools/TextEncoding.h"
 #include "tools/TStringList.h"
+#include "tools/TextEncoding.h"
 
 #include <algorithm>
 #include <charconv>
@@ -197,7 +197,8 @@ std::string FitName(std::string_view text, std::string_view fallback) {
         name.erase(0, 1);
     while (!name.empty() && blank(name.back()))
         name.pop_back();
-    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+        name.back() == name.front())
         name = name.substr(1, name.size() - 2);
     if (!IsValidUtf8(name)) name = Windows1252ToUtf8(name);
     name = std::string(Utf8Prefix(name, kMaxNameCharacters));
@@ -213,8 +214,9 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
         // A comment is one line: what would end it early is replaced.
         const size_t at = out.size() + 2;
         line("; " + text);
-        std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end() - 2,
-                        [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+        std::replace_if(
+            out.begin() + static_cast<std::ptrdiff_t>(at), out.end() - 2,
+            [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
     };
     for (const std::string& c : draft.comments)
         comment(c);
@@ -227,8 +229,8 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
     for (const ToolFileDraft::Material& m : draft.materials) {
         for (const std::string& c : m.comments)
             comment(c);
-        line(FitName(m.name, "Material") + "=" + (m.vcText.empty() ? ToolFileNumber(m.vc) : m.vcText) + "," +
-             std::to_string(m.column));
+        line(FitName(m.name, "Material") + "=" +
+             (m.vcText.empty() ? ToolFileNumber(m.vc) : m.vcText) + "," + std::to_string(m.column));
     }
     line("");
     line("[" + std::string(kFeedTableSection) + "]");
@@ -239,8 +241,8 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
         std::string feeds;
         for (size_t c = 0; c < s.feeds.size(); ++c)
             feeds += (c ? "," : "") + (c < s.feedTexts.size() && !s.feedTexts[c].empty()
-                                          ? s.feedTexts[c]
-                                          : ToolFileNumber(s.feeds[c]));
+                                           ? s.feedTexts[c]
+                                           : ToolFileNumber(s.feeds[c]));
         line(ToolFileNumber(s.diameter) + "=" + feeds);
     }
     return out;

@@ -43,8 +43,8 @@ inline constexpr std::string_view kMaterialsSection = "Materials";
 inline constexpr std::string_view kFeedTableSection = "Feed Table";
 inline constexpr std::string_view kCutTypeSection = "Cut Type_AE_AP";
 // Every section a tool file's reader looks at, in the order a file usually has them.
-inline constexpr std::string_view kSections[] = {kDataSection, kMaterialsSection,
-                                                 kFeedTableSection, kCutTypeSection};
+inline constexpr std::string_view kSections[] = {kDataSection, kMaterialsSection, kFeedTableSection,
+                                                 kCutTypeSection};
 
 // What a read gives for a missing key or section.
 inline constexpr std::string_view kDefaultTeeth = "2";         // the teeth field
@@ -134,8 +134,8 @@ struct ToolFileModel {
     };
 
     Value name;
-    Value teeth;        // the teeth field's text
-    Value teethCaption; // what "Teeth: " shows
+    Value teeth;                                            // the teeth field's text
+    Value teethCaption;                                     // what "Teeth: " shows
     int dataLine = 0, materialsLine = 0, feedTableLine = 0; // of the section headers
     // Each list as the window lists it. A repeated name is listed again, and a read of
     // it gives the entry of its first listing.
@@ -159,13 +159,13 @@ struct ToolFileDraft {
     int teeth = 2;
     struct Material {
         std::string name;
-        long double vc; // m/min
-        int column;     // from 1
+        long double vc;                    // m/min
+        int column;                        // from 1
         std::vector<std::string> comments; // written on lines of their own above it
         std::string vcText = {}; // the cutting speed as written, when not ToolFileNumber(vc)
     };
     struct Size {
-        long double diameter;          // mm
+        long double diameter;           // mm
         std::vector<long double> feeds; // mm per tooth, by column
         std::vector<std::string> comments;
         std::vector<std::string> feedTexts = {}; // by column, as written where not empty

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
-#include <sys/stat.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {

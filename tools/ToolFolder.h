@@ -27,9 +27,9 @@
 #include <vector>
 
 struct ToolFile {
-    std::string fileName; // as the folder lists it
-    std::string path;     // folder + "/" + fileName
-    std::string toolName; // "Name" of section "DATA"; empty for a file that is no tool
+    std::string fileName;           // as the folder lists it
+    std::string path;               // folder + "/" + fileName
+    std::string toolName;           // "Name" of section "DATA"; empty for a file that is no tool
     FileRead read = FileRead::Read; // how reading it went
     bool overBudget = false;        // not read: the read budget for non-tools is spent
 };

@@ -83,7 +83,8 @@ SpeedPlace PlaceAgainstLimits(long double n, int32_t minRpm, int32_t maxRpm) {
 
 std::vector<ToolFileModel::Material> PickedMaterials(const ToolFileModel& tool) {
     if (!tool.materials.empty()) return tool.materials;
-    return {{"", 0, std::string(tool_file::kDefaultMaterial), SplitToolList(tool_file::kDefaultMaterial), false}};
+    return {{"", 0, std::string(tool_file::kDefaultMaterial),
+             SplitToolList(tool_file::kDefaultMaterial), false}};
 }
 
 namespace {
@@ -94,25 +95,28 @@ std::string OutOfBounds(int64_t index) {
 
 } // namespace
 
-std::string RefusalMessage(const PickResult& p, const ToolFileModel::Material& material, const ToolFileModel::Size* size,
-                           char separator) {
+std::string RefusalMessage(const PickResult& p, const ToolFileModel::Material& material,
+                           const ToolFileModel::Size* size, char separator) {
     using MF = MaterialStep::Fault;
     if (p.fault == PickResult::Fault::None) return "";
     if (p.fault == PickResult::Fault::Computation) return p.message;
     if (p.material.fault == MF::Empty) return OutOfBounds(0);
     if (p.material.fault == MF::NoFeedColumn) return OutOfBounds(1);
     if (p.size.fault == SizeStep::Fault::NotADiameter)
-        return "'" + FixDecimalSeparator(size ? size->key : "", separator) + "' is not a valid floating point value";
-    if (p.material.fault == MF::FeedColumn) return "'" + material.items[1] + "' is not a valid integer value";
+        return "'" + FixDecimalSeparator(size ? size->key : "", separator) +
+               "' is not a valid floating point value";
+    if (p.material.fault == MF::FeedColumn)
+        return "'" + material.items[1] + "' is not a valid integer value";
     // Columns count from 1; the index wraps like 32-bit arithmetic.
     const auto index = static_cast<int32_t>(static_cast<uint32_t>(p.material.column) - 1u);
-    if (p.material.fault == MF::FeedColumnBelowOne || p.feed.fault == FeedStep::Fault::ColumnBeyondList)
+    if (p.material.fault == MF::FeedColumnBelowOne ||
+        p.feed.fault == FeedStep::Fault::ColumnBeyondList)
         return OutOfBounds(index);
     return "";
 }
 
-PickResult PickSteps(const Teeth& teeth, const MaterialStep& material, const SizeStep& size, const FeedStep& feed,
-               const MachineLimits& limits) {
+PickResult PickSteps(const Teeth& teeth, const MaterialStep& material, const SizeStep& size,
+                     const FeedStep& feed, const MachineLimits& limits) {
     PickResult p;
     p.teeth = teeth;
     p.material = material;
@@ -134,7 +138,8 @@ PickResult PickSteps(const Teeth& teeth, const MaterialStep& material, const Siz
         if (SpindleLimitsUsable(limits)) {
             p.place = PlaceAgainstLimits(shown.n, limits.minRpm.value, limits.maxRpm.value);
             if (p.place != SpeedPlace::Within) {
-                p.machineN = p.place == SpeedPlace::AboveMax ? limits.maxRpm.value : limits.minRpm.value;
+                p.machineN =
+                    p.place == SpeedPlace::AboveMax ? limits.maxRpm.value : limits.minRpm.value;
                 p.machineVf = TableFeed(p.feed.fz, teeth.value, p.machineN);
             }
         }
@@ -157,9 +162,10 @@ PickResult PickSteps(const Teeth& teeth, const MaterialStep& material, const Siz
 }
 
 PickResult PickTool(const ToolFileModel& tool, const ToolFileModel::Material& material,
-              const ToolFileModel::Size* size, const MachineLimits& limits, char separator) {
+                    const ToolFileModel::Size* size, const MachineLimits& limits, char separator) {
     const MaterialStep m = ReadMaterial(material.items);
-    const FeedStep f = size && m.fault == MaterialStep::Fault::None ? ReadFeed(size->feeds, m.column) : FeedStep{};
+    const FeedStep f =
+        size && m.fault == MaterialStep::Fault::None ? ReadFeed(size->feeds, m.column) : FeedStep{};
     PickResult p = PickSteps(ReadTeeth(tool.teeth.text), m, ReadSize(size), f, limits);
     p.message = RefusalMessage(p, material, size, separator);
     return p;

@@ -130,8 +130,8 @@ struct PickResult {
 // reads each once): `feed` is the size's feed list read at the material's column
 // (ReadFeed), ignored when the material step failed. Leaves `message` empty but for an
 // overflow; RefusalMessage fills it in.
-PickResult PickSteps(const Teeth& teeth, const MaterialStep& material, const SizeStep& size, const FeedStep& feed,
-               const MachineLimits& limits);
+PickResult PickSteps(const Teeth& teeth, const MaterialStep& material, const SizeStep& size,
+                     const FeedStep& feed, const MachineLimits& limits);
 
 // What the window's error box says when it refuses `pick` of `material` and `size`
 // (null: no size), quoting the fields with the user's decimal mark `separator`; "" when
@@ -144,4 +144,5 @@ std::string RefusalMessage(const PickResult& pick, const ToolFileModel::Material
 // The pick of `material` and `size` (null: the tool lists no size) of `tool`, with its
 // message.
 PickResult PickTool(const ToolFileModel& tool, const ToolFileModel::Material& material,
-              const ToolFileModel::Size* size, const MachineLimits& limits, char separator = '.');
+                    const ToolFileModel::Size* size, const MachineLimits& limits,
+                    char separator = '.');

@@ -85,12 +85,13 @@ void Unregister(const std::string& path) {
 // Creates a temporary file in `folder` ("" for the working folder); its path goes to
 // `path`. Registered for removal on a signal.
 int CreateTemporary(const std::string& folder, std::string& path, std::string& error) {
-    path = (folder.empty() ? "" : folder + "/") + std::string(kPrefix) + std::to_string(::getpid()) +
-           "-XXXXXX" + std::string(kSuffix);
+    path = (folder.empty() ? "" : folder + "/") + std::string(kPrefix) +
+           std::to_string(::getpid()) + "-XXXXXX" + std::string(kSuffix);
     const SignalsBlocked blocked; // no signal between making the file and registering it
     const int fd = ::mkostemps(path.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
     if (fd < 0) {
-        error = Why("cannot create a file in '" + (folder.empty() ? std::string(".") : folder) + "'");
+        error =
+            Why("cannot create a file in '" + (folder.empty() ? std::string(".") : folder) + "'");
         path.clear();
         return -1;
     }
@@ -208,10 +209,12 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
         // A name no other program uses, kept if this one is killed now: it is the user's.
         std::string where;
         for (int n = 0; where.empty() && n < 1000; ++n) {
-            const std::string candidate = ".feedwright-replaced-" + std::to_string(::getpid()) + "-" +
-                                          std::to_string(n) + "-" + name;
-            if (RenameNoReplace(dir_, name, candidate)) where = candidate;
-            else if (errno != EEXIST) break;
+            const std::string candidate = ".feedwright-replaced-" + std::to_string(::getpid()) +
+                                          "-" + std::to_string(n) + "-" + name;
+            if (RenameNoReplace(dir_, name, candidate))
+                where = candidate;
+            else if (errno != EEXIST)
+                break;
         }
         if (where.empty()) return undo(Why("cannot replace '" + folder_ + "/" + name + "'"));
         aside.emplace_back(name, where);
@@ -219,9 +222,10 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
     for (size_t i = 0; i < pending_.size(); ++i) {
         if (beforePlacing) beforePlacing(pending_[i].name);
         if (!RenameNoReplace(dir_, NameOf(pending_[i].temporary), pending_[i].name))
-            return undo(errno == EEXIST ? "'" + folder_ + "/" + pending_[i].name +
-                                              "' is there already: not written over"
-                                        : Why("cannot write '" + folder_ + "/" + pending_[i].name + "'"));
+            return undo(errno == EEXIST
+                            ? "'" + folder_ + "/" + pending_[i].name +
+                                  "' is there already: not written over"
+                            : Why("cannot write '" + folder_ + "/" + pending_[i].name + "'"));
         placed.push_back(i);
     }
     for (const auto& [name, where] : aside)
@@ -241,7 +245,8 @@ size_t RemoveStaleTemporaryFiles(const std::string& folder) {
     size_t removed = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (name.substr(0, kPrefix.size()) != kPrefix || name.size() < kPrefix.size() + kSuffix.size() ||
+        if (name.substr(0, kPrefix.size()) != kPrefix ||
+            name.size() < kPrefix.size() + kSuffix.size() ||
             name.substr(name.size() - kSuffix.size()) != kSuffix)
             continue;
         // ".feedwright-PID-XXXXXX.tmp": the program PID must be gone.
