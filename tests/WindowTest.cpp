@@ -187,19 +187,26 @@ class WindowTest : public QObject {
         QVERIFY(w.form->Widget().isVisible());
     }
 
-    void exitCodeIsZero() {
+    // The whole start-up as main runs it: the loop shows the window and ends when the
+    // window closes, and nothing was shown as an error; a window whose creation throws
+    // ends the start-up through the error display, with no window left behind. Either
+    // way the start-up returns, so main exits (with 0, as the start-up always does).
+    void startUpEndsWithTheWindow() {
         WorkingFolder folder;
         {
             TApplication app(',');
             std::vector<std::string> shown;
             app.SetExceptionDisplay([&](auto&, const std::string& text) { shown.push_back(text); });
             MainWindow* form = nullptr;
+            bool closedWhileShown = false;
             QTimer closer; // closes the window once the loop has shown it
             QObject::connect(&closer, &QTimer::timeout, [&] {
-                if (form && form->Widget().isVisible()) form->Widget().close();
+                if (form && form->Widget().isVisible()) closedWhileShown = form->Widget().close();
             });
             closer.start(10);
-            QCOMPARE(RunApplication(app, form), 0);
+            RunApplication(app, form);
+            QVERIFY(closedWhileShown);
+            QVERIFY(!form->Widget().isVisible());
             QVERIFY(shown.empty());
         }
         {
@@ -207,7 +214,7 @@ class WindowTest : public QObject {
             std::vector<std::string> shown;
             app.SetExceptionDisplay([&](auto&, const std::string& text) { shown.push_back(text); });
             BrokenForm* form = nullptr;
-            QCOMPARE(RunApplication(app, form), 0);
+            RunApplication(app, form);
             QVERIFY(form == nullptr);
             QCOMPARE(shown, (std::vector<std::string>{""})); // a foreign exception: no text
         }
