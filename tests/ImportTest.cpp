@@ -712,8 +712,10 @@ TEST(Import, NoToolFileTheWindowWouldRefuse) {
 // What is written reads back as it was meant, whatever the names hold.
 TEST(ToolFileDraft, ReadsBackAsWritten) {
     ToolFileDraft draft;
-    draft.comments = {"from a test\nwith a line break"};
-    draft.name = "  [Tool = \"6\"]  ";
+    // A stray byte in a comment (a source's description) would make the whole file read
+    // as Windows-1252, and a name in UTF-8 with it.
+    draft.comments = {"from a test\nwith a line break", "E\x89\x9B Mill"};
+    draft.name = "  [Tool = \"6\"] \xC3\x98 ";
     draft.teeth = 4;
     draft.materials = {{"; Steel\t= C45", 150.5L, 1, {"a comment"}},
                        {"'quoted'", 376.99111843L, 2, {}}};
@@ -721,7 +723,7 @@ TEST(ToolFileDraft, ReadsBackAsWritten) {
     const TIniFile ini = TIniFile::FromText(FormatToolFile(draft));
     const ToolFileModel tool = ReadToolFile(ini);
     EXPECT_EQ(tool.name.text, FitName(draft.name, ""));
-    EXPECT_EQ(tool.name.text, "Tool - \"6\"]");
+    EXPECT_EQ(tool.name.text, "Tool - \"6\"] \xC3\x98");
     EXPECT_EQ(tool.teeth.text, "4");
     ASSERT_EQ(tool.materials.size(), 2u);
     EXPECT_EQ(tool.materials[0].name, "Steel - C45");

@@ -211,9 +211,11 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
     std::string out;
     const auto line = [&](const std::string& text) { out += text + "\r\n"; };
     const auto comment = [&](const std::string& text) {
-        // A comment is one line: what would end it early is replaced.
+        // A comment is one line: what would end it early is replaced. Its bytes are read
+        // as the names' are (not UTF-8: Windows-1252), so that one stray byte from a
+        // source cannot make the reader take the whole file for Windows-1252.
         const size_t at = out.size() + 2;
-        line("; " + text);
+        line("; " + (IsValidUtf8(text) ? text : Windows1252ToUtf8(text)));
         std::replace_if(
             out.begin() + static_cast<std::ptrdiff_t>(at), out.end() - 2,
             [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
