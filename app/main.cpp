@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -63,9 +64,7 @@ int main(int argc, char** argv) {
     case StartAction::Version:
         return Print(VersionText());
     case StartAction::Fail:
-        std::fprintf(stderr, "feedwright: %s\nTry 'feedwright --help' for more information.\n",
-                     options.error.c_str());
-        return 2;
+        return UsageError("feedwright", options.error, std::cerr);
     case StartAction::Import:
         break; // the folder is entered once the import is done
     case StartAction::Run:

@@ -49,20 +49,13 @@ std::string FolderOf(const std::string& file) {
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const CommandLine line = ReadCommandLine(args, kOptions);
+    const std::string help = kAbout + OptionsHelp(kOptions) + kExitStatus;
+    if (const auto answered =
+            StandardAnswer("feedwright-check", FEEDWRIGHT_VERSION, line, help, out, err))
+        return *answered;
     const auto usage = [&](const std::string& why) {
-        err << "feedwright-check: " << EscapeForTerminal(why)
-            << "\nTry 'feedwright-check --help' for more information.\n";
-        return 2;
+        return UsageError("feedwright-check", why, err);
     };
-    if (!line.error.empty()) return usage(line.error);
-    if (line.Has("help")) {
-        out << kAbout << OptionsHelp(kOptions) << kExitStatus;
-        return 0;
-    }
-    if (line.Has("version")) {
-        out << "feedwright-check " FEEDWRIGHT_VERSION "\n";
-        return 0;
-    }
     const bool quiet = line.Has("quiet"), werror = line.Has("werror");
     const std::vector<std::string>& folders = line.operands;
     if (folders.size() > 1) return usage("one folder at most");

@@ -82,21 +82,14 @@ struct Request {
 // (help, version, or a wrong option said on `err`), nothing when it goes on.
 std::optional<int> ReadRequest(const std::vector<std::string>& args, Request& request,
                                std::ostream& out, std::ostream& err) {
-    const auto usage = [&](const std::string& why) {
-        err << "feedwright-import: " << EscapeForTerminal(why)
-            << "\nTry 'feedwright-import --help' for more information.\n";
-        return 2;
-    };
     const CommandLine line = ReadCommandLine(args, kOptions);
-    if (!line.error.empty()) return usage(line.error);
-    if (line.Has("help")) {
-        out << kAbout << OptionsHelp(kOptions) << kAfterOptions;
-        return 0;
-    }
-    if (line.Has("version")) {
-        out << "feedwright-import " FEEDWRIGHT_VERSION "\n";
-        return 0;
-    }
+    const std::string help = kAbout + OptionsHelp(kOptions) + kAfterOptions;
+    if (const auto answered =
+            StandardAnswer("feedwright-import", FEEDWRIGHT_VERSION, line, help, out, err))
+        return *answered;
+    const auto usage = [&](const std::string& why) {
+        return UsageError("feedwright-import", why, err);
+    };
     request.sources = line.operands;
     request.folder = line.Last("output") ? *line.Last("output") : "";
     request.machine = line.Last("machine") ? *line.Last("machine") : "";

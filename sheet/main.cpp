@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -108,10 +109,7 @@ int main(int argc, char** argv) {
         std::fputs("feedwright-sheet " FEEDWRIGHT_VERSION "\n", stdout);
         return FinishOutput("feedwright-sheet", 0);
     case SheetOptions::Action::Fail:
-        std::fprintf(stderr,
-                     "feedwright-sheet: %s\nTry 'feedwright-sheet --help' for more information.\n",
-                     EscapeForTerminal(options.error).c_str());
-        return 2;
+        return UsageError("feedwright-sheet", options.error, std::cerr);
     case SheetOptions::Action::Write:
         break;
     }

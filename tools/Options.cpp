@@ -1,5 +1,7 @@
 #include "tools/Options.h"
 
+#include "tools/SafeText.h"
+
 #include <getopt.h>
 
 #include <algorithm>
@@ -134,6 +136,26 @@ std::string OptionsHelp(std::span<const Option> options) {
         }
     }
     return text;
+}
+
+int UsageError(const char* program, const std::string& why, std::ostream& err) {
+    err << program << ": " << EscapeForTerminal(why) << "\nTry '" << program
+        << " --help' for more information.\n";
+    return 2;
+}
+
+std::optional<int> StandardAnswer(const char* program, const char* version, const CommandLine& line,
+                                  const std::string& help, std::ostream& out, std::ostream& err) {
+    if (!line.error.empty()) return UsageError(program, line.error, err);
+    if (line.Has("help")) {
+        out << help;
+        return 0;
+    }
+    if (line.Has("version")) {
+        out << program << " " << version << "\n";
+        return 0;
+    }
+    return std::nullopt;
 }
 
 int FinishOutput(const char* program, int status) {

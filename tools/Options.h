@@ -11,6 +11,8 @@
 //   line.Has("force") == true;  *line.Last("output") == "out";  line.operands == {"lib.json"}
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +53,18 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, std::span<cons
 
 // The "Options:" lines of --help, aligned: "  -o, --output FOLDER  where the tool ...".
 std::string OptionsHelp(std::span<const Option> options);
+
+// A wrong command line said the way every program says it, on `err`:
+//   "feedwright-check: unknown option '--bogus'\nTry 'feedwright-check --help' for more
+//   information.\n"
+// Returns the exit status for it, 2.
+int UsageError(const char* program, const std::string& why, std::ostream& err);
+
+// The answers every program gives the same way: to a line that cannot be read
+// (UsageError), to --help (`help`, status 0) and to --version ("PROGRAM VERSION",
+// status 0). Nothing when the line asks for none of them and the program goes on.
+std::optional<int> StandardAnswer(const char* program, const char* version, const CommandLine& line,
+                                  const std::string& help, std::ostream& out, std::ostream& err);
 
 // How every program ends: standard output flushed, and a report that did not reach its
 // reader (a full disk, a closed pipe) is an error, "PROGRAM: write error" and status 2,
