@@ -130,7 +130,9 @@ void DesktopImport::ChooseFiles() {
 
 void DesktopImport::Confirm() {
     const ImportOutput trial = RunImporter(Arguments(true));
-    if (trial.status != 0) {
+    // A library with errors, or without a milling cutter in it: nothing to write.
+    if (trial.status != 0 ||
+        Summary(trial.text).startsWith(QStringLiteral("would import 0 tools"))) {
         Report("Nothing was imported: " + Summary(trial.text).toStdString(), trial.text,
                Outcome::Failed);
         return;

@@ -15,10 +15,9 @@ void PrepareChartPrinter(QPrinter& printer) {
 }
 
 bool PrintChart(QPrinter& printer, const std::string& folder, char separator) {
+    // Paper and orientation are the printer's: the drawing fills whatever page it has.
     ChartPage page;
     page.separator = separator;
-    // Paper and orientation are the printer's: the drawing fills its page, whatever it is.
-    page.portrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
     return DrawChart(printer, folder, page);
 }
 

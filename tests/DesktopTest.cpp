@@ -111,17 +111,24 @@ class DesktopTest : public QObject {
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("said"); // in the report
         QTest::newRow("cancelled")
-            << kLibrary << true << "" << int(DesktopImport::Outcome::Cancelled);
+            << kLibrary << true << "" << int(DesktopImport::Outcome::Cancelled) << "";
         QTest::newRow("errors") << R"({"data": [)" << false
                                 << "Nothing was imported: would import 0 tools"
-                                << int(DesktopImport::Outcome::Failed);
+                                << int(DesktopImport::Outcome::Failed)
+                                << "error: is not valid JSON";
+        QTest::newRow("no milling cutter")
+            << R"({"data": [{"type": "holder", "description": "ER32"}]})" << false
+            << "Nothing was imported: would import 0 tools" << int(DesktopImport::Outcome::Failed)
+            << "note: tool 1 \"ER32\" is a holder";
     }
     void importCancelledOrFailed() {
         QFETCH(QString, source);
         QFETCH(bool, cancel);
         QFETCH(QString, heading);
         QFETCH(int, outcome);
+        QFETCH(QString, said);
         TempFolder folder;
         const std::string library = folder.Path("Feedwright");
         DesktopImport flow({folder.Write("lib.json", source.toStdString())}, library);
@@ -135,7 +142,7 @@ class DesktopTest : public QObject {
             QWidget* report = OpenDialog("ImportReport");
             QVERIFY(report);
             QVERIFY2(Heading(report).startsWith(heading), qPrintable(Heading(report)));
-            QVERIFY(Text(report).contains("error: is not valid JSON"));
+            QVERIFY2(Text(report).contains(said), qPrintable(Text(report)));
             Click(report, QDialogButtonBox::RejectRole);
         }
         QTRY_VERIFY(got);
