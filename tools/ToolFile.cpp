@@ -209,16 +209,17 @@ std::string FitName(std::string_view text, std::string_view fallback) {
 
 std::string FormatToolFile(const ToolFileDraft& draft) {
     std::string out;
-    const auto line = [&](const std::string& text) { out += text + "\r\n"; };
+    const auto line = [&](std::string_view text) { out.append(text).append("\r\n"); };
     const auto comment = [&](const std::string& text) {
         // A comment is one line: what would end it early is replaced. Its bytes are read
         // as the names' are (not UTF-8: Windows-1252), so that one stray byte from a
         // source cannot make the reader take the whole file for Windows-1252.
-        const size_t at = out.size() + 2;
-        line("; " + (IsValidUtf8(text) ? text : Windows1252ToUtf8(text)));
+        const size_t at = out.size();
+        out.append("; ").append(IsValidUtf8(text) ? text : Windows1252ToUtf8(text));
         std::replace_if(
-            out.begin() + static_cast<std::ptrdiff_t>(at), out.end() - 2,
+            out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
             [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+        out.append("\r\n");
     };
     for (const std::string& c : draft.comments)
         comment(c);
@@ -240,12 +241,15 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
     for (const ToolFileDraft::Size& s : draft.sizes) {
         for (const std::string& c : s.comments)
             comment(c);
-        std::string feeds;
-        for (size_t c = 0; c < s.feeds.size(); ++c)
-            feeds += (c ? "," : "") + (c < s.feedTexts.size() && !s.feedTexts[c].empty()
-                                           ? s.feedTexts[c]
-                                           : ToolFileNumber(s.feeds[c]));
-        line(ToolFileNumber(s.diameter) + "=" + feeds);
+        out.append(ToolFileNumber(s.diameter)).append("=");
+        for (size_t c = 0; c < s.feeds.size(); ++c) {
+            if (c) out += ',';
+            if (c < s.feedTexts.size() && !s.feedTexts[c].empty())
+                out.append(s.feedTexts[c]);
+            else
+                out.append(ToolFileNumber(s.feeds[c]));
+        }
+        out.append("\r\n");
     }
     return out;
 }
