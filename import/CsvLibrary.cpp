@@ -88,6 +88,69 @@ bool HoldsBinary(std::string_view text) {
     return false;
 }
 
+// The delimiter of the table: the one its header line has more of.
+char DelimiterOf(std::string_view text) {
+    const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
+    const auto semicolons = std::count(firstLine.begin(), firstLine.end(), ';');
+    const auto commas = std::count(firstLine.begin(), firstLine.end(), ',');
+    return semicolons > commas ? ';' : ',';
+}
+
+using ColumnIndex = std::array<int, kColumns>; // field of each column, by Column
+
+// Where each column stands in the header: "" or why the header will not do.
+std::string FindColumns(const std::vector<std::string>& header, ColumnIndex& index) {
+    index.fill(-1);
+    for (size_t i = 0; i < header.size(); ++i)
+        for (size_t c = 0; c < kColumns; ++c)
+            for (std::string_view name : kNames[c])
+                if (index[c] < 0 && EqualIgnoringCase(Trimmed(header[i]), name))
+                    index[c] = static_cast<int>(i);
+    for (size_t c = 0; c < kColumns; ++c)
+        if (index[c] < 0)
+            return "has no column \"" + std::string(kNames[c][0]) +
+                   "\" in its header (columns: tool, teeth, material, vc, diameter, fz)";
+    return "";
+}
+
+// A data row as read.
+struct Row {
+    std::string tool, material, teethText, diameterText;
+    long double vc = 0, diameter = 0, fz = 0, teeth = 0;
+};
+
+// Reads a data row's fields into `row`. Returns the kind of fault that skips it
+// (`why` says it), or null when it reads. A semicolon table may write decimal commas.
+const char* ReadRow(const std::vector<std::string>& fields, const ColumnIndex& index,
+                    char delimiter, Row& row, bool& decimalComma, std::string& why) {
+    const auto field = [&](Column c) { return Trimmed(fields[static_cast<size_t>(index[c])]); };
+    const auto number = [&](Column c, long double& value) {
+        std::string t = field(c);
+        if (delimiter == ';' && t.find(',') != std::string::npos &&
+            t.find('.') == std::string::npos) {
+            t[t.find(',')] = '.';
+            decimalComma = true;
+        }
+        return TryStrToFloat(t, '.', value);
+    };
+    if (!number(kVc, row.vc) || !number(kDiameter, row.diameter) || !number(kFz, row.fz) ||
+        !number(kTeeth, row.teeth) || !(row.vc > 0) || !(row.diameter > 0) || !(row.fz > 0) ||
+        row.teeth < 1 || row.teeth > 1000 || row.teeth != static_cast<int>(row.teeth) ||
+        row.diameter > 10000) {
+        why = "vc, diameter and fz must be numbers above 0 and teeth a whole number: row skipped";
+        return "rows with bad numbers";
+    }
+    row.tool = field(kTool);
+    row.material = field(kMaterial);
+    row.teethText = field(kTeeth);
+    row.diameterText = field(kDiameter);
+    if (row.tool.empty() || row.material.empty()) {
+        why = "has no tool or no material: row skipped";
+        return "rows without tool or material";
+    }
+    return nullptr;
+}
+
 } // namespace
 
 SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
@@ -98,32 +161,19 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
     // Each row is a preset: a table of more rows than an import takes is refused before
     // anything is kept (a row ends in LF, CRLF or CR; a quoted line end counts too).
     if (LineCount(text) > kMaxSourcePresets + 1) return fail(TooManyPresets());
-    const std::string_view firstLine = std::string_view(text).substr(0, text.find_first_of("\r\n"));
-    const size_t semicolons = std::count(firstLine.begin(), firstLine.end(), ';');
-    const size_t commas = std::count(firstLine.begin(), firstLine.end(), ',');
-    const char delimiter = semicolons > commas ? ';' : ',';
+    const char delimiter = DelimiterOf(text);
 
     size_t at = 0;
     int line = 1;
     std::vector<std::string> fields;
     if (!NextRecord(text, at, delimiter, fields, line))
         return fail("has a quote that is never closed");
-    std::array<int, kColumns> index;
-    index.fill(-1);
-    for (size_t i = 0; i < fields.size(); ++i)
-        for (int c = 0; c < kColumns; ++c)
-            for (std::string_view name : kNames[static_cast<size_t>(c)])
-                if (EqualIgnoringCase(Trimmed(fields[i]), name) &&
-                    index[static_cast<size_t>(c)] < 0)
-                    index[static_cast<size_t>(c)] = static_cast<int>(i);
-    for (int c = 0; c < kColumns; ++c)
-        if (index[static_cast<size_t>(c)] < 0)
-            return fail("has no column \"" + std::string(kNames[static_cast<size_t>(c)][0]) +
-                        "\" in its header (columns: tool, teeth, material, vc, diameter, fz)");
+    ColumnIndex index;
+    if (const std::string why = FindColumns(fields, index); !why.empty()) return fail(why);
     const size_t columns = fields.size();
 
     bool decimalComma = false;
-    std::map<std::pair<std::string, std::string>, size_t> byToolAndSize;
+    std::map<std::pair<std::string, std::string>, size_t> byToolAndSize; // tool and teeth, size
     size_t rows = 0;
     while (at < text.size()) {
         const int rowLine = line;
@@ -137,51 +187,32 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
                                    std::to_string(columns) + ": row skipped"});
             continue;
         }
-        const auto field = [&](Column c) { return Trimmed(fields[static_cast<size_t>(index[c])]); };
-        const auto number = [&](Column c, long double& value) {
-            std::string t = field(c);
-            if (delimiter == ';' && t.find(',') != std::string::npos &&
-                t.find('.') == std::string::npos) {
-                t[t.find(',')] = '.';
-                decimalComma = true;
-            }
-            return TryStrToFloat(t, '.', value);
-        };
-        long double vc = 0, diameter = 0, fz = 0, teeth = 0;
-        if (!number(kVc, vc) || !number(kDiameter, diameter) || !number(kFz, fz) ||
-            !number(kTeeth, teeth) || !(vc > 0) || !(diameter > 0) || !(fz > 0) || teeth < 1 ||
-            teeth > 1000 || teeth != static_cast<int>(teeth) || diameter > 10000) {
-            library.AddOfKind("rows with bad numbers",
-                              {file, rowLine, Severity::Error,
-                               "vc, diameter and fz must be numbers above 0 and teeth a "
-                               "whole number: row skipped"});
-            continue;
-        }
-        if (field(kTool).empty() || field(kMaterial).empty()) {
-            library.AddOfKind(
-                "rows without tool or material",
-                {file, rowLine, Severity::Error, "has no tool or no material: row skipped"});
+        Row row;
+        std::string why;
+        if (const char* kind = ReadRow(fields, index, delimiter, row, decimalComma, why)) {
+            library.AddOfKind(kind, {file, rowLine, Severity::Error, why});
             continue;
         }
         if (++rows > kMaxSourcePresets) return fail(TooManyPresets());
-        const auto key = std::pair{field(kTool) + "\n" + field(kTeeth), field(kDiameter)};
+        // A tool is one name, teeth count and size; each row adds a material to it.
+        const auto key = std::pair{row.tool + "\n" + row.teethText, row.diameterText};
         if (!byToolAndSize.count(key)) {
             SourceTool tool;
             tool.file = file;
             tool.line = rowLine;
             tool.type = "end mill";
-            tool.description = field(kTool);
-            tool.diameter = diameter;
-            tool.flutes = static_cast<int>(teeth);
+            tool.description = row.tool;
+            tool.diameter = row.diameter;
+            tool.flutes = static_cast<int>(row.teeth);
             byToolAndSize[key] = library.tools.size();
             library.tools.push_back(std::move(tool));
             if (library.tools.size() > kMaxSourceTools) return fail(TooManyTools());
         }
         SourceTool& tool = library.tools[byToolAndSize[key]];
         SourcePreset preset;
-        preset.material = field(kMaterial);
+        preset.material = row.material;
         try {
-            SetFromCuttingData(preset, vc, fz, diameter, tool.flutes);
+            SetFromCuttingData(preset, row.vc, row.fz, row.diameter, tool.flutes);
         } catch (const Exception&) { // numbers beyond what a formula takes
             library.AddOfKind("rows with bad numbers",
                               {file, rowLine, Severity::Error,
