@@ -130,16 +130,15 @@ void DesktopImport::ChooseFiles() {
 
 void DesktopImport::Confirm() {
     const ImportOutput trial = RunImporter(Arguments(true));
+    const QString summary = Summary(trial.text);
     // A library with errors, or without a milling cutter in it: nothing to write.
-    if (trial.status != 0 ||
-        Summary(trial.text).startsWith(QStringLiteral("would import 0 tools"))) {
-        Report("Nothing was imported: " + Summary(trial.text).toStdString(), trial.text,
-               Outcome::Failed);
+    if (trial.status != 0 || summary.startsWith(QStringLiteral("would import 0 tools"))) {
+        Report(QStringLiteral("Nothing was imported: ") + summary, trial.text, Outcome::Failed);
         return;
     }
-    QDialog* dialog = TextDialog("ImportConfirmation", QStringLiteral("Import tool libraries"),
-                                 Question(Summary(trial.text)),
-                                 QStringLiteral("What will be written"), trial.text);
+    QDialog* dialog =
+        TextDialog("ImportConfirmation", QStringLiteral("Import tool libraries"), Question(summary),
+                   QStringLiteral("What will be written"), trial.text);
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
     buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -154,18 +153,16 @@ void DesktopImport::Confirm() {
 
 void DesktopImport::Write() {
     const ImportOutput run = RunImporter(Arguments(false));
-    const std::string summary = Summary(run.text).toStdString();
+    const QString summary = Summary(run.text);
     if (run.status != 0)
-        Report("Nothing was imported: " + summary, run.text, Outcome::Failed);
+        Report(QStringLiteral("Nothing was imported: ") + summary, run.text, Outcome::Failed);
     else
-        Report(Sentence(QString::fromStdString(summary)).toStdString(), run.text,
-               Outcome::Imported);
+        Report(Sentence(summary), run.text, Outcome::Imported);
 }
 
-void DesktopImport::Report(const std::string& heading, const std::string& text, Outcome outcome) {
-    QDialog* dialog =
-        TextDialog("ImportReport", QStringLiteral("Import report"), QString::fromStdString(heading),
-                   QStringLiteral("Import report"), text);
+void DesktopImport::Report(const QString& heading, const std::string& text, Outcome outcome) {
+    QDialog* dialog = TextDialog("ImportReport", QStringLiteral("Import report"), heading,
+                                 QStringLiteral("Import report"), text);
     dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))
         ->addButton(QDialogButtonBox::Close);
     QObject::connect(dialog, &QDialog::finished, [this, outcome](int) { done_(outcome); });

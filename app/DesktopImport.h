@@ -16,6 +16,8 @@
 //   flow.Start([](DesktopImport::Outcome o) { ... });   // returns at once
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ class DesktopImport {
     void ChooseFiles();
     void Confirm();
     void Write();
-    void Report(const std::string& heading, const std::string& text, Outcome outcome);
+    void Report(const QString& heading, const std::string& text, Outcome outcome);
     std::vector<std::string> Arguments(bool dryRun) const;
 
     std::vector<std::string> sources_;

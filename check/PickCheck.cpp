@@ -2,7 +2,6 @@
 
 #include "calc/CuttingFormulas.h"
 #include "check/Wording.h"
-#include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolPick.h"
 

@@ -8,7 +8,6 @@
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 
-#include <dirent.h>
 #include <map>
 
 namespace {

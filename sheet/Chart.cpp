@@ -2,7 +2,6 @@
 
 #include "calc/CuttingFormulas.h"
 #include "calc/Units.h"
-#include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFolder.h"
 #include "tools/ToolPick.h"
