@@ -41,6 +41,9 @@ install(FILES ${generated}/feedwright.1.gz ${generated}/feedwright-check.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/feedwright/examples)
+# The work-material table the programs carry compiled in, beside the samples for a shop
+# to read and copy into its tool folder as CNC_Materials.ini.
+install(FILES ${data}/work-materials.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/feedwright)
 install(FILES ${data}/copyright ${generated}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/docs/tool-files.md ${PROJECT_SOURCE_DIR}/docs/sheet.md
               ${PROJECT_SOURCE_DIR}/docs/importing.md

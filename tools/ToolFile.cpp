@@ -141,8 +141,35 @@ MachineLimits ReadMachineLimits(const TIniFile& ini) {
     read(kMaxRpmKey, limits.maxRpm);
     read(kMinRpmKey, limits.minRpm);
     read(kMaxFeedKey, limits.maxFeed);
+    const auto readDecimal = [&](std::string_view key, MachineLimits::Decimal& d) {
+        const IniDocument::Entry* e = doc.FindEntry(kParametersSection, key);
+        if (!e) return;
+        d.line = doc.LineOf(e->key);
+        d.text = ini.ReadString(kParametersSection, key, "");
+        long double value = 0;
+        if (TryStrToFloat(d.text, '.', value) || TryStrToFloat(d.text, ',', value)) {
+            d.value = value;
+            d.origin = MachineLimits::Origin::Given;
+        } else {
+            d.origin = MachineLimits::Origin::Unreadable;
+        }
+    };
+    readDecimal(kSpindlePowerKey, limits.spindlePower);
+    readDecimal(kSpindleEfficiencyKey, limits.spindleEfficiency);
     limits.read = FileRead::Read;
     return limits;
+}
+
+long double SpindleEfficiency(const MachineLimits& limits) {
+    const long double e = limits.spindleEfficiency.value;
+    return limits.spindleEfficiency.origin == MachineLimits::Origin::Given && e > 0 && e <= 1
+               ? e
+               : machine_file::kDefaultSpindleEfficiency;
+}
+
+bool SpindlePowerUsable(const MachineLimits& limits) {
+    return limits.spindlePower.origin == MachineLimits::Origin::Given &&
+           limits.spindlePower.value > 0;
 }
 
 bool SpindleLimitsUsable(const MachineLimits& limits) {

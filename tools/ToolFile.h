@@ -20,7 +20,12 @@
 //   [PARAMETERS]
 //   MAX_RPM=24000                         10000 when missing or not a whole number
 //   MIN_RPM=0                             0 likewise
-//   MAX_FEED=10000                        10000 likewise; kept, never used
+//   MAX_FEED=10000                        10000 likewise; the window keeps it unread
+//   SPINDLE_POWER=2.2                     rated spindle power, kW; none when missing
+//   SPINDLE_EFFICIENCY=0.8                0.8 when missing or no number
+//
+// The window reads MAX_RPM and MIN_RPM only; the chart and the checker hold picks
+// against all of them.
 //
 // Reading goes through the profile reader (tools/TIniFile.h) and the comma-list split
 // (tools/TStringList.h) exactly as the window reads, so what this unit reports is what
@@ -65,7 +70,11 @@ inline constexpr std::string_view kMaxFeedKey = "MAX_FEED";
 inline constexpr int32_t kDefaultMaxRpm = 10000;
 inline constexpr int32_t kDefaultMinRpm = 0;
 inline constexpr int32_t kDefaultMaxFeed = 10000;
-inline constexpr std::string_view kKeys[] = {kMaxRpmKey, kMinRpmKey, kMaxFeedKey};
+inline constexpr std::string_view kSpindlePowerKey = "SPINDLE_POWER";
+inline constexpr std::string_view kSpindleEfficiencyKey = "SPINDLE_EFFICIENCY";
+inline constexpr long double kDefaultSpindleEfficiency = 0.8L;
+inline constexpr std::string_view kKeys[] = {kMaxRpmKey, kMinRpmKey, kMaxFeedKey, kSpindlePowerKey,
+                                             kSpindleEfficiencyKey};
 
 } // namespace machine_file
 
@@ -210,6 +219,16 @@ struct MachineLimits {
     Limit maxRpm{machine_file::kDefaultMaxRpm, Origin::Defaulted, 0, {}};
     Limit minRpm{machine_file::kDefaultMinRpm, Origin::Defaulted, 0, {}};
     Limit maxFeed{machine_file::kDefaultMaxFeed, Origin::Defaulted, 0, {}};
+    // The spindle, decimal numbers (either decimal mark): its rated power in kW (0 when
+    // not given), and the share of it that reaches the cutter.
+    struct Decimal {
+        long double value = 0;
+        Origin origin = Origin::Defaulted;
+        int line = 0;
+        std::string text;
+    };
+    Decimal spindlePower{0, Origin::Defaulted, 0, {}};
+    Decimal spindleEfficiency{machine_file::kDefaultSpindleEfficiency, Origin::Defaulted, 0, {}};
     FileRead read = FileRead::Missing; // how reading the file went
 };
 
@@ -222,6 +241,13 @@ bool SpindleLimitsUsable(const MachineLimits& limits);
 // Whether picks can be held against MAX_FEED: above 0. The window keeps it unread; the
 // checker warns about a table feed above it and the chart marks the cell.
 bool FeedLimitUsable(const MachineLimits& limits);
+
+// Whether the cut's power can be held against the spindle: SPINDLE_POWER above 0 and an
+// efficiency above 0 and at most 1 (an unusable efficiency is the default's).
+bool SpindlePowerUsable(const MachineLimits& limits);
+// The efficiency the power at the spindle is reckoned with: SPINDLE_EFFICIENCY where it
+// is above 0 and at most 1, else the default 0.8.
+long double SpindleEfficiency(const MachineLimits& limits);
 
 // Reads the machine file at `path` (see ToolLibrary::machineFile).
 //   ReadMachineFile("/m/CNC_Para.ini").maxRpm.value == 24000

@@ -91,8 +91,11 @@ std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
 }
 
 std::string FindMachineFile(const std::string& directory) {
-    return directory + '/' +
-           FindNameIgnoringCase(ListIniFiles(directory), std::string(machine_file::kFileName));
+    return FindFolderFile(directory, machine_file::kFileName);
+}
+
+std::string FindFolderFile(const std::string& directory, std::string_view name) {
+    return directory + '/' + FindNameIgnoringCase(ListIniFiles(directory), std::string(name));
 }
 
 ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond) {

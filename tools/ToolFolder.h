@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ToolFile {
@@ -65,6 +66,9 @@ std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
 
 // The path of the machine file of `directory`, present or not.
 std::string FindMachineFile(const std::string& directory);
+// The path of the file `name` of `directory` in any letter case of it (the name as the
+// folder has it), present or not:  FindFolderFile("/m", "CNC_Para.ini") == "/m/CNC_PARA.INI"
+std::string FindFolderFile(const std::string& directory, std::string_view name);
 
 // Names of the entries of `directory` that end in ".ini" in any letter case, in the
 // window's order (see above). An unreadable folder gives no names.

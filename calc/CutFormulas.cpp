@@ -1,0 +1,43 @@
+#include "calc/CutFormulas.h"
+
+#include "calc/CuttingFormulas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr long double kDegreesPerRadian = 180.0L / kPi;
+
+} // namespace
+
+long double ChipThinningFactor(long double ae, long double diameter) {
+    if (ae >= diameter / 2) return 1;
+    return diameter / (2 * std::sqrt(ae * (diameter - ae)));
+}
+
+long double EngagementAngle(long double ae, long double diameter) {
+    const long double c = std::clamp(1 - 2 * ae / diameter, -1.0L, 1.0L);
+    return std::acos(c) * kDegreesPerRadian;
+}
+
+long double MeanChipThickness(long double ae, long double diameter, long double fz) {
+    const long double phi = EngagementAngle(ae, diameter);
+    return 360 / (kPi * phi) * (std::min(ae, diameter) / diameter) * fz;
+}
+
+long double RemovalRate(long double ae, long double ap, long double vf) {
+    return ae * ap * vf / 1000;
+}
+
+long double SpecificCuttingForce(long double kc11, long double mc, long double hm) {
+    return kc11 * std::pow(hm, -mc);
+}
+
+long double CuttingPower(long double ae, long double ap, long double vf, long double kc) {
+    return ae * ap * vf * kc / 60e6L;
+}
+
+long double Torque(long double powerKw, long double n) {
+    return powerKw * 60000 / (2 * kPi * n);
+}

@@ -1,0 +1,143 @@
+#include "tools/CutPick.h"
+
+#include "calc/CutFormulas.h"
+#include "calc/CuttingFormulas.h"
+#include "numeric/NumberText.h"
+
+#include <cmath>
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Takes a "xD" suffix ("x", "X", "*" or the UTF-8 "×", blanks allowed) off `text`.
+bool TakeTimesDiameter(std::string_view& text) {
+    if (text.empty() || (text.back() != 'D' && text.back() != 'd')) return false;
+    std::string_view rest = Trimmed(text.substr(0, text.size() - 1));
+    static constexpr std::string_view kTimes[] = {"x", "X", "*", "\u00D7"};
+    for (const std::string_view times : kTimes)
+        if (rest.ends_with(times)) {
+            text = Trimmed(rest.substr(0, rest.size() - times.size()));
+            return true;
+        }
+    return false;
+}
+
+bool ReadNumber(std::string_view text, long double& value) {
+    const std::string s(text);
+    return TryStrToFloat(s, '.', value) || TryStrToFloat(s, ',', value);
+}
+
+} // namespace
+
+Engagement ReadEngagement(std::string_view text) {
+    text = Trimmed(text);
+    Engagement e;
+    const bool times = TakeTimesDiameter(text);
+    if (!ReadNumber(text, e.value)) return {};
+    e.kind = times ? Engagement::Kind::TimesDiameter : Engagement::Kind::Millimetres;
+    return e;
+}
+
+CutTypeStep ReadCutType(const std::string& entry) {
+    CutTypeStep step;
+    step.items = SplitToolList(entry);
+    if (step.items.size() > 0) step.ae = ReadEngagement(step.items[0]);
+    if (step.items.size() > 1) step.ap = ReadEngagement(step.items[1]);
+    return step;
+}
+
+CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMaterialGroup* group,
+                  const MachineLimits& limits) {
+    CutResult r;
+    if (!cut.Readable()) {
+        r.fault = CutResult::Fault::NoFigures;
+        return r;
+    }
+    if (cut.ae.value <= 0 || cut.ap.value <= 0) {
+        r.fault = CutResult::Fault::NotAboveZero;
+        return r;
+    }
+    r.diameter = pick.size.diameter;
+    r.n = pick.machineN;
+    const long double tableFz = pick.feed.fz, z = pick.teeth.value;
+    if (!pick.Computed() || r.diameter <= 0 || r.n <= 0 || tableFz <= 0 || z <= 0) {
+        r.fault = CutResult::Fault::NoPick;
+        return r;
+    }
+    r.ae = cut.ae.Millimetres(r.diameter);
+    r.ap = cut.ap.Millimetres(r.diameter);
+    if (r.ae > r.diameter) {
+        r.fault = CutResult::Fault::WiderThanTool;
+        return r;
+    }
+    r.thinning = ChipThinningFactor(r.ae, r.diameter);
+    r.fz = tableFz * r.thinning;
+    r.vf = r.n * z * r.fz;
+    if (FeedLimitUsable(limits) && r.vf > limits.maxFeed.value) {
+        r.vf = limits.maxFeed.value;
+        r.feedLimited = true;
+    }
+    r.removalRate = RemovalRate(r.ae, r.ap, r.vf);
+    if (group) {
+        r.group = group;
+        // The chip the feed actually cut gives: at MAX_FEED it is thinner than programmed.
+        const long double fzCut = r.vf / (r.n * z);
+        r.hm = MeanChipThickness(r.ae, r.diameter, fzCut);
+        r.kc = SpecificCuttingForce(group->kc11, group->mc, r.hm);
+        r.power = CuttingPower(r.ae, r.ap, r.vf, r.kc);
+        r.spindlePower = r.power / SpindleEfficiency(limits);
+        r.torque = Torque(r.power, r.n);
+        r.aboveRated = SpindlePowerUsable(limits) && r.spindlePower > limits.spindlePower.value;
+    }
+    for (const long double v :
+         {r.ae, r.ap, r.fz, r.vf, r.removalRate, r.kc, r.spindlePower, r.torque})
+        if (!std::isfinite(v)) {
+            r.fault = CutResult::Fault::Overflow;
+            return r;
+        }
+    r.fault = CutResult::Fault::None;
+    return r;
+}
+
+std::string CutFaultReason(const CutResult& cut, const CutTypeStep& step) {
+    const auto item = [&](size_t i) {
+        return i < step.items.size() ? "\"" + step.items[i] + "\"" : std::string("(none)");
+    };
+    switch (cut.fault) {
+    case CutResult::Fault::None:
+        return "";
+    case CutResult::Fault::NoFigures:
+        return step.ae.kind == Engagement::Kind::None
+                   ? "ae " + item(0) + " is neither mm nor a multiple of D (\"0.5xD\")"
+                   : "ap " + item(1) + " is neither mm nor a multiple of D (\"0.5xD\")";
+    case CutResult::Fault::NotAboveZero:
+        return step.ae.value <= 0 ? "ae " + item(0) + " is not above 0"
+                                  : "ap " + item(1) + " is not above 0";
+    case CutResult::Fault::WiderThanTool:
+        return "ae " + item(0) + " is wider than the cutter";
+    case CutResult::Fault::NoPick:
+        return "the pick gives no spindle speed and feed above 0";
+    case CutResult::Fault::Overflow:
+        return "a figure is beyond the range of numbers";
+    }
+    return "";
+}
+
+std::string EngagementText(const Engagement& e) {
+    switch (e.kind) {
+    case Engagement::Kind::None:
+        return "";
+    case Engagement::Kind::Millimetres:
+        return ToolFileNumber(e.value);
+    case Engagement::Kind::TimesDiameter:
+        return ToolFileNumber(e.value) + "xD";
+    }
+    return "";
+}

@@ -1,0 +1,164 @@
+#include "tools/WorkMaterials.h"
+
+#include "numeric/NumberText.h"
+#include "tools/AsciiCase.h"
+#include "tools/ToolFile.h"
+#include "tools/ToolFolder.h"
+
+#include <algorithm>
+
+namespace {
+
+// The table shipped with Feedwright, compiled in from data/work-materials.ini.
+constexpr std::string_view kShippedTable =
+#include "WorkMaterialsText.inc"
+    ;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsWordByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || byte >= 0x80;
+}
+
+// Cuts `text` into words; with `pattern`, a "*" right after a word stays on it.
+std::vector<std::string> Words(std::string_view text, bool pattern) {
+    std::vector<std::string> words;
+    std::string word;
+    const auto end = [&] {
+        if (!word.empty()) words.push_back(std::move(word));
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool innerPoint = c == '.' && !word.empty() && IsDigit(word.back()) &&
+                                i + 1 < text.size() && IsDigit(text[i + 1]);
+        if (IsWordByte(c) || innerPoint || (pattern && c == '*' && !word.empty()))
+            word += c;
+        else
+            end();
+    }
+    end();
+    return words;
+}
+
+// Whether the word of a name matches a word of a group's name ("Alu*" or "Steel").
+bool WordMatches(std::string_view word, std::string_view pattern) {
+    if (!pattern.empty() && pattern.back() == '*') {
+        pattern.remove_suffix(1);
+        return word.size() >= pattern.size() &&
+               EqualIgnoringCase(word.substr(0, pattern.size()), pattern);
+    }
+    return EqualIgnoringCase(word, pattern);
+}
+
+bool NameMatches(const std::vector<std::string>& words, const std::vector<std::string>& name) {
+    if (name.empty() || name.size() > words.size()) return false;
+    for (size_t start = 0; start + name.size() <= words.size(); ++start) {
+        size_t i = 0;
+        // A "*" belongs to the last word of a group's name only.
+        while (i < name.size() &&
+               (i + 1 == name.size() ? WordMatches(words[start + i], name[i])
+                                     : EqualIgnoringCase(words[start + i], name[i])))
+            ++i;
+        if (i == name.size()) return true;
+    }
+    return false;
+}
+
+// A decimal number with either mark.
+bool ReadDecimal(const std::string& text, long double& value) {
+    return TryStrToFloat(text, '.', value) || TryStrToFloat(text, ',', value);
+}
+
+std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string& file,
+                                         std::vector<WorkMaterialProblem>* problems) {
+    using namespace work_materials;
+    std::vector<WorkMaterialGroup> groups;
+    size_t names = 0;
+    const IniDocument& doc = ini.Document();
+    for (const IniDocument::Section& section : doc.Sections()) {
+        if (groups.size() == kMaxGroups) break;
+        WorkMaterialGroup group;
+        group.name = std::string(section.name);
+        group.file = file;
+        const int line = file.empty() ? 0 : doc.LineOf(section.name);
+        group.line = line;
+        const std::string kc = ini.ReadString(section.name, kKc11Key, "");
+        const std::string mc = ini.ReadString(section.name, kMcKey, "");
+        const auto refuse = [&](const std::string& why) {
+            if (problems) problems->push_back({line, "[" + group.name + "] " + why});
+        };
+        if (!ReadDecimal(kc, group.kc11) || !(group.kc11 > 0)) {
+            refuse(std::string(kKc11Key) + " \"" + kc +
+                   "\" is not a number above 0: the group is not used");
+            continue;
+        }
+        if (!ReadDecimal(mc, group.mc) || group.mc < 0 || group.mc >= 1) {
+            refuse(std::string(kMcKey) + " \"" + mc +
+                   "\" is not a number from 0 to below 1: the group is not used");
+            continue;
+        }
+        // Names hold blanks ("cast iron"): split at commas only.
+        const std::string list = ini.ReadString(section.name, kNamesKey, "");
+        for (size_t begin = 0; begin <= list.size() && names < kMaxNames;) {
+            size_t end = list.find(',', begin);
+            if (end == std::string::npos) end = list.size();
+            std::vector<std::string> words =
+                Words(std::string_view(list).substr(begin, end - begin), true);
+            begin = end + 1;
+            if (words.empty()) continue;
+            group.names.push_back(std::move(words));
+            ++names;
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+} // namespace
+
+std::vector<std::string> MaterialWords(std::string_view name) {
+    return Words(name, false);
+}
+
+WorkMaterials WorkMaterials::Shipped() {
+    WorkMaterials table;
+    table.groups_ = ReadTable(TIniFile::FromText(kShippedTable), "", nullptr);
+    return table;
+}
+
+WorkMaterials WorkMaterials::ForFolder(const std::string& directory) {
+    WorkMaterials table = Shipped();
+    const std::string path = FindWorkMaterialsFile(directory);
+    std::string bytes;
+    if (ReadProfileFile(path, bytes) == FileRead::Read)
+        table.AddShopTable(TIniFile::FromText(bytes), path.substr(path.rfind('/') + 1));
+    return table;
+}
+
+void WorkMaterials::AddShopTable(const TIniFile& ini, const std::string& file,
+                                 std::vector<WorkMaterialProblem>* problems) {
+    std::vector<WorkMaterialGroup> shop = ReadTable(ini, file, problems);
+    std::erase_if(groups_, [&](const WorkMaterialGroup& held) {
+        return std::any_of(shop.begin(), shop.end(), [&](const WorkMaterialGroup& g) {
+            return EqualIgnoringCase(g.name, held.name);
+        });
+    });
+    groups_.insert(groups_.begin(), std::make_move_iterator(shop.begin()),
+                   std::make_move_iterator(shop.end()));
+}
+
+const WorkMaterialGroup* WorkMaterials::Match(std::string_view material) const {
+    const std::vector<std::string> words = MaterialWords(material);
+    for (const WorkMaterialGroup& group : groups_)
+        for (const std::vector<std::string>& name : group.names)
+            if (NameMatches(words, name)) return &group;
+    return nullptr;
+}
+
+std::string FindWorkMaterialsFile(const std::string& directory) {
+    return FindFolderFile(directory, work_materials::kShopFileName);
+}

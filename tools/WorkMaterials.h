@@ -1,0 +1,79 @@
+// Work-material groups and their specific cutting force, and which group a tool file's
+// material belongs to by its name. Feedwright ships a table (data/work-materials.ini,
+// compiled in); a shop adds or corrects groups in "CNC_Materials.ini" in its tool folder.
+//
+// The rule, which a machinist can predict: a material's name is cut into words (runs of
+// letters, digits and bytes of UTF-8 letters; a "." between digits stays inside a word,
+// so "1.4301" is one word). A group's name matches whole words in a row, letter case
+// ignored, and its last word only the start of a word when it ends in "*". The shop's
+// groups are tried first, then the shipped ones, each in file order; the first match wins.
+//
+//   const WorkMaterials table = WorkMaterials::Shipped();
+//   table.Match("Steel C45 / 1.0503")->name == "Mild steel"
+//   table.Match("Aluminium 6082")->name == "Wrought aluminium"      ("Alu*")
+//   table.Match("Stainless 1.4301")->name == "Austenitic stainless steel"
+//   table.Match("Plywood") == nullptr
+#pragma once
+
+#include "tools/TIniFile.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace work_materials {
+
+inline constexpr std::string_view kShopFileName = "CNC_Materials.ini";
+inline constexpr std::string_view kKc11Key = "KC11";
+inline constexpr std::string_view kMcKey = "MC";
+inline constexpr std::string_view kNamesKey = "NAMES";
+// Most groups and names read from one table: a table past them is cut there.
+inline constexpr size_t kMaxGroups = 200;
+inline constexpr size_t kMaxNames = 400;
+
+} // namespace work_materials
+
+struct WorkMaterialGroup {
+    std::string name;                            // the section: "Wrought aluminium"
+    long double kc11 = 0;                        // N/mm² at a chip of 1 mm
+    long double mc = 0;                          // chip-thickness exponent
+    std::vector<std::vector<std::string>> names; // each a run of words; "*" kept at the end
+    std::string file; // where it was read: "CNC_Materials.ini", or "" when shipped
+    int line = 0;     // of its section in that file
+};
+
+// A group of the shop's file that cannot be used, and why ("KC11 \"abc\" is not a
+// number above 0"), for the checker.
+struct WorkMaterialProblem {
+    int line = 0;
+    std::string message;
+};
+
+class WorkMaterials {
+  public:
+    // The table Feedwright ships.
+    static WorkMaterials Shipped();
+    // The shipped table with the groups of the shop's file in `directory` in front (a
+    // shop group replaces a shipped group of the same name). No such file: Shipped().
+    static WorkMaterials ForFolder(const std::string& directory);
+
+    // Adds the groups of `ini`, read from `file`, in front of those held. Groups whose
+    // KC11 or MC is no number above 0 (MC may be 0) are left out and told in `problems`.
+    void AddShopTable(const TIniFile& ini, const std::string& file,
+                      std::vector<WorkMaterialProblem>* problems = nullptr);
+
+    // The group of the material named `material`, or null.
+    const WorkMaterialGroup* Match(std::string_view material) const;
+
+    const std::vector<WorkMaterialGroup>& Groups() const { return groups_; }
+
+  private:
+    std::vector<WorkMaterialGroup> groups_;
+};
+
+// The words of a material's name as matching sees them:
+//   MaterialWords("Cast iron EN-GJL-250") == {"Cast", "iron", "EN", "GJL", "250"}
+std::vector<std::string> MaterialWords(std::string_view name);
+
+// The shop's table in `directory` ("CNC_Materials.ini" in any letter case), present or not.
+std::string FindWorkMaterialsFile(const std::string& directory);
