@@ -212,6 +212,28 @@ void CheckLists(const IniDocument& doc, const ToolFileModel& tool, FileFindings&
     }
 }
 
+// The spindle's power and efficiency, decimal numbers that the cut's power needs.
+void CheckSpindle(const MachineLimits& limits, FileFindings& out) {
+    using namespace machine_file;
+    const MachineLimits::Decimal& power = limits.spindlePower;
+    const MachineLimits::Decimal& efficiency = limits.spindleEfficiency;
+    if (power.origin == MachineLimits::Origin::Unreadable)
+        out.Add(power.line, Severity::Warning,
+                "[PARAMETERS] " + std::string(kSpindlePowerKey) + " " + Quoted(power.text) +
+                    " is not a number of kW: no cut is held against the spindle's power");
+    else if (power.origin == MachineLimits::Origin::Given && power.value <= 0)
+        out.Add(power.line, Severity::Warning,
+                "[PARAMETERS] " + std::string(kSpindlePowerKey) + " " + Quoted(power.text) +
+                    " is not above 0: no spindle runs so, and no cut is held against it");
+    const bool share = efficiency.origin == MachineLimits::Origin::Given && efficiency.value > 0 &&
+                       efficiency.value <= 1;
+    if (efficiency.origin != MachineLimits::Origin::Defaulted && !share)
+        out.Add(efficiency.line, Severity::Warning,
+                "[PARAMETERS] " + std::string(kSpindleEfficiencyKey) + " " +
+                    Quoted(efficiency.text) + " is no share above 0 and at most 1: " +
+                    FloatToStrF(kDefaultSpindleEfficiency, 18, 1, '.') + " is used");
+}
+
 } // namespace
 
 const IniDocument::Section* MisspeltSection(const IniDocument& doc, std::string_view section) {
@@ -306,6 +328,7 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
     };
     if (limits.maxRpm.value <= 0) unusable(limits.maxRpm, kMaxRpmKey, "not above 0");
     if (limits.minRpm.value < 0) unusable(limits.minRpm, kMinRpmKey, "below 0");
+    CheckSpindle(limits, out);
     if (limits.minRpm.value > limits.maxRpm.value && SpindleLimitsUsable(limits))
         out.Add(limits.minRpm.line, Severity::Warning,
                 "MIN_RPM " + std::to_string(limits.minRpm.value) + " is above MAX_RPM " +

@@ -1,12 +1,14 @@
 // The tool-file checker: the folder, file by file in the window's order.
 #include "check/ToolCheck.h"
 
+#include "check/CutCheck.h"
 #include "check/FileCheck.h"
 #include "check/Wording.h"
 #include "tools/IniDocument.h"
 #include "tools/SafeText.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
+#include "tools/WorkMaterials.h"
 
 #include <map>
 
@@ -30,6 +32,19 @@ class FolderCheck {
         machineFindings_ = findings.Take();
     }
 
+    // Reads the work-material groups: the shipped ones and the folder's own, whose
+    // problems are said in its turn in file order.
+    void ReadWorkMaterials(const std::string& directory) {
+        const std::string path = FindWorkMaterialsFile(directory);
+        materialsName_ = FileName(path);
+        std::string bytes;
+        if (ReadProfileFile(path, bytes) != FileRead::Read) return;
+        std::vector<WorkMaterialProblem> problems;
+        materials_.AddShopTable(TIniFile::FromText(bytes), materialsName_, &problems);
+        for (const WorkMaterialProblem& p : problems)
+            materialsFindings_.push_back({materialsName_, p.line, Severity::Warning, p.message});
+    }
+
     void Candidate(const ToolFile& file, Listed listed, const std::string& bytes,
                    const TIniFile& ini) {
         EmitMachineFileBefore(file.fileName);
@@ -45,15 +60,22 @@ class FolderCheck {
                              std::to_string(ToolLibrary::kMaxTools) + " tools");
             break;
         case Listed::NotATool:
-            // The machine file has its own findings; any other file is explained.
-            if (file.fileName != machineName_) ExplainNoTool(file, bytes, ini.Document(), findings);
+            // The machine file and the work materials have their own findings; any other
+            // file is explained.
+            if (file.fileName == materialsName_)
+                Emit(std::move(materialsFindings_));
+            else if (file.fileName != machineName_)
+                ExplainNoTool(file, bytes, ini.Document(), findings);
             break;
         }
         if (file.fileName == machineName_) EmitMachineFile();
         Emit(findings.Take());
     }
 
-    void Finish() { EmitMachineFile(); }
+    void Finish() {
+        EmitMachineFile();
+        Emit(std::move(materialsFindings_)); // a materials file that is also a tool
+    }
 
   private:
     void CheckTool(const ToolFile& file, const std::string& bytes, const TIniFile& ini,
@@ -71,6 +93,7 @@ class FolderCheck {
                 options_.onPick(file.fileName, material, size, fails);
             };
         CheckPicks(tool, limits_, findings, observe);
+        CheckCuts(tool, limits_, materials_, findings);
     }
 
     void EmitMachineFileBefore(const std::string& fileName) {
@@ -99,6 +122,9 @@ class FolderCheck {
     MachineLimits limits_;
     std::string machineName_;
     std::vector<Finding> machineFindings_;
+    WorkMaterials materials_ = WorkMaterials::Shipped();
+    std::string materialsName_;
+    std::vector<Finding> materialsFindings_;
     bool machineEmitted_ = false;
     std::map<std::string, std::string> namesSeen_; // tool name -> its first file
 };
@@ -113,6 +139,7 @@ CheckReport CheckToolFolder(const std::string& directory, const CheckOptions& op
     CheckReport report;
     FolderCheck check(options, report);
     check.ReadMachineFile(FindMachineFile(directory));
+    check.ReadWorkMaterials(directory);
     VisitToolLibrary(directory, BeyondCap::Read,
                      [&](const ToolFile& file, Listed listed, const std::string& bytes,
                          const TIniFile& ini) { check.Candidate(file, listed, bytes, ini); });

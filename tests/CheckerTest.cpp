@@ -21,6 +21,12 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 const char* const kMachine = "[PARAMETERS]\nMAX_RPM=24000\nMIN_RPM=0\n";
 
+// A 6 mm cutter with a material in no group and a cut type of each kind of mistake.
+const char* const kCutTool = "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nPlywood=300,1\n"
+                             "Aluminium=300,1\n[Feed Table]\n6=0.05\n[Cut Type_AE_AP]\n"
+                             "Slot=1.0xD,1.0xD\nWide=8,2\nZero=0,2\nWord=full,2\n"
+                             "Commas=0,5,2\nDefault=NA,NA\n";
+
 struct CheckCase {
     const char* name;
     Files files;
@@ -291,6 +297,50 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.ini:10: warning: [Feed Table] 12: 3 feeds, but size 6 (line 7) has 1\n"
                   "1 tool, 1 error, 2 warnings\n",
                   1},
+        CheckCase{"CutTypes",
+                  {{"t.ini", kCutTool},
+                   {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=24000\nSPINDLE_POWER=0.5\n"}},
+                  {},
+                  // n 15915.49, vf 1591.55, hm 0.031831, kc 1625.9: 1.5526 kW at the cutter.
+                  "t.ini:4: note: [Materials] Plywood is in no work-material group: its cuts "
+                  "get no power figures; name its group in CNC_Materials.ini\n"
+                  "t.ini:10: warning: [Cut Type_AE_AP] Slot with [Materials] Aluminium and size "
+                  "6: 1.94 kW at the spindle, above SPINDLE_POWER 0.5 kW; at ap 0.25xD it needs "
+                  "0.49 kW\n"
+                  "t.ini:11: warning: [Cut Type_AE_AP] Wide: ae \"8\" is wider than every cutter "
+                  "of the tool, so the cut type gives no figures\n"
+                  "t.ini:12: warning: [Cut Type_AE_AP] Zero: ae \"0\" is not above 0: no cut is "
+                  "that, so it gives no figures\n"
+                  "t.ini:13: note: [Cut Type_AE_AP] Word: ae \"full\" is neither mm nor a "
+                  "multiple of D (\"0.5xD\"), so the cut type gives no figures\n"
+                  "t.ini:14: warning: [Cut Type_AE_AP] Commas: \"0,5,2\" splits into 3 items at "
+                  "its commas and blanks: ae is \"0\", ap \"5\" (write decimal points, or quote "
+                  "each value)\n"
+                  "t.ini:14: warning: [Cut Type_AE_AP] Commas: ae \"0\" is not above 0: no cut "
+                  "is that, so it gives no figures\n"
+                  "t.ini:15: note: [Cut Type_AE_AP] Default: ae \"NA\" is neither mm nor a "
+                  "multiple of D (\"0.5xD\"), so the cut type gives no figures\n"
+                  "1 tool, 0 errors, 5 warnings\n",
+                  0},
+        CheckCase{
+            "SpindleAndShopMaterials",
+            {{"t.ini",
+              "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nPlywood=300,1\n[Feed Table]\n6=0.05\n"
+              "[Cut Type_AE_AP]\nSlot=1.0xD,1.0xD\n"},
+             {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=24000\nSPINDLE_POWER=lots\n"
+                              "SPINDLE_EFFICIENCY=1.5\n"},
+             {"cnc_materials.ini", "[Plywood]\nKC11=45\nMC=0.5\nNAMES=Plywood\n"
+                                   "[Foam]\nKC11=-1\nMC=0.5\nNAMES=Foam\n"}},
+            {},
+            // The shop's group holds Plywood: no note for it, and no "not a tool".
+            "cnc_materials.ini:5: warning: [Foam] KC11 \"-1\" is not a number above 0: "
+            "the group is not used\n"
+            "CNC_Para.ini:3: warning: [PARAMETERS] SPINDLE_POWER \"lots\" is not a number "
+            "of kW: no cut is held against the spindle's power\n"
+            "CNC_Para.ini:4: warning: [PARAMETERS] SPINDLE_EFFICIENCY \"1.5\" is no share "
+            "above 0 and at most 1: 0.8 is used\n"
+            "1 tool, 0 errors, 3 warnings\n",
+            0},
         CheckCase{"NoMachineFile",
                   {{"t.ini", kExampleToolFile}},
                   {},

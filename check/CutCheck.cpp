@@ -1,0 +1,182 @@
+#include "check/CutCheck.h"
+
+#include "check/Wording.h"
+#include "numeric/NumberText.h"
+#include "tools/CutPick.h"
+#include "tools/ToolPick.h"
+
+#include <cmath>
+#include <vector>
+
+using CutType = ToolFileModel::CutType;
+using Material = ToolFileModel::Material;
+using Size = ToolFileModel::Size;
+
+namespace {
+
+// The picks of one material, read once for all cut types.
+struct MaterialPicks {
+    const Material* material;
+    const WorkMaterialGroup* group;
+    std::vector<PickResult> picks; // by size
+};
+
+// "size 8" or "3 sizes (6, 8, 10)"
+std::string SizesWords(const std::vector<const Size*>& sizes) {
+    if (sizes.size() == 1) return "size " + Shown(sizes[0]->key);
+    std::string words = std::to_string(sizes.size()) + " sizes (";
+    for (size_t i = 0; i < sizes.size() && i < 4; ++i)
+        words += (i ? ", " : "") + Shown(sizes[i]->key);
+    return words + (sizes.size() > 4 ? ", ...)" : ")");
+}
+
+// "1.93 kW"
+std::string Kilowatts(long double kw) {
+    return FloatToStrF(kw, 18, 2, '.') + " kW";
+}
+
+// The depth of cut, in the form the file gives it, that brings the cut within the
+// spindle's power: ap x rated / needed, rounded down to what the form shows (0.01xD or
+// 0.1 mm). 0 when even that is no depth.
+long double FittingDepth(const Engagement& ap, long double share) {
+    const long double step = ap.kind == Engagement::Kind::TimesDiameter ? 100 : 10;
+    return std::floor(ap.value * share * step) / step;
+}
+
+// What one cut type gives with one material across the sizes: the picks above the
+// spindle's rated power, and the one that asks most.
+struct PowerBreaks {
+    std::vector<const Size*> sizes;
+    CutResult worst;
+};
+
+void ReportPower(const CutType& cut, const CutTypeStep& step, const Material& material,
+                 const PowerBreaks& breaks, const MachineLimits& limits, FileFindings& out) {
+    if (breaks.sizes.empty()) return;
+    const bool many = breaks.sizes.size() > 1;
+    const long double rated = limits.spindlePower.value;
+    std::string message = "[Cut Type_AE_AP] " + Shown(cut.name) + " with [Materials] " +
+                          Shown(material.name) + " and " + SizesWords(breaks.sizes) + ": " +
+                          (many ? "up to " : "") + Kilowatts(breaks.worst.spindlePower) +
+                          " at the spindle, above SPINDLE_POWER " +
+                          Shown(limits.spindlePower.text) + " kW";
+    // Power goes with the depth of cut: the depth that fits the cut that asks most fits all.
+    const long double share = rated / breaks.worst.spindlePower;
+    const long double depth = FittingDepth(step.ap, share);
+    if (depth > 0) {
+        const long double needed = breaks.worst.spindlePower * depth / step.ap.value;
+        message += "; at ap " + EngagementText({step.ap.kind, depth}) +
+                   (step.ap.kind == Engagement::Kind::Millimetres ? " mm" : "") + " it needs " +
+                   (many ? "up to " : "") + Kilowatts(needed);
+    } else {
+        message += "; take a smaller ae or ap";
+    }
+    out.AddOfKind("cuts above the spindle's power", cut.line, Severity::Warning, message);
+}
+
+// What is wrong with a cut type's entry itself, once.
+void ReportEntry(const CutType& cut, const CutTypeStep& step, FileFindings& out) {
+    const std::string what = "[Cut Type_AE_AP] " + Shown(cut.name) + ": ";
+    if (step.items.size() > 2)
+        out.Add(cut.line, Severity::Warning,
+                what + Quoted(cut.entry) + " splits into " + std::to_string(step.items.size()) +
+                    " items at its commas and blanks: ae is " + Quoted(step.items[0]) + ", ap " +
+                    Quoted(step.items[1]) + " (write decimal points, or quote each value)");
+    if (!step.Readable()) {
+        CutResult none;
+        none.fault = CutResult::Fault::NoFigures;
+        out.Add(cut.line, Severity::Note,
+                what + CutFaultReason(none, step) + ", so the cut type gives no figures");
+    } else if (step.ae.value <= 0 || step.ap.value <= 0) {
+        CutResult none;
+        none.fault = CutResult::Fault::NotAboveZero;
+        out.Add(cut.line, Severity::Warning,
+                what + CutFaultReason(none, step) + ": no cut is that, so it gives no figures");
+    }
+}
+
+// A cut type whose ae is wider than every cutter of the tool. Wider than some only, a
+// width in mm is most likely meant for the larger sizes of the family: the chart shows
+// those cuts without figures, and the checker says nothing.
+void ReportWidth(const CutType& cut, const CutTypeStep& step, FileFindings& out) {
+    out.Add(cut.line, Severity::Warning,
+            "[Cut Type_AE_AP] " + Shown(cut.name) + ": ae " + Quoted(step.items[0]) +
+                " is wider than every cutter of the tool, so the cut type gives no figures");
+}
+
+std::vector<MaterialPicks> PickAll(const ToolFileModel& tool, const MachineLimits& limits,
+                                   const WorkMaterials& materials) {
+    std::vector<MaterialPicks> all;
+    const Teeth z = ReadTeeth(tool.teeth.text);
+    for (const Material& material : tool.materials) {
+        if (material.repeated) continue;
+        MaterialPicks m{&material, materials.Match(material.name), {}};
+        const MaterialStep step = ReadMaterial(material.items);
+        for (const Size& size : tool.sizes) {
+            if (size.repeated) continue;
+            const FeedStep f = step.fault == MaterialStep::Fault::None
+                                   ? ReadFeed(size.feeds, step.column)
+                                   : FeedStep{};
+            m.picks.push_back(PickSteps(z, step, ReadSize(&size), f, limits));
+        }
+        all.push_back(std::move(m));
+    }
+    return all;
+}
+
+void ReportUngrouped(const ToolFileModel& tool, const std::vector<MaterialPicks>& all,
+                     FileFindings& out) {
+    std::string names;
+    size_t count = 0;
+    for (const MaterialPicks& m : all)
+        if (!m.group && count++ < 4) names += (names.empty() ? "" : ", ") + Shown(m.material->name);
+    if (count == 0) return;
+    if (count > 4) names += ", ...";
+    out.Add(tool.materialsLine, Severity::Note,
+            count == 1 ? "[Materials] " + names +
+                             " is in no work-material group: its cuts get no power figures; name "
+                             "its group in CNC_Materials.ini"
+                       : "[Materials] " + std::to_string(count) +
+                             " materials are in no work-material group (" + names +
+                             "): their cuts get no power figures; name their groups in "
+                             "CNC_Materials.ini");
+}
+
+} // namespace
+
+void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
+               const WorkMaterials& materials, FileFindings& out) {
+    std::vector<const CutType*> cuts;
+    for (const CutType& cut : tool.cutTypes)
+        if (!cut.repeated) cuts.push_back(&cut);
+    if (cuts.empty()) return;
+    const std::vector<MaterialPicks> all = PickAll(tool, limits, materials);
+    std::vector<const Size*> sizes;
+    for (const Size& size : tool.sizes)
+        if (!size.repeated) sizes.push_back(&size);
+
+    bool anyFigures = false;
+    for (const CutType* cut : cuts) {
+        const CutTypeStep step = ReadCutType(cut->entry);
+        ReportEntry(*cut, step, out);
+        if (!step.Readable() || step.ae.value <= 0 || step.ap.value <= 0) continue;
+        anyFigures = true;
+        bool narrower = false, wider = false; // than some cutter
+        for (const MaterialPicks& m : all) {
+            PowerBreaks breaks;
+            for (size_t s = 0; s < sizes.size(); ++s) {
+                const CutResult r = PickCut(m.picks[s], step, m.group, limits);
+                wider = wider || r.fault == CutResult::Fault::WiderThanTool;
+                narrower = narrower || (r.fault != CutResult::Fault::WiderThanTool &&
+                                        r.fault != CutResult::Fault::NoPick);
+                if (!r.aboveRated) continue;
+                if (breaks.sizes.empty() || r.spindlePower > breaks.worst.spindlePower)
+                    breaks.worst = r;
+                breaks.sizes.push_back(sizes[s]);
+            }
+            ReportPower(*cut, step, *m.material, breaks, limits, out);
+        }
+        if (wider && !narrower) ReportWidth(*cut, step, out);
+    }
+    if (anyFigures) ReportUngrouped(tool, all, out);
+}

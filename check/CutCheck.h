@@ -1,0 +1,15 @@
+// The cut types of one tool ([Cut Type_AE_AP]), taken with every material and size as
+// the window picks them (tools/CutPick.h): an engagement that gives no figures or cannot
+// be right, a cut that asks more of the spindle than its rated power, and the materials
+// that no work-material group holds, so that their cuts have no power figures.
+//
+//   em.ini:24: warning: [Cut Type_AE_AP] Slot with [Materials] Aluminium 6082 and size 20:
+//     1.93 kW at the spindle, above SPINDLE_POWER 1.5; at ap 0.38xD it needs 1.47 kW
+#pragma once
+
+#include "check/Findings.h"
+#include "tools/ToolFile.h"
+#include "tools/WorkMaterials.h"
+
+void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
+               const WorkMaterials& materials, FileFindings& out);
