@@ -51,11 +51,49 @@ std::string ErrorReason(const Teeth& z, const MaterialStep& m, const SizeStep& s
     return "";
 }
 
-ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, const Teeth& z,
-                      const MachineLimits& limits) {
+// The cut of a computed pick with each cut type of the tool.
+std::vector<ChartCut> ComputeCuts(const PickResult& pick, const std::vector<CutTypeStep>& cutTypes,
+                                  const WorkMaterialGroup* group, const MachineLimits& limits) {
+    std::vector<ChartCut> cuts;
+    cuts.reserve(cutTypes.size());
+    for (const CutTypeStep& step : cutTypes) {
+        const CutResult r = PickCut(pick, step, group, limits);
+        ChartCut cut;
+        cut.figures = r.Computed();
+        if (!cut.figures) {
+            cut.reason = CutFaultReason(r, step);
+        } else {
+            cut.ae = r.ae;
+            cut.ap = r.ap;
+            cut.thinning = r.thinning;
+            cut.fz = r.fz;
+            cut.vf = r.vf;
+            cut.feedLimited = r.feedLimited;
+            cut.removalRate = r.removalRate;
+            cut.power = r.HasPower();
+            cut.spindlePower = r.spindlePower;
+            cut.torque = r.torque;
+            cut.aboveRated = r.aboveRated;
+        }
+        cuts.push_back(std::move(cut));
+    }
+    return cuts;
+}
+
+// What a row's picks share: the material read, its group, the cut types read, the limits.
+struct RowContext {
+    const MaterialStep& m;
+    const Teeth& z;
+    const WorkMaterialGroup* group;
+    const std::vector<CutTypeStep>& cutTypes;
+    const MachineLimits& limits;
+};
+
+ChartCell ComputeCell(const RowContext& row, const ToolFileModel::Size& size) {
+    const MaterialStep& m = row.m;
     const FeedStep f =
         m.fault == MaterialStep::Fault::None ? ReadFeed(size.feeds, m.column) : FeedStep{};
-    const PickResult pick = PickSteps(z, m, ReadSize(&size), f, limits);
+    const PickResult pick = PickSteps(row.z, m, ReadSize(&size), f, row.limits);
     ChartCell cell;
     if (pick.fault == PickResult::Fault::Computation) {
         cell.error = true;
@@ -77,10 +115,32 @@ ChartCell ComputeCell(const MaterialStep& m, const ToolFileModel::Size& size, co
                  : pick.place == SpeedPlace::BelowMin ? ChartCell::Limit::BelowMin
                                                       : ChartCell::Limit::Within;
     cell.feedLimited = pick.feedLimited;
+    cell.cuts = ComputeCuts(pick, row.cutTypes, row.group, row.limits);
     return cell;
 }
 
-ChartTool BuildTool(const ToolFile& file, const TIniFile& ini, const MachineLimits& limits) {
+// The cut types of a tool, each read once; the reason a cut type gives no figures for any
+// pick is its own, before any pick.
+std::vector<CutTypeStep> ReadCutTypes(const ToolFileModel& model, ChartTool& tool) {
+    std::vector<CutTypeStep> steps;
+    for (const ToolFileModel::CutType& cut : model.cutTypes) {
+        if (cut.repeated) continue;
+        CutTypeStep step = ReadCutType(cut.entry);
+        ChartCutType type{cut.name, cut.line, step.items.empty() ? "" : step.items[0],
+                          step.items.size() > 1 ? step.items[1] : "", ""};
+        CutResult none;
+        none.fault = !step.Readable()                           ? CutResult::Fault::NoFigures
+                     : step.ae.value <= 0 || step.ap.value <= 0 ? CutResult::Fault::NotAboveZero
+                                                                : CutResult::Fault::None;
+        type.reason = CutFaultReason(none, step);
+        tool.cutTypes.push_back(std::move(type));
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+ChartTool BuildTool(const ToolFile& file, const TIniFile& ini, const MachineLimits& limits,
+                    const WorkMaterials& materials) {
     const ToolFileModel model = ReadToolFile(ini);
     ChartTool tool;
     tool.name = model.name.text;
@@ -97,6 +157,7 @@ ChartTool BuildTool(const ToolFile& file, const TIniFile& ini, const MachineLimi
             const SizeStep s = ReadSize(&size);
             tool.diameters.push_back(s.fault == SizeStep::Fault::None ? s.diameter : 0);
         }
+    const std::vector<CutTypeStep> cutTypes = ReadCutTypes(model, tool);
     for (const ToolFileModel::Material& material : PickedMaterials(model)) {
         if (material.repeated) continue;
         ChartRow row;
@@ -106,8 +167,11 @@ ChartTool BuildTool(const ToolFile& file, const TIniFile& ini, const MachineLimi
         row.vcText = material.items.empty() ? "" : material.items[0];
         row.vc = m.vc;
         row.error = m.fault != MaterialStep::Fault::None;
+        const WorkMaterialGroup* group = material.line ? materials.Match(material.name) : nullptr;
+        if (group) row.group = group->name;
+        const RowContext context{m, z, group, cutTypes, limits};
         for (const ToolFileModel::Size* size : sizes)
-            row.cells.push_back(ComputeCell(m, *size, z, limits));
+            row.cells.push_back(ComputeCell(context, *size));
         tool.rows.push_back(std::move(row));
     }
     return tool;
@@ -169,13 +233,14 @@ std::vector<std::string> RefusedPicks(const ChartTool& tool) {
 void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
                      const MachineLimits& limits,
                      const std::function<void(const ChartTool&)>& take) {
+    const WorkMaterials materials = WorkMaterials::ForFolder(directory);
     VisitToolLibrary(
         directory, BeyondCap::Skip,
         [&](const ToolFile& file, Listed listed, const std::string&, const TIniFile& ini) {
             if (listed != Listed::Tool) return;
             if (!only.empty() && std::find(only.begin(), only.end(), file.toolName) == only.end())
                 return;
-            take(BuildTool(file, ini, limits));
+            take(BuildTool(file, ini, limits, materials));
         });
 }
 
@@ -221,10 +286,39 @@ std::string SizeText(const ChartTool& tool, size_t size, ChartUnits units) {
 void WriteChartCsvHeader(ChartUnits units, std::ostream& out) {
     out << (units == ChartUnits::Inch
                 ? "tool,material,size_in,vc_sfm,fz_in,teeth,n_rpm,vf_ipm,within_limits,"
-                  "machine_n_rpm,machine_vf_ipm\r\n"
+                  "machine_n_rpm,machine_vf_ipm,cut_type,ae_in,ap_in,ae_percent,chip_thinning,"
+                  "fz_cut_in,vf_cut_ipm,q_in3_min,group,spindle_kw,torque_nm,within_power\r\n"
                 : "tool,material,size_mm,vc_m_min,fz_mm,teeth,n_rpm,vf_mm_min,within_limits,"
-                  "machine_n_rpm,machine_vf_mm_min\r\n");
+                  "machine_n_rpm,machine_vf_mm_min,cut_type,ae_mm,ap_mm,ae_percent,chip_thinning,"
+                  "fz_cut_mm,vf_cut_mm_min,q_cm3_min,group,spindle_kw,torque_nm,within_power\r\n");
 }
+
+namespace {
+
+// The cut's columns of one row, from cut_type on: empty but for the name where the cut
+// gives no figures.
+void WriteCutColumns(const ChartCutType& type, const ChartCut* cut, long double diameter,
+                     const ChartRow& row, ChartUnits units, std::ostream& out) {
+    const bool inch = units == ChartUnits::Inch;
+    out << CsvText(type.name) << ',';
+    if (!cut || !cut->figures) {
+        out << ",,,,,,,,,,";
+        return;
+    }
+    const long double length = inch ? kMillimetresPerInch : 1;
+    const long double volume = inch ? length * length * length / 1000 : 1; // cm³ per unit
+    out << ToolFileNumber(cut->ae / length) << ',' << ToolFileNumber(cut->ap / length) << ','
+        << Fixed(cut->ae / diameter * 100, 1) << ',' << Fixed(cut->thinning, 4) << ','
+        << ToolFileNumber(cut->fz / length) << ',' << Fixed(cut->vf / length, inch ? 3 : 2) << ','
+        << Fixed(cut->removalRate / volume, 3) << ',' << CsvText(row.group) << ',';
+    if (cut->power)
+        out << Fixed(cut->spindlePower, 3) << ',' << Fixed(cut->torque, 3) << ','
+            << (cut->aboveRated ? "no" : "yes");
+    else
+        out << ",,";
+}
+
+} // namespace
 
 void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out) {
     const bool inch = units == ChartUnits::Inch;
@@ -235,23 +329,33 @@ void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& ou
     const auto feed = [&](long double vf) {
         return inch ? Fixed(vf / kMillimetresPerInch, 3) : speed(vf);
     };
+    // One row per cut type, or one with the cut's columns empty.
+    const size_t cutRows = std::max<size_t>(tool.cutTypes.size(), 1);
     for (const ChartRow& row : tool.rows)
-        for (size_t i = 0; i < row.cells.size(); ++i) {
-            const ChartCell& cell = row.cells[i];
-            out << CsvText(tool.name) << ',' << CsvText(row.material) << ','
-                << CsvText(units == ChartUnits::Metric ? SizeKeyText(tool.sizes[i])
-                                                       : SizeText(tool, i, units))
-                << ',';
-            if (cell.error) {
-                out << ",," << CsvText(tool.teethText) << ",error,error,,,\r\n";
-                continue;
+        for (size_t i = 0; i < row.cells.size(); ++i)
+            for (size_t c = 0; c < cutRows; ++c) {
+                const ChartCell& cell = row.cells[i];
+                out << CsvText(tool.name) << ',' << CsvText(row.material) << ','
+                    << CsvText(units == ChartUnits::Metric ? SizeKeyText(tool.sizes[i])
+                                                           : SizeText(tool, i, units))
+                    << ',';
+                if (cell.error) {
+                    out << ",," << CsvText(tool.teethText) << ",error,error,,,";
+                } else {
+                    out << (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) << ','
+                        << (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText))
+                        << ',' << CsvText(tool.teethText) << ',' << speed(cell.n) << ','
+                        << feed(cell.vf) << ',' << (cell.Beyond() ? "no" : "yes") << ','
+                        << speed(cell.machineN) << ',' << feed(cell.machineVf);
+                }
+                out << ',';
+                if (tool.cutTypes.empty())
+                    out << ",,,,,,,,,,,";
+                else
+                    WriteCutColumns(tool.cutTypes[c], cell.error ? nullptr : &cell.cuts[c],
+                                    tool.diameters[i], row, units, out);
+                out << "\r\n";
             }
-            out << (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) << ','
-                << (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText)) << ','
-                << CsvText(tool.teethText) << ',' << speed(cell.n) << ',' << feed(cell.vf) << ','
-                << (cell.Beyond() ? "no" : "yes") << ',' << speed(cell.machineN) << ','
-                << feed(cell.machineVf) << "\r\n";
-        }
 }
 
 void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "calc/Units.h"
+#include "tools/CutPick.h"
 #include "tools/ToolFile.h"
 
 #include <cstdint>
@@ -17,6 +18,29 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+// A pick with one cut type: what the cut asks at what the machine runs (see
+// tools/CutPick.h).
+struct ChartCut {
+    bool figures = false; // computed; else `reason` says why not
+    std::string reason;
+    long double ae = 0, ap = 0, thinning = 1; // mm, mm, radial chip-thinning factor
+    long double fz = 0, vf = 0;               // to program at that width of cut
+    bool feedLimited = false;                 // vf held at MAX_FEED
+    long double removalRate = 0;              // cm³/min
+    bool power = false; // the material is in a work-material group: the figures below
+    long double spindlePower = 0, torque = 0; // kW the spindle gives, N·m
+    bool aboveRated = false;                  // above the spindle's rated power
+};
+
+// A cut type of the tool as the file writes it, and why it gives no figures for any pick
+// ("" when it gives some).
+struct ChartCutType {
+    std::string name;
+    int line = 0;
+    std::string ae, ap; // as written
+    std::string reason;
+};
 
 struct ChartCell {
     bool error = false;                // the window shows an error box or beeps for this pick
@@ -26,7 +50,8 @@ struct ChartCell {
     bool feedLimited = false; // the table feed is above MAX_FEED: the machine runs MAX_FEED
     long double machineN = 0, machineVf = 0; // what the machine runs: the limit, and
                                              // the table feed keeping fz at it
-    std::string reason; // an error cell: why ("the size has no feed in column 2")
+    std::string reason;         // an error cell: why ("the size has no feed in column 2")
+    std::vector<ChartCut> cuts; // by cut type of the tool; none for an error cell
     bool Beyond() const { return limit != Limit::Within || feedLimited; }
 };
 
@@ -36,6 +61,7 @@ struct ChartRow {
     std::string vcText;   // the cutting speed as the file writes it ("150")
     long double vc = 0;
     bool error = false;           // the entry cannot be read: every cell is an error
+    std::string group;            // its work-material group, "" when none holds it
     std::vector<ChartCell> cells; // one per size of the tool
 };
 
@@ -46,6 +72,7 @@ struct ChartTool {
     std::vector<std::string> sizes;     // as listed ("8", "12.5")
     std::vector<long double> diameters; // 0 where a size is no diameter
     std::vector<ChartRow> rows;
+    std::vector<ChartCutType> cutTypes; // as listed, repeated names once
 };
 
 struct Chart {
@@ -58,7 +85,8 @@ struct Chart {
 // once, as the first of their name reads.
 Chart BuildChart(const std::string& directory, const std::vector<std::string>& only);
 
-// The same, a tool at a time: `take` gets each tool's chart, computed against `limits`,
+// The same, a tool at a time: `take` gets each tool's chart, computed against `limits`
+// and the work-material groups of the folder (WorkMaterials::ForFolder),
 // and the next is computed only after it returns, so a library of any size is charted in
 // the memory of its largest tool.
 void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
@@ -87,7 +115,11 @@ std::string SizeText(const ChartTool& tool, size_t size, ChartUnits units);
 std::string SizeKeyText(const std::string& key);
 
 // One row per pick, RFC 4180, with a header: tool, material, size, vc, fz, teeth, n, vf,
-// within_limits, machine_n, machine_vf. A text field that a spreadsheet would take for a
+// within_limits, machine_n, machine_vf; then the cut: cut_type, ae, ap, ae_percent (of
+// D), chip_thinning, fz_cut, vf_cut (to program), q (removal rate), group, spindle_kw,
+// torque_nm, within_power ("yes", "no", or empty without a rated power). A tool with cut
+// types has a row per pick and cut type; one without, a row per pick with the cut's
+// columns empty. A text field that a spreadsheet would take for a
 // formula (it starts with "=", "+", "-", "@", a tab or a carriage return) is written
 // with a "'" in front:  tool "=HYPERLINK(...)" -> '=HYPERLINK(...)
 void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out);

@@ -1,5 +1,6 @@
 #include "sheet/ChartPdf.h"
 
+#include "numeric/NumberText.h"
 #include "tools/WholeFile.h"
 
 #include <QFile>
@@ -301,6 +302,163 @@ std::vector<Chunk> Paginate(const ChartTool& tool, const Measures& m, const Fram
     return chunks;
 }
 
+// The cut pages of a tool with cut types: per cut type a row of its engagement by size,
+// then a row per material of what the cut asks at that engagement. Set at the note size
+// (8 pt), the figures a machinist reads once, not across the room.
+class CutTexts {
+  public:
+    CutTexts(const ChartTool& tool, const ChartPage& page, const MachineLimits& limits)
+        : tool_(tool), page_(page), inch_(page.units == ChartUnits::Inch) {
+        const QFont bold = Font(kNote, true), plain = Font(kNote);
+        const qreal line = LineHeight(kNote);
+        qreal widest = Width(QStringLiteral("Cut type, material"), bold);
+        for (const ChartCutType& type : tool.cutTypes)
+            widest = std::max(widest, Width(CutTypeHead(type), bold));
+        for (const ChartRow& row : tool.rows)
+            widest = std::max(widest, Width(MaterialHead(row), plain));
+        nameWidth = std::clamp(widest * kSlack + 2 * kPad, 110.0, 150.0);
+        for (size_t s = 0; s < tool.sizes.size(); ++s) {
+            qreal w =
+                Width(QStringLiteral("\u2300 ") + FromFile(SizeText(tool, s, page.units)), bold);
+            for (size_t c = 0; c < tool.cutTypes.size(); ++c) {
+                for (const QString& t : EngagementLines(c, s))
+                    w = std::max(w, Width(t, plain));
+                for (const ChartRow& row : tool.rows)
+                    for (const QString& t : FigureLines(row.cells[s], c))
+                        w = std::max(w, Width(t, plain));
+            }
+            cellWidths.push_back(w * kSlack + 2 * kPad);
+        }
+        // Blocks: a cut type's head, then its materials (none where it gives no figures).
+        for (size_t c = 0; c < tool.cutTypes.size(); ++c) {
+            rows.push_back({c, SIZE_MAX, 2 * line + 2 * kPad});
+            if (!tool.cutTypes[c].reason.empty()) continue;
+            for (size_t r = 0; r < tool.rows.size(); ++r)
+                rows.push_back({c, r, 3 * line + 2 * kPad});
+        }
+        spindle = SpindlePowerUsable(limits)
+                      ? QStringLiteral("Spindle: SPINDLE_POWER ") + Q(limits.spindlePower.text) +
+                            QStringLiteral(" kW, efficiency ") +
+                            Number(FloatToStrF(SpindleEfficiency(limits), 18, 2, '.'))
+                      : QStringLiteral("No SPINDLE_POWER in the machine file: power is shown, "
+                                       "not held against the spindle (efficiency ") +
+                            Number(FloatToStrF(SpindleEfficiency(limits), 18, 2, '.')) +
+                            QStringLiteral(")");
+    }
+
+    struct Row {
+        size_t cut;      // cut type
+        size_t material; // row of the tool, SIZE_MAX for the cut type's head
+        qreal height;
+    };
+
+    QString CutTypeHead(const ChartCutType& type) const {
+        return FromFile(type.name) + QStringLiteral(": ae ") + FromFile(type.ae) +
+               QStringLiteral(", ap ") + FromFile(type.ap);
+    }
+    QString MaterialHead(const ChartRow& row) const {
+        return (row.material.empty() ? QStringLiteral("(default material)")
+                                     : FromFile(row.material)) +
+               QStringLiteral(" \u00B7 ") +
+               (row.group.empty() ? QStringLiteral("no group") : Q(row.group));
+    }
+
+    // A cut type's engagement at size `s`, the same for every material: from the first
+    // material whose pick computes.
+    QStringList EngagementLines(size_t c, size_t s) const {
+        const ChartCutType& type = tool_.cutTypes[c];
+        if (!type.reason.empty()) return {};
+        for (const ChartRow& row : tool_.rows) {
+            const ChartCell& cell = row.cells[s];
+            if (cell.error) continue;
+            const ChartCut& cut = cell.cuts[c];
+            if (!cut.figures) return {Shortly(cut.reason)};
+            const QString unit = inch_ ? QStringLiteral("\u2033") : QString();
+            return {QStringLiteral("ae ") + Length(cut.ae) + unit + QStringLiteral(" \u00B7 ap ") +
+                        Length(cut.ap) + unit,
+                    Fixed(cut.ae / tool_.diameters[s] * 100, 0) +
+                        QStringLiteral(" % \u00B7 \u00D7") + Fixed(cut.thinning, 2)};
+        }
+        return {QStringLiteral("\u2014")};
+    }
+
+    // What one material's cut asks at a size: the feed to program, the removal rate, the
+    // power and torque.
+    QStringList FigureLines(const ChartCell& cell, size_t c) const {
+        if (cell.error) return {QStringLiteral("error")};
+        const ChartCut& cut = cell.cuts[c];
+        if (!cut.figures) return {QStringLiteral("\u2014")};
+        const QString vf = inch_ ? Fixed(cut.vf / kMillimetresPerInch, 1) : Fixed(cut.vf, 0);
+        const QString fz = inch_ ? Number(FeedPerToothText(cut.fz, page_.units)) : Fixed(cut.fz, 3);
+        const long double cubicInch =
+            kMillimetresPerInch * kMillimetresPerInch * kMillimetresPerInch / 1000;
+        QStringList lines{
+            (cut.feedLimited ? QStringLiteral("\u25C6 ") : QString()) + QStringLiteral("vf ") + vf +
+                QStringLiteral(" \u00B7 fz ") + fz,
+            QStringLiteral("Q ") +
+                (inch_ ? Fixed(cut.removalRate / cubicInch, 2) + QStringLiteral(" in\u00B3/min")
+                       : Fixed(cut.removalRate, 1) + QStringLiteral(" cm\u00B3/min"))};
+        lines << (cut.power ? (cut.aboveRated ? QStringLiteral("\u25B2 ") : QString()) +
+                                  Fixed(cut.spindlePower, 2) + QStringLiteral(" kW \u00B7 ") +
+                                  Fixed(cut.torque, 1) + QStringLiteral(" N\u00B7m")
+                            : QStringLiteral("no power (no group)"));
+        return lines;
+    }
+
+    QString Number(std::string text) const {
+        for (char& c : text)
+            if (c == '.' || c == ',') c = page_.separator;
+        return Q(text);
+    }
+    QString Fixed(long double value, int decimals) const {
+        return Number(FloatToStrF(value, 18, decimals, '.'));
+    }
+    QString Length(long double mm) const {
+        return Number(ToolFileNumber(inch_ ? mm / kMillimetresPerInch : mm, inch_ ? 4 : 3));
+    }
+    // A reason in the few words a cell holds.
+    static QString Shortly(const std::string& reason) {
+        return reason.find("wider") != std::string::npos ? QStringLiteral("ae wider than D")
+                                                         : QStringLiteral("\u2014");
+    }
+
+    qreal nameWidth = 0;
+    std::vector<qreal> cellWidths;
+    std::vector<Row> rows;
+    QString spindle;
+
+  private:
+    const ChartTool& tool_;
+    const ChartPage page_;
+    const bool inch_;
+};
+
+// The pages of a tool's cut: rows as many as fit, sizes as many as fit across.
+struct CutChunk {
+    size_t row0, row1, size0, size1;
+};
+
+qreal CutFrameHeight(const ChartTool& tool, qreal areaWidth) {
+    const Frame frame(tool, areaWidth, 0);
+    return frame.header + frame.key + LineHeight(kNote) * 3 + 6;
+}
+
+std::vector<CutChunk> PaginateCuts(const ChartTool& tool, const CutTexts& t, const QRectF& area) {
+    if (tool.cutTypes.empty()) return {};
+    std::vector<qreal> heights;
+    for (const CutTexts::Row& row : t.rows)
+        heights.push_back(row.height);
+    // Room for the column heads and a cut type's head repeated on a continued page.
+    const qreal room =
+        area.height() - CutFrameHeight(tool, area.width()) - 2 * (2 * LineHeight(kNote) + 2 * kPad);
+    std::vector<CutChunk> chunks;
+    for (const auto& [r0, r1] : Runs(heights, room))
+        for (const auto& [s0, s1] : Runs(t.cellWidths, area.width() - t.nameWidth))
+            chunks.push_back(
+                {r0, std::min(r1, t.rows.size()), s0, std::min(s1, tool.sizes.size())});
+    return chunks;
+}
+
 class PdfChart {
   public:
     PdfChart(QPagedPaintDevice& writer, const MachineLimits& limits, const ChartPage& page)
@@ -330,6 +488,7 @@ class PdfChart {
             if (pages_++ > 0) writer_.newPage();
             DrawPage(tool, texts, floor, frame, chunks[i], i > 0);
         }
+        DrawCutPages(tool, frame);
     }
 
     // The wall sheet: tools one under another, each with its name, its own size columns
@@ -544,6 +703,140 @@ class PdfChart {
         if (!c.window.isEmpty()) line(c.window, kSmall * k, false);
     }
 
+    // The tool's cut, on pages of their own after its speeds and feeds.
+    void DrawCutPages(const ChartTool& tool, const Frame& frame) {
+        const CutTexts t(tool, page_, limits_);
+        for (const CutChunk& chunk : PaginateCuts(tool, t, area_)) {
+            if (pages_++ > 0) writer_.newPage();
+            DrawCutHeader(tool, frame, t);
+            qreal y = area_.top() + frame.header + frame.key;
+            qreal width = t.nameWidth;
+            for (size_t s = chunk.size0; s < chunk.size1; ++s)
+                width += t.cellWidths[s];
+            y = DrawCutHeads(tool, t, chunk, width, y);
+            // A cut type continued from the page before gets its head again.
+            if (t.rows[chunk.row0].material != SIZE_MAX)
+                y = DrawCutRow(tool, t,
+                               {t.rows[chunk.row0].cut, SIZE_MAX, 2 * LineHeight(kNote) + 2 * kPad},
+                               chunk, width, y);
+            for (size_t r = chunk.row0; r < chunk.row1; ++r)
+                y = DrawCutRow(tool, t, t.rows[r], chunk, width, y);
+            DrawCutFoot();
+        }
+    }
+
+    void DrawCutHeader(const ChartTool& tool, const Frame& frame, const CutTexts& t) {
+        DrawLines(painter_, area_.left(), area_.top(), area_.width() - kFormulaWidth - 10,
+                  frame.titleLines, Font(kTitle, true));
+        const qreal detailsTop = area_.top() + frame.header - 2 * LineHeight(kSmall) - 4;
+        DrawLines(painter_, area_.left(), detailsTop, area_.width(),
+                  Wrapped(QStringLiteral("The cut  \u00B7  Teeth ") + FromFile(tool.teethText) +
+                              QStringLiteral("  \u00B7  ") + FromFile(tool.fileName) +
+                              QStringLiteral("  \u00B7  ") + t.spindle,
+                          Font(kSmall), area_.width(), 2),
+                  Font(kSmall));
+        const QRectF formulas(area_.right() - kFormulaWidth, area_.top(), kFormulaWidth,
+                              3 * LineHeight(kNote) + 8);
+        painter_.drawRect(formulas);
+        const QString lines[] = {
+            QStringLiteral("fz\u2032 = fz \u00D7 D / (2\u221A(ae(D \u2212 ae))), ae < D/2"),
+            QStringLiteral("Q = ae \u00D7 ap \u00D7 vf / 1000"),
+            QStringLiteral("P = ae \u00D7 ap \u00D7 vf \u00D7 kc / (6\u00D710\u2077 \u03B7)")};
+        qreal y = formulas.top() + 4;
+        for (const QString& line : lines) {
+            DrawLine(painter_,
+                     QRectF(formulas.left() + 6, y, kFormulaWidth - 12, LineHeight(kNote)), line,
+                     Font(kNote));
+            y += LineHeight(kNote);
+        }
+        DrawLine(
+            painter_,
+            QRectF(area_.left(), area_.top() + frame.header, area_.width(), LineHeight(kSmall)),
+            inch_ ? QStringLiteral("Cut type: ae \u00B7 ap in, % of D \u00B7 chip thinning    "
+                                   "Material: vf in/min \u00B7 fz in to program, Q, kW at "
+                                   "the spindle \u00B7 torque")
+                  : QStringLiteral("Cut type: ae \u00B7 ap mm, % of D \u00B7 chip thinning    "
+                                   "Material: vf mm/min \u00B7 fz mm to program, Q, kW at "
+                                   "the spindle \u00B7 torque"),
+            Font(kSmall, true));
+    }
+
+    qreal DrawCutHeads(const ChartTool& tool, const CutTexts& t, const CutChunk& chunk, qreal width,
+                       qreal y) {
+        const QFont bold = Font(kNote, true);
+        const QRectF head(area_.left(), y, width, LineHeight(kNote) + 2 * kPad);
+        painter_.fillRect(head, QColor(240, 240, 240));
+        painter_.drawRect(head);
+        DrawLine(painter_, head.adjusted(kPad, 0, 0, 0), QStringLiteral("Cut type, material"),
+                 bold);
+        qreal x = area_.left() + t.nameWidth;
+        for (size_t s = chunk.size0; s < chunk.size1; ++s) {
+            DrawLine(painter_, QRectF(x, y, t.cellWidths[s] - kPad, head.height()),
+                     QStringLiteral("\u2300 ") + FromFile(SizeText(tool, s, page_.units)) +
+                         (inch_ || tool.diameters[s] <= 0 ? QString() : QStringLiteral(" mm")),
+                     bold, Qt::AlignRight | Qt::AlignVCenter);
+            x += t.cellWidths[s];
+        }
+        return y + head.height();
+    }
+
+    qreal DrawCutRow(const ChartTool& tool, const CutTexts& t, const CutTexts::Row& row,
+                     const CutChunk& chunk, qreal width, qreal y) {
+        const bool head = row.material == SIZE_MAX;
+        const QFont font = Font(kNote, head);
+        const QRectF box(area_.left(), y, width, row.height);
+        if (head) painter_.fillRect(box, QColor(248, 248, 248));
+        painter_.drawRect(box);
+        const ChartCutType& type = tool.cutTypes[row.cut];
+        const QString name = head ? t.CutTypeHead(type) : t.MaterialHead(tool.rows[row.material]);
+        DrawLines(painter_, area_.left() + kPad, y + kPad, t.nameWidth - 2 * kPad,
+                  Wrapped(name, font, t.nameWidth - 2 * kPad, 2), font);
+        if (head && !type.reason.empty()) {
+            DrawLine(painter_,
+                     QRectF(area_.left() + t.nameWidth, y + kPad, width - t.nameWidth - kPad,
+                            LineHeight(kNote)),
+                     QStringLiteral("no figures: ") + FromFile(type.reason), Font(kNote));
+            return y + row.height;
+        }
+        qreal x = area_.left() + t.nameWidth;
+        for (size_t s = chunk.size0; s < chunk.size1; ++s) {
+            const QRectF cell(x, y, t.cellWidths[s], row.height);
+            painter_.drawLine(cell.topLeft(), cell.bottomLeft());
+            const QStringList lines =
+                head ? t.EngagementLines(row.cut, s)
+                     : t.FigureLines(tool.rows[row.material].cells[s], row.cut);
+            if (!head && !tool.rows[row.material].cells[s].error) {
+                const ChartCut& cut = tool.rows[row.material].cells[s].cuts[row.cut];
+                if (cut.figures && cut.aboveRated) {
+                    painter_.fillRect(cell.adjusted(0.5, 0.5, -0.5, -0.5), kBeyondLimit);
+                    painter_.drawLine(cell.topLeft(), cell.bottomLeft());
+                }
+            }
+            DrawLines(painter_, x + kPad, y + kPad, t.cellWidths[s] - 2 * kPad, lines, Font(kNote),
+                      Qt::AlignRight);
+            x += t.cellWidths[s];
+        }
+        return y + row.height;
+    }
+
+    void DrawCutFoot() {
+        const QString lines[] = {
+            QStringLiteral("\u25B2 shaded: the cut asks more power than SPINDLE_POWER; \u25C6: "
+                           "the table feed to program is above MAX_FEED and held there. Figures "
+                           "at the spindle speed the machine runs."),
+            QStringLiteral(
+                "Power from kc = kc1.1 \u00D7 hm^\u2212mc of the material's group "
+                "(feedwright's table or CNC_Materials.ini); a starting point: stick-out, "
+                "holder, machine stiffness and coolant are not reckoned with."),
+            QStringLiteral("\u2014: the cut gives no figures here (feedwright-check says why).")};
+        qreal y = area_.bottom() - LineHeight(kNote) * 3;
+        for (const QString& line : lines) {
+            DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kNote)), line,
+                     Font(kNote));
+            y += LineHeight(kNote);
+        }
+    }
+
     // The reasons of this page's error cells, and what the marks mean; the page's
     // footnotes start again from 1 on the next.
     void DrawFoot() {
@@ -588,10 +881,12 @@ class PdfChart {
 
 } // namespace chart_pdf
 
+using chart_pdf::CutTexts;
 using chart_pdf::Frame;
 using chart_pdf::Layout;
 using chart_pdf::Measures;
 using chart_pdf::Paginate;
+using chart_pdf::PaginateCuts;
 using chart_pdf::PdfChart;
 using chart_pdf::ToolTexts;
 
@@ -640,9 +935,12 @@ size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page) {
     // Measured as it will be drawn: the same units, the same notation.
     const QRectF area(QPointF(0, 0), Layout(page).paintRectPoints().size());
     const ToolTexts texts(tool, page);
+    // The limits only word the cut pages' header; their number does not depend on them.
+    const CutTexts cuts(tool, page, MachineLimits{});
     return Paginate(tool, Measures(tool, texts, area.width()),
                     Frame(tool, area.width(), texts.reasons.size()), area)
-        .size();
+               .size() +
+           PaginateCuts(tool, cuts, area).size();
 }
 
 bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const ChartPage& page) {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -150,8 +151,9 @@ class DesktopTest : public QObject {
         QVERIFY(!std::filesystem::exists(library));
     }
 
-    // The chart printed to a PDF printer: a page per tool of the sample library in
-    // landscape (a narrow portrait page may take two for a tool of many sizes), as text,
+    // The chart printed to a PDF printer: a page of speeds per tool of the sample library
+    // in landscape (a narrow portrait page may take two for a tool of many sizes), then
+    // the pages of its cut, as text,
     // on the paper and in the orientation the printer was given.
     void printedChart_data() {
         QTest::addColumn<int>("orientation");
@@ -186,9 +188,6 @@ class DesktopTest : public QObject {
                 entry.path().extension() == ".ini" && entry.path().filename() != "CNC_Para.ini";
         const QRegularExpressionMatch pages =
             QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(facts);
-        QVERIFY2(pagePerTool ? pages.captured(1).toInt() == tools
-                             : pages.captured(1).toInt() >= tools,
-                 qPrintable(facts));
         QVERIFY2(facts.contains(paper), qPrintable(facts));
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -197,6 +196,15 @@ class DesktopTest : public QObject {
         QVERIFY2(words.contains(QStringLiteral("Carbide end mill 2-flute")) &&
                      words.contains(QStringLiteral("MAX_RPM 24000")),
                  qPrintable(words.left(400)));
+        // The speeds and feeds of a tool, then the pages of its cut.
+        const QStringList pageTexts = words.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        const auto speedPages =
+            std::count_if(pageTexts.begin(), pageTexts.end(), [](const QString& p) {
+                return p.contains(QStringLiteral("Each cell: n 1/min"));
+            });
+        QVERIFY2(pagePerTool ? speedPages == tools : speedPages >= tools, qPrintable(facts));
+        QVERIFY(pages.captured(1).toInt() > speedPages);
+        QVERIFY(words.contains(QStringLiteral("Slot: ae 1.0xD, ap 0.5xD")));
     }
 };
 

@@ -86,10 +86,11 @@ TEST(Chart, CsvQuotesNamesAndMarksErrors) {
     WriteChartCsv(BuildChart(folder.Path().string(), {}), ChartUnits::Metric, csv);
     EXPECT_EQ(csv.str(),
               "tool,material,size_mm,vc_m_min,fz_mm,teeth,n_rpm,vf_mm_min,within_limits,"
-              "machine_n_rpm,machine_vf_mm_min\r\n"
+              "machine_n_rpm,machine_vf_mm_min,cut_type,ae_mm,ap_mm,ae_percent,chip_thinning,"
+              "fz_cut_mm,vf_cut_mm_min,q_cm3_min,group,spindle_kw,torque_nm,within_power\r\n"
               "\"End mill \"\"6\"\", long\",\"Steel, C45\",10,100,0.05,2,3183.10,318.31,no,"
-              "3000.00,300.00\r\n"
-              "\"End mill \"\"6\"\", long\",\"Steel, C45\",0,,,2,error,error,,,\r\n");
+              "3000.00,300.00,,,,,,,,,,,,\r\n"
+              "\"End mill \"\"6\"\", long\",\"Steel, C45\",0,,,2,error,error,,,,,,,,,,,,,,,\r\n");
 }
 
 TEST(Chart, OnlyTheToolsAskedFor) {

@@ -13,12 +13,23 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
 
-# The sample library: a page per tool; Steel C45 at 150 m/min on the 8 mm size of the
-# 3-flute gives 150000 / (8 pi) = 5968.31 1/min and 5968.31 x 3 x 0.036 = 644.58 mm/min.
+# The sample library: a page of speeds and feeds per tool, then its cut; Steel C45 at 150
+# m/min on the 8 mm size of the 3-flute gives 150000 / (8 pi) = 5968.31 1/min and
+# 5968.31 x 3 x 0.036 = 644.58 mm/min.
 env -u DISPLAY "$sheet" "$src/examples" -o "$work/chart.pdf" >"$work/out" || fail "examples: status $?"
 grep -qx "5 tools charted in $work/chart.pdf" "$work/out" || fail "summary: $(cat "$work/out")"
-[ "$(pages "$work/chart.pdf")" = 5 ] || fail "5 pages expected"
-pdftotext -layout -f 2 -l 2 "$work/chart.pdf" "$work/p2.txt"
+pdftotext -layout "$work/chart.pdf" "$work/all.txt"
+[ "$(grep -c "Each cell: n 1/min" "$work/all.txt")" = 5 ] || fail "a page of speeds per tool"
+[ "$(pages "$work/chart.pdf")" -gt 5 ] || fail "the cut pages after the speeds"
+awk -v RS='\f' 'index($0, "Carbide end mill 3-flute, TiAlN") && index($0, "Each cell:") { print; exit }' \
+  "$work/all.txt" >"$work/p2.txt"
+# The 3-flute finishing at 0.05xD on 10 mm: ae 0.5 thins the chip 10 / (2 sqrt(0.5 x 9.5))
+# = 2.294 times, so fz 0.045 x 2.294 = 0.103 and vf 4774.65 x 3 x 0.103 = 1479.
+awk -v RS='\f' 'index($0, "Carbide end mill 3-flute, TiAlN") && index($0, "The cut") { print }' \
+  "$work/all.txt" >"$work/cut.txt"
+grep -q "Finish: ae 0.05xD, ap 1.5xD .* ae 0.5 · ap 15 " "$work/cut.txt" || fail "the cut type's engagement"
+grep "Steel C45 / 1.0503 · Mild steel" "$work/cut.txt" | grep -q "vf 1479 · fz 0.103" ||
+  fail "the feed to program at a thin chip"
 grep -q "Carbide end mill 3-flute, TiAlN" "$work/p2.txt" || fail "tool name on page 2"
 grep -q "Machine: MAX_RPM 24000, MIN_RPM 60 1/min" "$work/p2.txt" || fail "machine limits"
 # A cell is three lines (n, vf, fz); its row's name stands on the first.
@@ -102,16 +113,23 @@ echo "sheet limits and hostile text: ok"
 # spindle speeds and table feeds are 14 pt or more (a word's box is 1.16 times its size),
 # every name is whole, and the numbers are the user's (a comma under de_DE).
 LC_ALL=de_DE.UTF-8 "$sheet" "$src/examples" -o "$work/de.pdf" >/dev/null || fail "de_DE chart"
-pdftotext -bbox -f 2 -l 2 "$work/de.pdf" "$work/box.html"
+# The 3-flute's page of speeds, and the first page of its cut after it.
+page=$(awk -v RS='\f' 'index($0, "Carbide end mill 3-flute, TiAlN") && index($0, "Each cell:") { print NR; exit }' "$work/all.txt")
+pdftotext -bbox -f "$page" -l "$((page + 1))" "$work/de.pdf" "$work/box.html"
 python3 - "$work/box.html" <<'PY' || fail "font sizes"
 import re, sys
-words = re.findall(r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<', open(sys.argv[1]).read())
-sizes = {w: (float(b) - float(a)) / 1.16 for a, b, w in words}
-small = [w for w, s in sizes.items() if s < 7.9]
-assert not small, f"below 8 pt: {small}"
+pages = open(sys.argv[1]).read().split("<page ")[1:]
+def sizes(page):
+    words = re.findall(r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<', page)
+    return {w: (float(b) - float(a)) / 1.16 for a, b, w in words}
+speeds, cut = sizes(pages[0]), sizes(pages[1])
+for page in (speeds, cut):
+    small = [w for w, s in page.items() if s < 7.9]
+    assert not small, f"below 8 pt: {small}"
 for number in ("5968", "645"):
-    assert sizes[number] >= 13.9, f"{number} is {sizes[number]:.1f} pt"
-assert sizes["0,036"] >= 9.9, "fz below 10 pt"
+    assert speeds[number] >= 13.9, f"{number} is {speeds[number]:.1f} pt"
+assert speeds["0,036"] >= 9.9, "fz below 10 pt"
+assert "Shoulder:" in cut, "the cut page follows"
 PY
 pdftotext "$work/de.pdf" "$work/de.txt"
 grep -q "…" "$work/de.txt" && fail "a name cut on the sample's chart"
