@@ -1,5 +1,7 @@
 #include "import/Families.h"
 
+#include "import/CutTypes.h"
+
 #include "calc/CuttingFormulas.h"
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
@@ -343,6 +345,24 @@ std::vector<Family> FormFamilies(Group& group) {
     return families;
 }
 
+// The cut types of a file's presets that give a stepover and a stepdown, and the name
+// each pick's cut went under.
+void AddCutTypes(PlannedFile& file) {
+    std::vector<PresetCut> cuts;
+    std::vector<PlannedFile::Pick*> cutPicks;
+    for (PlannedFile::Pick& pick : file.picks) {
+        const SourcePreset& preset = *pick.preset;
+        if (preset.stepover <= 0 || preset.stepdown <= 0) continue;
+        cuts.push_back({preset.name.empty() ? pick.material : preset.name, pick.material,
+                        pick.diameter, DiameterText(pick.diameter, pick.tool->inch),
+                        preset.stepover, preset.stepdown});
+        cutPicks.push_back(&pick);
+    }
+    file.draft.cutTypes = PlanCutTypes(cuts);
+    for (size_t i = 0; i < cuts.size(); ++i)
+        cutPicks[i]->cutType = cuts[i].name;
+}
+
 // The file of a family, named `name`: where it comes from, its materials, and a size per
 // member with the presets' feeds, written with the digits that give back the source's
 // numbers where it can, and the picks to check after writing.
@@ -396,6 +416,7 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
         draft.sizes.push_back(std::move(size));
         file.tools.push_back(tool);
     }
+    AddCutTypes(file);
     file.text = FormatToolFile(draft);
     return file;
 }

@@ -29,6 +29,8 @@ struct PlannedFile {
         // Written so that the window shows the source's spindle speed, table feed, to
         // their two decimals (else within 0.5 %).
         bool exactN = false, exactVf = false;
+        // The cut type its stepover and stepdown were written as ("" where it has none).
+        std::string cutType = {};
     };
     std::vector<Pick> picks;
     std::vector<const SourceTool*> tools;

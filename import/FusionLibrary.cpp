@@ -413,8 +413,11 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
                                       {"lead-in", p.leadIn},
                                       {"lead-out", p.leadOut}})
             if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + rate);
-        for (const auto& [what, v] : {std::pair{"stepdown", p.stepdown}, {"stepover", p.stepover}})
-            if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + unit);
+        if (!SetEngagement(preset, p.stepover * scale, p.stepdown * scale)) {
+            for (const auto& [what, v] :
+                 {std::pair{"stepdown", p.stepdown}, {"stepover", p.stepover}})
+                if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + unit);
+        }
         if (!p.coolant.empty()) Keep(preset.kept, "coolant " + p.coolant);
         tool.presets.push_back(std::move(preset));
     }

@@ -33,6 +33,7 @@ constexpr Option kOptions[] = {
      "(never over one)"},
     {0, "min-rpm", "N", "the machine's lowest spindle speed, likewise"},
     {0, "max-feed", "N", "the machine's highest table feed in mm/min, likewise"},
+    {0, "spindle-power", "KW", "the spindle's rated power in kW (\"2.2\"), likewise"},
     {0, "machine", "NAME",
      "from a Vectric database holding cutting data for several\nmachines, take NAME's (without it: "
      "the first, with a note)"},
@@ -49,8 +50,9 @@ Turns the tool libraries you already have into Feedwright tool files in FOLDER:
 Sources are recognised by their content. Tools of one type, flute count, tool material
 and product line become one tool file; every source preset, picked in Feedwright,
 gives back its own spindle speed and table feed within 0.5 %, which the importer
-checks after writing. Inch sources are converted to millimetres. What Feedwright has
-no place for (stepover, stepdown, plunge and ramp feeds, coolant) is kept as comments.
+checks after writing. A preset's stepover and stepdown become a cut type. Inch sources
+are converted to millimetres. What Feedwright has no place for (plunge and ramp feeds,
+coolant) is kept as comments.
 
 )";
 
@@ -75,7 +77,11 @@ struct Request {
     std::string folder, machine;
     bool force = false, dryRun = false, quiet = false;
     std::optional<int32_t> maxRpm, minRpm, maxFeed;
+    std::optional<long double> spindlePower; // kW
 };
+
+// The most a spindle's rated power may be, kW: beyond any machine tool's.
+constexpr long double kMaxSpindlePower = 10000;
 
 // Reads the command line into `request`. Returns the exit status when the run ends here
 // (help, version, or a wrong option said on `err`), nothing when it goes on.
@@ -102,6 +108,13 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, Request& re
         if (const std::string* value = line.Last(name);
             value && !WholeNumber(*value, least, *target))
             return usage(std::string("option '--") + name + "' needs a whole number of " + what);
+    if (const std::string* value = line.Last("spindle-power")) {
+        long double kw = 0;
+        if (!TryStrToFloat(*value, '.', kw) || !(kw > 0) || kw > kMaxSpindlePower)
+            return usage("option '--spindle-power' needs a number of kW above 0 and at most " +
+                         ToolFileNumber(kMaxSpindlePower) + ", with the decimal point");
+        request.spindlePower = kw;
+    }
     if (line.Has("machine") && request.machine.empty())
         return usage("option '--machine' needs a machine's name");
     if (request.sources.empty()) return usage("no source library given");
@@ -141,7 +154,8 @@ struct FolderChanges {
 // The machine's limits: written when given and the folder has no machine file; else one
 // line says what the checker will assume.
 void PlanMachineFile(const Request& request, bool hasMachineFile, FolderChanges& changes) {
-    const bool limitsGiven = request.maxRpm || request.minRpm || request.maxFeed;
+    const bool limitsGiven =
+        request.maxRpm || request.minRpm || request.maxFeed || request.spindlePower;
     if (limitsGiven && hasMachineFile)
         changes.machineNote = "note: " + request.folder +
                               " has a machine file already: the limits given are not written";
@@ -153,7 +167,10 @@ void PlanMachineFile(const Request& request, bool hasMachineFile, FolderChanges&
             std::string(machine_file::kMinRpmKey) + "=" +
             std::to_string(request.minRpm.value_or(machine_file::kDefaultMinRpm)) + "\r\n" +
             std::string(machine_file::kMaxFeedKey) + "=" +
-            std::to_string(request.maxFeed.value_or(machine_file::kDefaultMaxFeed)) + "\r\n";
+            std::to_string(request.maxFeed.value_or(machine_file::kDefaultMaxFeed)) + "\r\n" +
+            (request.spindlePower ? std::string(machine_file::kSpindlePowerKey) + "=" +
+                                        ToolFileNumber(*request.spindlePower) + "\r\n"
+                                  : std::string());
     else if (!hasMachineFile)
         changes.machineNote =
             "note: " + request.folder + " has no " + std::string(machine_file::kFileName) +

@@ -104,3 +104,11 @@ void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>&
             {tools.front().file, 0, Severity::Warning,
              "... and " + std::to_string(more) + " more tools whose numbers cannot be right"});
 }
+
+bool SetEngagement(SourcePreset& preset, long double stepover, long double stepdown) {
+    const auto usable = [](long double v) { return v > 0 && v <= kMaxEngagement; };
+    if (!usable(stepover) || !usable(stepdown)) return false;
+    preset.stepover = stepover;
+    preset.stepdown = stepdown;
+    return true;
+}

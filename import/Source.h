@@ -20,11 +20,14 @@ struct SourcePreset {
     // The cutting data, metric: cutting speed m/min and feed per tooth mm, and what the
     // source says the machine runs with them: spindle speed 1/min, table feed mm/min.
     long double vc = 0, fz = 0, n = 0, vf = 0;
-    // What Feedwright has no place for, one text: "plunge 300 mm/min, stepdown 2 mm".
+    // What Feedwright has no place for, one text: "plunge 300 mm/min, ramp 100 mm/min".
     std::string kept;
     // The source gives n and vf (vc and fz follow from them): the tool file is written so
     // that the window shows the source's own n and vf, to their two decimals.
     bool fromSpeeds = false;
+    // The width (stepover) and depth (stepdown) of cut, mm, where the source gives both:
+    // they become a cut type of the tool file. 0 where it gives no such pair.
+    long double stepover = 0, stepdown = 0;
 };
 
 struct SourceTool {
@@ -88,6 +91,10 @@ struct SourceLibrary {
 // (mm/min): the cutting speed and feed per tooth follow by the window's formulas.
 void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter,
                    int flutes);
+// The width (stepover) and depth (stepdown) of cut of `preset`, mm: taken where both are
+// above 0 and at most kMaxEngagement; else false, and the reader keeps them as text.
+inline constexpr long double kMaxEngagement = 1000; // mm: deeper than any milling cutter cuts
+bool SetEngagement(SourcePreset& preset, long double stepover, long double stepdown);
 // A preset from cutting speed vc (m/min) and feed per tooth fz (mm): n and vf follow.
 void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, long double diameter,
                         int flutes);

@@ -326,9 +326,13 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
             plunge > 0)
             Keep(preset.kept,
                  "plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
-        for (const auto& [column, what] : {std::pair{10, "stepdown"}, {11, "stepover"}})
-            if (const double v = sqlite3_column_double(raws, column); v > 0)
-                Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v * scale) + " mm");
+        const double stepdown = sqlite3_column_double(raws, 10),
+                     stepover = sqlite3_column_double(raws, 11);
+        if (!SetEngagement(preset, stepover * scale, stepdown * scale)) {
+            for (const auto& [column, what] : {std::pair{10, "stepdown"}, {11, "stepover"}})
+                if (const double v = sqlite3_column_double(raws, column); v > 0)
+                    Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v * scale) + " mm");
+        }
         if (preset.material.empty())
             generic[id] = std::move(preset);
         else

@@ -2,6 +2,7 @@
 // as the window picks it, must give back the source's spindle speed and table feed.
 #include "import/Verification.h"
 
+#include "tools/CutPick.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolPick.h"
 
@@ -12,6 +13,25 @@ namespace {
 
 // Within this of the source's, a result counts as the source's.
 constexpr long double kAgreement = 0.005L;
+
+// Why the cut type written for a pick does not give back the source's stepover and
+// stepdown at its size; "" when it does (to the 6 digits a file writes).
+std::string CutTypeFault(const std::map<std::string, const ToolFileModel::CutType*>& cutTypes,
+                         const PlannedFile::Pick& pick) {
+    const auto cut = cutTypes.find(pick.cutType);
+    if (cut == cutTypes.end()) return "the written file does not list cut type " + pick.cutType;
+    const CutTypeStep step = ReadCutType(cut->second->entry);
+    const auto off = [](const Engagement& e, long double diameter, long double want) {
+        return e.kind == Engagement::Kind::None ||
+               std::fabs(e.Millimetres(diameter) / want - 1) > 1e-5L;
+    };
+    if (off(step.ae, pick.diameter, pick.preset->stepover) ||
+        off(step.ap, pick.diameter, pick.preset->stepdown))
+        return "cut type " + pick.cutType + " gives ae, ap " + cut->second->entry +
+               " where the source has stepover " + ToolFileNumber(pick.preset->stepover) +
+               ", stepdown " + ToolFileNumber(pick.preset->stepdown) + " mm";
+    return "";
+}
 
 } // namespace
 
@@ -28,6 +48,9 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
         std::map<std::string, std::pair<SizeStep, const ToolFileModel::Size*>> sizes;
         for (const auto& size : model.sizes)
             if (!size.repeated) sizes.emplace(size.key, std::pair{ReadSize(&size), &size});
+        std::map<std::string, const ToolFileModel::CutType*> cutTypes;
+        for (const auto& cut : model.cutTypes)
+            if (!cut.repeated) cutTypes.emplace(cut.name, &cut);
         for (const PlannedFile::Pick& pick : file.picks) {
             const auto material = materials.find(pick.material);
             const auto size = sizes.find(ToolFileNumber(pick.diameter));
@@ -56,6 +79,8 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
                           ToolFileNumber(picked.vf) + " where the source has n " +
                           ToolFileNumber(pick.preset->n) + ", vf " +
                           ToolFileNumber(pick.preset->vf);
+                else if (!pick.cutType.empty())
+                    why = CutTypeFault(cutTypes, pick);
             }
             if (!why.empty()) {
                 ++errors;

@@ -117,9 +117,11 @@ TEST(Import, InchToolsArchive) {
     TempFolder folder;
     const std::string json = R"({"data": [
       {"type": "flat end mill", "unit": "inches", "description": "Upcut 1/4\"", "geometry": {"DC": 0.25, "NOF": 2},
-       "start-values": {"presets": [{"material": {"query": "Hardwood"}, "v_c": 600, "f_z": 0.002}]}},
+       "start-values": {"presets": [{"material": {"query": "Hardwood"}, "v_c": 600, "f_z": 0.002,
+                                     "stepover": 0.1, "stepdown": 0.25}]}},
       {"type": "flat end mill", "unit": "inches", "description": "Upcut 1/2\"", "geometry": {"DC": 0.5, "NOF": 2},
-       "start-values": {"presets": [{"material": {"query": "Hardwood"}, "v_c": 600, "f_z": 0.004}]}}]})";
+       "start-values": {"presets": [{"material": {"query": "Hardwood"}, "v_c": 600, "f_z": 0.004,
+                                     "stepover": 0.2, "stepdown": 0.5}]}}]})";
     const std::string archive = folder.Path("bits.tools");
     int error = 0;
     zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -137,6 +139,10 @@ TEST(Import, InchToolsArchive) {
     EXPECT_NE(text.find("Hardwood=182.88,1\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("; size 1/4\"\r\n6.35=0.0508\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("12.7=0.1016\r\n"), std::string::npos) << text;
+    // Stepover 0.1" of 1/4" and 0.2" of 1/2": one cut type for both sizes, in shares of D.
+    EXPECT_NE(text.find("[Cut Type_AE_AP]\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hardwood=0.4xD,1xD\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("stepover"), std::string::npos) << text; // no longer only a comment
 }
 
 void Sql(sqlite3* db, const std::string& text) {
@@ -178,6 +184,7 @@ TEST(Import, VectricDatabase) {
     // 60 in/min at 12000 1/min: 1524 mm/min, 0.0635 mm per tooth.
     EXPECT_NE(text.find("'); DROP TABLE material; --=226.1947,2\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("6=0.1,0.0635\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("MDF=2.4,3\r\n"), std::string::npos) << text; // stepover, stepdown
 }
 
 // A database is untrusted: opened immutable (a database in WAL mode gets no -wal or
@@ -788,6 +795,79 @@ TEST(Import, ProductLineKeepsNumbersThatAreNoDiameter) {
     EXPECT_EQ(files[0].fileName, "series-8-4fl-8-12-mm.ini");
 }
 
+// A preset's stepover and stepdown as the cut types of a family: one line where the
+// sizes share the millimetres or the shares of D, else a line per size; one name with
+// two cuts at a size told apart by the material.
+struct CutPlanCase {
+    const char* name;
+    struct Preset {
+        long double diameter;
+        const char* material;
+        const char* preset;
+        long double stepover, stepdown;
+    };
+    std::vector<Preset> presets;
+    std::vector<std::string> lines; // of [Cut Type_AE_AP], in order
+};
+
+class CutTypePlans : public testing::TestWithParam<CutPlanCase> {};
+
+TEST_P(CutTypePlans, AsWrittenAndReadBack) {
+    // The tools of one family: the same speeds by material, a size each.
+    std::vector<SourceTool> tools;
+    for (const CutPlanCase::Preset& p : GetParam().presets) {
+        auto tool = std::find_if(tools.begin(), tools.end(),
+                                 [&](const SourceTool& t) { return t.diameter == p.diameter; });
+        if (tool == tools.end()) {
+            SourceTool t;
+            t.file = "lib.json";
+            t.where = "tool " + std::to_string(tools.size() + 1);
+            t.description = "Flat";
+            t.type = "flat end mill";
+            t.diameter = p.diameter;
+            t.flutes = 3;
+            tools.push_back(t);
+            tool = tools.end() - 1;
+        }
+        SourcePreset preset;
+        preset.material = p.material;
+        preset.name = p.preset;
+        SetFromCuttingData(preset, 100, 0.05L, p.diameter, 3);
+        ASSERT_TRUE(SetEngagement(preset, p.stepover, p.stepdown));
+        tool->presets.push_back(preset);
+    }
+    std::vector<Finding> findings;
+    const std::vector<PlannedFile> files = PlanToolFiles(tools, findings);
+    ASSERT_EQ(files.size(), 1u);
+    const ToolFileModel model = ReadToolFile(TIniFile::FromText(files[0].text));
+    std::vector<std::string> lines;
+    for (const ToolFileModel::CutType& cut : model.cutTypes)
+        lines.push_back(cut.name + "=" + cut.entry);
+    EXPECT_EQ(lines, GetParam().lines) << files[0].text;
+    EXPECT_EQ(VerifyToolFiles(files, findings), 0u)
+        << (findings.empty() ? "" : findings.back().message);
+}
+
+using P = CutPlanCase::Preset;
+INSTANTIATE_TEST_SUITE_P(
+    Families, CutTypePlans,
+    testing::Values(
+        CutPlanCase{"OneSize", {P{6, "Steel", "Roughing", 2.4L, 6}}, {"Roughing=2.4,6"}},
+        CutPlanCase{"SameMillimetres",
+                    {P{6, "Steel", "Finish", 0.2L, 9}, P{8, "Steel", "Finish", 0.2L, 9}},
+                    {"Finish=0.2,9"}},
+        CutPlanCase{"SameShareOfD",
+                    {P{6, "Steel", "Rough", 2.4L, 6}, P{10, "Steel", "Rough", 4, 10}},
+                    {"Rough=0.4xD,1xD"}},
+        CutPlanCase{"ALinePerSize",
+                    {P{6, "Steel", "Rough", 2, 6}, P{10, "Steel", "Rough", 3, 12}},
+                    {"Rough 6 mm=2,6", "Rough 10 mm=3,12"}},
+        CutPlanCase{"NoNameTakesTheMaterial", {P{6, "Aluminium", "", 1, 3}}, {"Aluminium=1,3"}},
+        CutPlanCase{"OneNameTwoMaterials",
+                    {P{6, "Aluminium", "Roughing", 2, 6}, P{6, "Steel", "Roughing", 1, 3}},
+                    {"Roughing Aluminium=2,6", "Roughing Steel=1,3"}}),
+    CaseName());
+
 // The check after writing finds a file that does not give back its presets.
 TEST(Import, VerificationFindsAMismatch) {
     SourceTool tool;
@@ -808,6 +888,20 @@ TEST(Import, VerificationFindsAMismatch) {
     files[0].text.replace(at, 11, "Steel=160,1");
     EXPECT_EQ(VerifyToolFiles(files, findings), 1u);
     EXPECT_NE(findings.back().message.find("where the source has n 5968.31"), std::string::npos)
+        << findings.back().message;
+
+    // A cut type that does not give back the preset's stepover and stepdown.
+    SetEngagement(tool.presets[0], 2, 8);
+    const std::vector<SourceTool> cutting{tool};
+    files = PlanToolFiles(cutting, findings);
+    EXPECT_EQ(VerifyToolFiles(files, findings), 0u);
+    const size_t cut = files[0].text.find("Steel=2,8");
+    ASSERT_NE(cut, std::string::npos) << files[0].text;
+    files[0].text.replace(cut, 9, "Steel=3,8");
+    EXPECT_EQ(VerifyToolFiles(files, findings), 1u);
+    EXPECT_NE(findings.back().message.find("cut type Steel gives ae, ap 3,8 where the source has "
+                                           "stepover 2, stepdown 8 mm"),
+              std::string::npos)
         << findings.back().message;
 }
 

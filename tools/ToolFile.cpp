@@ -278,5 +278,12 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
         }
         out.append("\r\n");
     }
+    if (!draft.cutTypes.empty()) {
+        line("");
+        line("[" + std::string(kCutTypeSection) + "]");
+        line("; cut type=width of cut ae, depth of cut ap: mm, or a multiple of the diameter (xD)");
+        for (const ToolFileDraft::CutType& c : draft.cutTypes)
+            line(FitName(c.name, "Cut") + "=" + c.ae + "," + c.ap);
+    }
     return out;
 }

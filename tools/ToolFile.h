@@ -181,6 +181,12 @@ struct ToolFileDraft {
     };
     std::vector<Material> materials;
     std::vector<Size> sizes;
+    // [Cut Type_AE_AP]: ae and ap as written ("2.5", "0.4xD").
+    struct CutType {
+        std::string name;
+        std::string ae, ap;
+    };
+    std::vector<CutType> cutTypes;
 };
 
 // The text of `draft` as a tool file, CRLF line ends (the files come from and go to
