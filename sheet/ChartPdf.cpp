@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 
 #include <algorithm>
 
@@ -107,6 +108,12 @@ QStringList Wrapped(const QString& text, const QFont& font, qreal width, int lin
         rest = rest.mid(cut).trimmed();
     }
     return out;
+}
+
+// A line in a box measured to hold it: drawn without the cost of trying to cut it.
+void DrawFitted(QPainter& p, const QRectF& box, const QString& text, const QFont& font, int flags) {
+    p.setFont(font);
+    p.drawText(box, flags | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 void DrawLines(QPainter& p, qreal x, qreal y, qreal width, const QStringList& lines,
@@ -318,14 +325,26 @@ class CutTexts {
             widest = std::max(widest, Width(MaterialHead(row), plain));
         nameWidth = std::clamp(widest * kSlack + 2 * kPad, 110.0, 150.0);
         for (size_t s = 0; s < tool.sizes.size(); ++s) {
+            // The figures share their words, and the font's digits are all of one width:
+            // texts that differ only in their digits are as wide, so each shape of text
+            // ("vf 0000 · fz 0.000") is measured once.
             qreal w =
                 Width(QStringLiteral("\u2300 ") + FromFile(SizeText(tool, s, page.units)), bold);
+            QSet<QString> shapes;
+            const auto measure = [&](const QStringList& lines) {
+                for (QString shape : lines) {
+                    for (QChar& c : shape)
+                        if (c.isDigit()) c = QLatin1Char('0');
+                    if (!shapes.contains(shape)) {
+                        w = std::max(w, Width(shape, plain));
+                        shapes.insert(shape);
+                    }
+                }
+            };
             for (size_t c = 0; c < tool.cutTypes.size(); ++c) {
-                for (const QString& t : EngagementLines(c, s))
-                    w = std::max(w, Width(t, plain));
+                measure(EngagementLines(c, s));
                 for (const ChartRow& row : tool.rows)
-                    for (const QString& t : FigureLines(row.cells[s], c))
-                        w = std::max(w, Width(t, plain));
+                    measure(FigureLines(row.cells[s], c));
             }
             cellWidths.push_back(w * kSlack + 2 * kPad);
         }
@@ -488,7 +507,7 @@ class PdfChart {
             if (pages_++ > 0) writer_.newPage();
             DrawPage(tool, texts, floor, frame, chunks[i], i > 0);
         }
-        DrawCutPages(tool, frame);
+        if (page_.cut) DrawCutPages(tool, frame);
     }
 
     // The wall sheet: tools one under another, each with its name, its own size columns
@@ -783,7 +802,7 @@ class PdfChart {
     qreal DrawCutRow(const ChartTool& tool, const CutTexts& t, const CutTexts::Row& row,
                      const CutChunk& chunk, qreal width, qreal y) {
         const bool head = row.material == SIZE_MAX;
-        const QFont font = Font(kNote, head);
+        const QFont font = Font(kNote, head), plain = Font(kNote);
         const QRectF box(area_.left(), y, width, row.height);
         if (head) painter_.fillRect(box, QColor(248, 248, 248));
         painter_.drawRect(box);
@@ -812,8 +831,13 @@ class PdfChart {
                     painter_.drawLine(cell.topLeft(), cell.bottomLeft());
                 }
             }
-            DrawLines(painter_, x + kPad, y + kPad, t.cellWidths[s] - 2 * kPad, lines, Font(kNote),
-                      Qt::AlignRight);
+            qreal line = y + kPad;
+            for (const QString& text : lines) {
+                DrawFitted(painter_,
+                           QRectF(x + kPad, line, t.cellWidths[s] - 2 * kPad, LineHeight(kNote)),
+                           text, plain, Qt::AlignRight | Qt::AlignVCenter);
+                line += LineHeight(kNote);
+            }
             x += t.cellWidths[s];
         }
         return y + row.height;
@@ -936,11 +960,11 @@ size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page) {
     const QRectF area(QPointF(0, 0), Layout(page).paintRectPoints().size());
     const ToolTexts texts(tool, page);
     // The limits only word the cut pages' header; their number does not depend on them.
-    const CutTexts cuts(tool, page, MachineLimits{});
-    return Paginate(tool, Measures(tool, texts, area.width()),
-                    Frame(tool, area.width(), texts.reasons.size()), area)
-               .size() +
-           PaginateCuts(tool, cuts, area).size();
+    const size_t speeds = Paginate(tool, Measures(tool, texts, area.width()),
+                                   Frame(tool, area.width(), texts.reasons.size()), area)
+                              .size();
+    if (!page.cut || page.compact) return speeds;
+    return speeds + PaginateCuts(tool, CutTexts(tool, page, MachineLimits{}), area).size();
 }
 
 bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const ChartPage& page) {

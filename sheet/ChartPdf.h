@@ -23,6 +23,7 @@ struct ChartPage {
     char separator = '.'; // the decimal separator of the numbers printed
     bool a3 = false;      // A3 instead of A4 (or letter)
     bool compact = false; // the wall sheet: tools one under another, not a page each
+    bool cut = true;      // after each tool's page, the pages of its cut types (not compact)
 };
 
 // A chart PDF drawn a tool at a time, so a library of any size takes the memory of one

@@ -14,6 +14,7 @@ constexpr Option kOptions[] = {
     {0, "compact", nullptr,
      "the wall sheet for one machine: the tools one under another,\nas many on a page as fit, not "
      "a page each"},
+    {0, "no-cut", nullptr, "leave out the pages of the cut types (chip thinning, power)"},
     {'h', "help", nullptr, "show this help and exit"},
     {'v', "version", nullptr, "show the version and exit"},
 };
@@ -53,6 +54,7 @@ SheetOptions ParseSheetOptions(const std::vector<std::string>& args) {
             return Fail("paper '" + *paper + "': a4, a3 or letter");
     }
     options.compact = line.Has("compact");
+    options.noCut = line.Has("no-cut");
     options.portrait = line.Has("portrait");
     options.inch = line.Has("inch");
     const std::vector<std::string>& folders = line.operands;

@@ -20,7 +20,8 @@ struct SheetOptions {
     std::string output;
     std::vector<std::string> tools; // --tool NAME, repeatable; empty: every tool
     bool inch = false, letter = false, a3 = false, portrait = false, compact = false;
-    std::string error; // for Fail
+    bool noCut = false; // a PDF without the pages of the cut types
+    std::string error;  // for Fail
 };
 
 // `args` are the arguments after the program name.

@@ -58,7 +58,8 @@ struct Tally {
             if (!names.count(name)) return "no tool named '" + name + "' in '" + folder + "'";
         if (pages > kMaxChartPages)
             return "the chart would take more than the " + std::to_string(kMaxChartPages) +
-                   " pages it prints at once; chart fewer tools with --tool";
+                   " pages it prints at once; chart fewer tools with --tool, or leave out the "
+                   "pages of the cut with --no-cut";
         return "";
     }
 };
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
                          options.inch ? ChartUnits::Inch : ChartUnits::Metric,
                          ReadUserDecimalSeparator(),
                          options.a3,
-                         options.compact};
+                         options.compact,
+                         !options.noCut};
     if (!SpindleLimitsUsable(limits))
         std::fprintf(stderr, "feedwright-sheet: %s\n",
                      EscapeForTerminal(FindMachineFile(folder) +

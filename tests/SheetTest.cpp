@@ -121,7 +121,7 @@ TEST_P(SheetArguments, ParseOrSayWhy) {
 TEST(SheetArguments, WhatTheOptionsSet) {
     SheetOptions o = ParseSheetOptions({"lib", "-o", "chart.PDF", "--inch", "--paper", "letter"});
     EXPECT_EQ(o.format, SheetOptions::Format::Pdf);
-    EXPECT_TRUE(o.inch && o.letter && !o.a3 && !o.compact && !o.portrait);
+    EXPECT_TRUE(o.inch && o.letter && !o.a3 && !o.compact && !o.portrait && !o.noCut);
     EXPECT_EQ(o.folder, "lib");
     EXPECT_EQ(o.output, "chart.PDF");
     o = ParseSheetOptions({"-o", "wall.pdf", "--compact", "--paper", "A3", "--portrait", "--tool",
@@ -131,6 +131,7 @@ TEST(SheetArguments, WhatTheOptionsSet) {
     EXPECT_EQ(o.folder, "");
     o = ParseSheetOptions({"-o", "table.Csv"});
     EXPECT_EQ(o.format, SheetOptions::Format::Csv);
+    EXPECT_TRUE(ParseSheetOptions({"-o", "speeds.pdf", "--no-cut"}).noCut);
 }
 
 INSTANTIATE_TEST_SUITE_P(

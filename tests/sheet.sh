@@ -30,6 +30,8 @@ awk -v RS='\f' 'index($0, "Carbide end mill 3-flute, TiAlN") && index($0, "The c
 grep -q "Finish: ae 0.05xD, ap 1.5xD .* ae 0.5 · ap 15 " "$work/cut.txt" || fail "the cut type's engagement"
 grep "Steel C45 / 1.0503 · Mild steel" "$work/cut.txt" | grep -q "vf 1479 · fz 0.103" ||
   fail "the feed to program at a thin chip"
+"$sheet" "$src/examples" --no-cut -o "$work/speeds.pdf" >/dev/null || fail "--no-cut"
+[ "$(pages "$work/speeds.pdf")" = 5 ] || fail "--no-cut: a page per tool"
 grep -q "Carbide end mill 3-flute, TiAlN" "$work/p2.txt" || fail "tool name on page 2"
 grep -q "Machine: MAX_RPM 24000, MIN_RPM 60 1/min" "$work/p2.txt" || fail "machine limits"
 # A cell is three lines (n, vf, fz); its row's name stands on the first.
