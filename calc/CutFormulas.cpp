@@ -31,7 +31,9 @@ long double RemovalRate(long double ae, long double ap, long double vf) {
 }
 
 long double SpecificCuttingForce(long double kc11, long double mc, long double hm) {
-    return kc11 * std::pow(hm, -mc);
+    // hm^-mc as exp(-mc ln hm): the same to the last bits that matter here, and several
+    // times quicker than the extended pow, which the chart and the checker call per cut.
+    return kc11 * std::exp(-mc * std::log(hm));
 }
 
 long double CuttingPower(long double ae, long double ap, long double vf, long double kc) {

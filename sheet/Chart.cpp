@@ -7,6 +7,7 @@
 #include "tools/ToolPick.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -181,6 +182,17 @@ std::string Fixed(long double value, int decimals) {
     return FloatToStrF(value, 18, decimals, '.');
 }
 
+// A cut figure with `decimals` decimals: estimates from a model, so a double's 15
+// digits hold every digit printed and its conversion (locale-free, as every one here)
+// is the quick one; beyond a double's range, the exact conversion.
+std::string CutFigure(long double value, int decimals) {
+    if (!(std::fabs(value) < 1e15L)) return Fixed(value, decimals);
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                            std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(text, end) : Fixed(value, decimals);
+}
+
 // A CSV field, quoted when it holds a comma, a quote or a line end (RFC 4180).
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -308,11 +320,11 @@ void WriteCutColumns(const ChartCutType& type, const ChartCut* cut, long double 
     const long double length = inch ? kMillimetresPerInch : 1;
     const long double volume = inch ? length * length * length / 1000 : 1; // cm³ per unit
     out << ToolFileNumber(cut->ae / length) << ',' << ToolFileNumber(cut->ap / length) << ','
-        << Fixed(cut->ae / diameter * 100, 1) << ',' << Fixed(cut->thinning, 4) << ','
-        << ToolFileNumber(cut->fz / length) << ',' << Fixed(cut->vf / length, inch ? 3 : 2) << ','
-        << Fixed(cut->removalRate / volume, 3) << ',' << CsvText(row.group) << ',';
+        << CutFigure(cut->ae / diameter * 100, 1) << ',' << CutFigure(cut->thinning, 4) << ','
+        << ToolFileNumber(cut->fz / length) << ',' << CutFigure(cut->vf / length, inch ? 3 : 2)
+        << ',' << CutFigure(cut->removalRate / volume, 3) << ',' << CsvText(row.group) << ',';
     if (cut->power)
-        out << Fixed(cut->spindlePower, 3) << ',' << Fixed(cut->torque, 3) << ','
+        out << CutFigure(cut->spindlePower, 3) << ',' << CutFigure(cut->torque, 3) << ','
             << (cut->aboveRated ? "no" : "yes");
     else
         out << ",,";
@@ -329,33 +341,32 @@ void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& ou
     const auto feed = [&](long double vf) {
         return inch ? Fixed(vf / kMillimetresPerInch, 3) : speed(vf);
     };
-    // One row per cut type, or one with the cut's columns empty.
-    const size_t cutRows = std::max<size_t>(tool.cutTypes.size(), 1);
+    std::string pick; // the pick's columns, written once for all its cut types
     for (const ChartRow& row : tool.rows)
-        for (size_t i = 0; i < row.cells.size(); ++i)
-            for (size_t c = 0; c < cutRows; ++c) {
-                const ChartCell& cell = row.cells[i];
-                out << CsvText(tool.name) << ',' << CsvText(row.material) << ','
-                    << CsvText(units == ChartUnits::Metric ? SizeKeyText(tool.sizes[i])
-                                                           : SizeText(tool, i, units))
-                    << ',';
-                if (cell.error) {
-                    out << ",," << CsvText(tool.teethText) << ",error,error,,,";
-                } else {
-                    out << (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) << ','
-                        << (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText))
-                        << ',' << CsvText(tool.teethText) << ',' << speed(cell.n) << ','
-                        << feed(cell.vf) << ',' << (cell.Beyond() ? "no" : "yes") << ','
-                        << speed(cell.machineN) << ',' << feed(cell.machineVf);
-                }
-                out << ',';
-                if (tool.cutTypes.empty())
-                    out << ",,,,,,,,,,,";
-                else
-                    WriteCutColumns(tool.cutTypes[c], cell.error ? nullptr : &cell.cuts[c],
-                                    tool.diameters[i], row, units, out);
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            const ChartCell& cell = row.cells[i];
+            pick = CsvText(tool.name) + ',' + CsvText(row.material) + ',' +
+                   CsvText(units == ChartUnits::Metric ? SizeKeyText(tool.sizes[i])
+                                                       : SizeText(tool, i, units)) +
+                   ',';
+            if (cell.error)
+                pick += ",," + CsvText(tool.teethText) + ",error,error,,,";
+            else
+                pick += (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) + ',' +
+                        (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText)) +
+                        ',' + CsvText(tool.teethText) + ',' + speed(cell.n) + ',' + feed(cell.vf) +
+                        ',' + (cell.Beyond() ? "no" : "yes") + ',' + speed(cell.machineN) + ',' +
+                        feed(cell.machineVf);
+            pick += ',';
+            // One row per cut type, or one with the cut's columns empty.
+            if (tool.cutTypes.empty()) out << pick << ",,,,,,,,,,,\r\n";
+            for (size_t c = 0; c < tool.cutTypes.size(); ++c) {
+                out << pick;
+                WriteCutColumns(tool.cutTypes[c], cell.error ? nullptr : &cell.cuts[c],
+                                tool.diameters[i], row, units, out);
                 out << "\r\n";
             }
+        }
 }
 
 void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out) {

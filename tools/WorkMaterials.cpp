@@ -149,9 +149,20 @@ void WorkMaterials::AddShopTable(const TIniFile& ini, const std::string& file,
     });
     groups_.insert(groups_.begin(), std::make_move_iterator(shop.begin()),
                    std::make_move_iterator(shop.end()));
+    remembered_.clear(); // the answers pointed into the groups as they were
 }
 
 const WorkMaterialGroup* WorkMaterials::Match(std::string_view material) const {
+    constexpr size_t kShortName = 256;
+    if (material.size() > kShortName) return Find(material);
+    if (const auto it = remembered_.find(std::string(material)); it != remembered_.end())
+        return it->second;
+    const WorkMaterialGroup* group = Find(material);
+    if (remembered_.size() < kRemembered) remembered_.emplace(material, group);
+    return group;
+}
+
+const WorkMaterialGroup* WorkMaterials::Find(std::string_view material) const {
     const std::vector<std::string> words = MaterialWords(material);
     for (const WorkMaterialGroup& group : groups_)
         for (const std::vector<std::string>& name : group.names)

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace work_materials {
@@ -62,13 +63,19 @@ class WorkMaterials {
     void AddShopTable(const TIniFile& ini, const std::string& file,
                       std::vector<WorkMaterialProblem>* problems = nullptr);
 
-    // The group of the material named `material`, or null.
+    // The group of the material named `material`, or null. The answers for short names
+    // are kept (a library names its materials again in file after file), up to
+    // kRemembered of them; a table is therefore not for use by two threads at once.
     const WorkMaterialGroup* Match(std::string_view material) const;
+    static constexpr size_t kRemembered = 4096;
 
     const std::vector<WorkMaterialGroup>& Groups() const { return groups_; }
 
   private:
+    const WorkMaterialGroup* Find(std::string_view material) const;
+
     std::vector<WorkMaterialGroup> groups_;
+    mutable std::unordered_map<std::string, const WorkMaterialGroup*> remembered_;
 };
 
 // The words of a material's name as matching sees them:
