@@ -194,12 +194,14 @@ TEST(WorkMaterials, ForFolderReadsTheShopFileInAnyLetterCase) {
     EXPECT_EQ(table.Match("Plywood")->file, "cnc_materials.INI");
 }
 
-// A name of thousands of words is matched in time linear in it (the groups are few).
-TEST(WorkMaterials, LongNameHasNoMatchWithoutCost) {
+// A name of a thousand words is looked up word by word: no group, and no name cut short.
+TEST(WorkMaterials, LongNameOfManyWords) {
     std::string name;
     for (int i = 0; i < 1000; ++i)
         name += "word ";
     EXPECT_EQ(WorkMaterials::Shipped().Match(name), nullptr);
+    ASSERT_NE(WorkMaterials::Shipped().Match(name + "Aluminium"), nullptr); // the last word
+    EXPECT_EQ(WorkMaterials::Shipped().Match(name + "Aluminium")->name, "Wrought aluminium");
 }
 
 TEST(MachineFile, SpindlePowerAndEfficiency) {

@@ -54,18 +54,16 @@ bool WordMatches(std::string_view word, std::string_view pattern) {
     return EqualIgnoringCase(word, pattern);
 }
 
-bool NameMatches(const std::vector<std::string>& words, const std::vector<std::string>& name) {
-    if (name.empty() || name.size() > words.size()) return false;
-    for (size_t start = 0; start + name.size() <= words.size(); ++start) {
-        size_t i = 0;
+// Whether `name` matches the words of a material's name from word `start` on.
+bool NameMatchesAt(const std::vector<std::string>& words, size_t start,
+                   const std::vector<std::string>& name) {
+    if (start + name.size() > words.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
         // A "*" belongs to the last word of a group's name only.
-        while (i < name.size() &&
-               (i + 1 == name.size() ? WordMatches(words[start + i], name[i])
-                                     : EqualIgnoringCase(words[start + i], name[i])))
-            ++i;
-        if (i == name.size()) return true;
-    }
-    return false;
+        if (!(i + 1 == name.size() ? WordMatches(words[start + i], name[i])
+                                   : EqualIgnoringCase(words[start + i], name[i])))
+            return false;
+    return true;
 }
 
 // A decimal number with either mark.
@@ -127,6 +125,7 @@ std::vector<std::string> MaterialWords(std::string_view name) {
 WorkMaterials WorkMaterials::Shipped() {
     WorkMaterials table;
     table.groups_ = ReadTable(TIniFile::FromText(kShippedTable), "", nullptr);
+    table.Index();
     return table;
 }
 
@@ -149,7 +148,7 @@ void WorkMaterials::AddShopTable(const TIniFile& ini, const std::string& file,
     });
     groups_.insert(groups_.begin(), std::make_move_iterator(shop.begin()),
                    std::make_move_iterator(shop.end()));
-    remembered_.clear(); // the answers pointed into the groups as they were
+    Index();
 }
 
 const WorkMaterialGroup* WorkMaterials::Match(std::string_view material) const {
@@ -163,11 +162,37 @@ const WorkMaterialGroup* WorkMaterials::Match(std::string_view material) const {
 }
 
 const WorkMaterialGroup* WorkMaterials::Find(std::string_view material) const {
+    // Every word of the name is looked up once: the names that start with it as a whole
+    // word, and those that start with a word's beginning ("Alu*"), of which there are few.
+    // The earliest group with a name that matches anywhere wins.
     const std::vector<std::string> words = MaterialWords(material);
-    for (const WorkMaterialGroup& group : groups_)
-        for (const std::vector<std::string>& name : group.names)
-            if (NameMatches(words, name)) return &group;
-    return nullptr;
+    size_t best = groups_.size();
+    const auto consider = [&](const NameRef& ref, size_t start) {
+        if (ref.group < best && NameMatchesAt(words, start, groups_[ref.group].names[ref.name]))
+            best = ref.group;
+    };
+    for (size_t start = 0; start < words.size(); ++start) {
+        if (const auto it = byFirstWord_.find(FoldedCase(words[start])); it != byFirstWord_.end())
+            for (const NameRef& ref : it->second)
+                consider(ref, start);
+        for (const NameRef& ref : byPrefix_)
+            consider(ref, start);
+    }
+    return best < groups_.size() ? &groups_[best] : nullptr;
+}
+
+void WorkMaterials::Index() {
+    byFirstWord_.clear();
+    byPrefix_.clear();
+    remembered_.clear(); // the answers pointed into the groups as they were
+    for (size_t g = 0; g < groups_.size(); ++g)
+        for (size_t n = 0; n < groups_[g].names.size(); ++n) {
+            const std::string& first = groups_[g].names[n][0];
+            if (groups_[g].names[n].size() == 1 && first.back() == '*')
+                byPrefix_.push_back({g, n});
+            else
+                byFirstWord_[FoldedCase(first)].push_back({g, n});
+        }
 }
 
 std::string FindWorkMaterialsFile(const std::string& directory) {

@@ -73,8 +73,15 @@ class WorkMaterials {
 
   private:
     const WorkMaterialGroup* Find(std::string_view material) const;
+    void Index();
 
     std::vector<WorkMaterialGroup> groups_;
+    // The groups' names by their first word, folded; names of one word that ends in "*".
+    struct NameRef {
+        size_t group, name;
+    };
+    std::unordered_map<std::string, std::vector<NameRef>> byFirstWord_;
+    std::vector<NameRef> byPrefix_;
     mutable std::unordered_map<std::string, const WorkMaterialGroup*> remembered_;
 };
 
