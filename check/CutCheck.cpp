@@ -21,15 +21,6 @@ struct MaterialPicks {
     std::vector<PickResult> picks; // by size
 };
 
-// "size 8" or "3 sizes (6, 8, 10)"
-std::string SizesWords(const std::vector<const Size*>& sizes) {
-    if (sizes.size() == 1) return "size " + Shown(sizes[0]->key);
-    std::string words = std::to_string(sizes.size()) + " sizes (";
-    for (size_t i = 0; i < sizes.size() && i < 4; ++i)
-        words += (i ? ", " : "") + Shown(sizes[i]->key);
-    return words + (sizes.size() > 4 ? ", ...)" : ")");
-}
-
 // "1.93 kW"
 std::string Kilowatts(long double kw) {
     return FloatToStrF(kw, 18, 2, '.') + " kW";

@@ -27,15 +27,6 @@ std::string MaterialWords(const Material& m) {
                                          : "[Materials] " + Shown(m.name);
 }
 
-// "size 8" or "3 sizes (6, 8, 10)"
-std::string SizesWords(const std::vector<const Size*>& sizes) {
-    if (sizes.size() == 1) return "size " + Shown(sizes[0]->key);
-    std::string words = std::to_string(sizes.size()) + " sizes (";
-    for (size_t i = 0; i < sizes.size() && i < 4; ++i)
-        words += (i ? ", " : "") + Shown(sizes[i]->key);
-    return words + (sizes.size() > 4 ? ", ...)" : ")");
-}
-
 // Picks of one material that break a machine limit, and the furthest spindle speed
 // among them (unwritten).
 struct LimitBreaks {

@@ -49,3 +49,11 @@ size_t EditDistance(std::string_view a, std::string_view b, size_t limit) {
     }
     return row[b.size()];
 }
+
+std::string SizesWords(const std::vector<const ToolFileModel::Size*>& sizes) {
+    if (sizes.size() == 1) return "size " + Shown(sizes[0]->key);
+    std::string words = std::to_string(sizes.size()) + " sizes (";
+    for (size_t i = 0; i < sizes.size() && i < 4; ++i)
+        words += (i ? ", " : "") + Shown(sizes[i]->key);
+    return words + (sizes.size() > 4 ? ", ...)" : ")");
+}

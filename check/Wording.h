@@ -2,9 +2,12 @@
 // and guessing which name a misspelt one meant.
 #pragma once
 
+#include "tools/ToolFile.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a file holds, in double quotes, cut when long:  Quoted("9O") == "\"9O\""
 std::string Quoted(std::string_view text);
@@ -14,6 +17,8 @@ std::string Shown(std::string_view text);
 std::string Bracketed(std::string_view section);
 // "1 feed", "3 feeds":  Counted(3, "feed", "feeds")
 std::string Counted(size_t n, const char* one, const char* many);
+// Sizes of a tool named in a finding: "size 8" or "3 sizes (6, 8, 10)", the first four.
+std::string SizesWords(const std::vector<const ToolFileModel::Size*>& sizes);
 // A number as the fields show it, with the point and 2 decimals: "47746.48"
 std::string Number(long double value);
 

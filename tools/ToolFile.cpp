@@ -125,37 +125,33 @@ MachineLimits ReadMachineLimits(const TIniFile& ini) {
     using namespace machine_file;
     const IniDocument& doc = ini.Document();
     MachineLimits limits;
-    const auto read = [&](std::string_view key, MachineLimits::Limit& limit) {
+    // A value: where it stands, as written, and what it reads as (`parse`).
+    const auto read = [&](std::string_view key, auto& limit, auto parse) {
         const IniDocument::Entry* e = doc.FindEntry(kParametersSection, key);
         if (!e) return; // stays defaulted
         limit.line = doc.LineOf(e->key);
         limit.text = ini.ReadString(kParametersSection, key, "");
-        int32_t value = 0;
-        if (TryStrToInt(limit.text, value)) {
-            limit.value = value;
-            limit.origin = MachineLimits::Origin::Given;
-        } else {
-            limit.origin = MachineLimits::Origin::Unreadable;
-        }
+        limit.origin = parse(limit.text, limit.value) ? MachineLimits::Origin::Given
+                                                      : MachineLimits::Origin::Unreadable;
     };
-    read(kMaxRpmKey, limits.maxRpm);
-    read(kMinRpmKey, limits.minRpm);
-    read(kMaxFeedKey, limits.maxFeed);
-    const auto readDecimal = [&](std::string_view key, MachineLimits::Decimal& d) {
-        const IniDocument::Entry* e = doc.FindEntry(kParametersSection, key);
-        if (!e) return;
-        d.line = doc.LineOf(e->key);
-        d.text = ini.ReadString(kParametersSection, key, "");
-        long double value = 0;
-        if (TryStrToFloat(d.text, '.', value) || TryStrToFloat(d.text, ',', value)) {
-            d.value = value;
-            d.origin = MachineLimits::Origin::Given;
-        } else {
-            d.origin = MachineLimits::Origin::Unreadable;
-        }
+    const auto whole = [](const std::string& text, int32_t& value) {
+        int32_t read = 0;
+        if (!TryStrToInt(text, read)) return false;
+        value = read;
+        return true;
     };
-    readDecimal(kSpindlePowerKey, limits.spindlePower);
-    readDecimal(kSpindleEfficiencyKey, limits.spindleEfficiency);
+    // Either decimal mark: the file is written by hand.
+    const auto decimal = [](const std::string& text, long double& value) {
+        long double read = 0;
+        if (!TryStrToFloat(text, '.', read) && !TryStrToFloat(text, ',', read)) return false;
+        value = read;
+        return true;
+    };
+    read(kMaxRpmKey, limits.maxRpm, whole);
+    read(kMinRpmKey, limits.minRpm, whole);
+    read(kMaxFeedKey, limits.maxFeed, whole);
+    read(kSpindlePowerKey, limits.spindlePower, decimal);
+    read(kSpindleEfficiencyKey, limits.spindleEfficiency, decimal);
     limits.read = FileRead::Read;
     return limits;
 }
