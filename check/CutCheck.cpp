@@ -73,17 +73,13 @@ void ReportEntry(const CutType& cut, const CutTypeStep& step, FileFindings& out)
                 what + Quoted(cut.entry) + " splits into " + std::to_string(step.items.size()) +
                     " items at its commas and blanks: ae is " + Quoted(step.items[0]) + ", ap " +
                     Quoted(step.items[1]) + " (write decimal points, or quote each value)");
-    if (!step.Readable()) {
-        CutResult none;
-        none.fault = CutResult::Fault::NoFigures;
+    const CutResult::Fault fault = EntryFault(step);
+    if (fault == CutResult::Fault::NoFigures)
         out.Add(cut.line, Severity::Note,
-                what + CutFaultReason(none, step) + ", so the cut type gives no figures");
-    } else if (step.ae.value <= 0 || step.ap.value <= 0) {
-        CutResult none;
-        none.fault = CutResult::Fault::NotAboveZero;
+                what + CutFaultReason(fault, step) + ", so the cut type gives no figures");
+    else if (fault == CutResult::Fault::NotAboveZero)
         out.Add(cut.line, Severity::Warning,
-                what + CutFaultReason(none, step) + ": no cut is that, so it gives no figures");
-    }
+                what + CutFaultReason(fault, step) + ": no cut is that, so it gives no figures");
 }
 
 // A cut type whose ae is wider than every cutter of the tool. Wider than some only, a
@@ -150,7 +146,7 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
     for (const CutType* cut : cuts) {
         const CutTypeStep step = ReadCutType(cut->entry);
         ReportEntry(*cut, step, out);
-        if (!step.Readable() || step.ae.value <= 0 || step.ap.value <= 0) continue;
+        if (EntryFault(step) != CutResult::Fault::None) continue;
         anyFigures = true;
         bool narrower = false, wider = false; // than some cutter
         for (const MaterialPicks& m : all) {

@@ -62,7 +62,8 @@ std::vector<ChartCut> ComputeCuts(const PickResult& pick, const std::vector<CutT
         ChartCut cut;
         cut.figures = r.Computed();
         if (!cut.figures) {
-            cut.reason = CutFaultReason(r, step);
+            cut.fault = r.fault;
+            cut.reason = CutFaultReason(r.fault, step);
         } else {
             cut.ae = r.ae;
             cut.ap = r.ap;
@@ -129,11 +130,7 @@ std::vector<CutTypeStep> ReadCutTypes(const ToolFileModel& model, ChartTool& too
         CutTypeStep step = ReadCutType(cut.entry);
         ChartCutType type{cut.name, cut.line, step.items.empty() ? "" : step.items[0],
                           step.items.size() > 1 ? step.items[1] : "", ""};
-        CutResult none;
-        none.fault = !step.Readable()                           ? CutResult::Fault::NoFigures
-                     : step.ae.value <= 0 || step.ap.value <= 0 ? CutResult::Fault::NotAboveZero
-                                                                : CutResult::Fault::None;
-        type.reason = CutFaultReason(none, step);
+        type.reason = CutFaultReason(EntryFault(step), step);
         tool.cutTypes.push_back(std::move(type));
         steps.push_back(std::move(step));
     }

@@ -22,7 +22,8 @@
 // A pick with one cut type: what the cut asks at what the machine runs (see
 // tools/CutPick.h).
 struct ChartCut {
-    bool figures = false; // computed; else `reason` says why not
+    bool figures = false; // computed; else `fault` and `reason` say why not
+    CutResult::Fault fault = CutResult::Fault::None;
     std::string reason;
     long double ae = 0, ap = 0, thinning = 1; // mm, mm, radial chip-thinning factor
     long double fz = 0, vf = 0;               // to program at that width of cut

@@ -391,7 +391,7 @@ class CutTexts {
             const ChartCell& cell = row.cells[s];
             if (cell.error) continue;
             const ChartCut& cut = cell.cuts[c];
-            if (!cut.figures) return {Shortly(cut.reason)};
+            if (!cut.figures) return {Shortly(cut.fault)};
             const QString unit = inch_ ? QStringLiteral("\u2033") : QString();
             return {QStringLiteral("ae ") + Length(cut.ae) + unit + QStringLiteral(" \u00B7 ap ") +
                         Length(cut.ap) + unit,
@@ -436,9 +436,9 @@ class CutTexts {
         return Number(ToolFileNumber(inch_ ? mm / kMillimetresPerInch : mm, inch_ ? 4 : 3));
     }
     // A reason in the few words a cell holds.
-    static QString Shortly(const std::string& reason) {
-        return reason.find("wider") != std::string::npos ? QStringLiteral("ae wider than D")
-                                                         : QStringLiteral("\u2014");
+    static QString Shortly(CutResult::Fault fault) {
+        return fault == CutResult::Fault::WiderThanTool ? QStringLiteral("ae wider than D")
+                                                        : QStringLiteral("\u2014");
     }
 
     qreal nameWidth = 0;

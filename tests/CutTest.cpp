@@ -277,7 +277,7 @@ TEST_P(CutFaults, NoFiguresAndWhy) {
     const CutTypeStep step = ReadCutType(GetParam().entry);
     const CutResult cut = PickCut(pick, step, nullptr, {});
     EXPECT_EQ(cut.fault, GetParam().fault);
-    EXPECT_EQ(CutFaultReason(cut, step), GetParam().reason);
+    EXPECT_EQ(CutFaultReason(cut.fault, step), GetParam().reason);
 }
 
 using F = CutResult::Fault;

@@ -56,14 +56,8 @@ CutTypeStep ReadCutType(const std::string& entry) {
 CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMaterialGroup* group,
                   const MachineLimits& limits) {
     CutResult r;
-    if (!cut.Readable()) {
-        r.fault = CutResult::Fault::NoFigures;
-        return r;
-    }
-    if (cut.ae.value <= 0 || cut.ap.value <= 0) {
-        r.fault = CutResult::Fault::NotAboveZero;
-        return r;
-    }
+    r.fault = EntryFault(cut);
+    if (r.fault != CutResult::Fault::None) return r;
     r.diameter = pick.size.diameter;
     r.n = pick.machineN;
     const long double tableFz = pick.feed.fz, z = pick.teeth.value;
@@ -106,11 +100,17 @@ CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMate
     return r;
 }
 
-std::string CutFaultReason(const CutResult& cut, const CutTypeStep& step) {
+CutResult::Fault EntryFault(const CutTypeStep& step) {
+    if (!step.Readable()) return CutResult::Fault::NoFigures;
+    if (step.ae.value <= 0 || step.ap.value <= 0) return CutResult::Fault::NotAboveZero;
+    return CutResult::Fault::None;
+}
+
+std::string CutFaultReason(CutResult::Fault fault, const CutTypeStep& step) {
     const auto item = [&](size_t i) {
         return i < step.items.size() ? "\"" + step.items[i] + "\"" : std::string("(none)");
     };
-    switch (cut.fault) {
+    switch (fault) {
     case CutResult::Fault::None:
         return "";
     case CutResult::Fault::NoFigures:

@@ -81,8 +81,12 @@ struct CutResult {
 CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMaterialGroup* group,
                   const MachineLimits& limits);
 
+// What is wrong with a cut type's entry itself, for every pick: NoFigures, NotAboveZero,
+// or None.
+CutResult::Fault EntryFault(const CutTypeStep& step);
+
 // Why a cut gives no figures, in a few words: "ae \"NA\" is neither mm nor a multiple of D".
-std::string CutFaultReason(const CutResult& cut, const CutTypeStep& step);
+std::string CutFaultReason(CutResult::Fault fault, const CutTypeStep& step);
 
 // An engagement as written back in the form it was given: "0.5xD", "3" (mm).
 std::string EngagementText(const Engagement& e);
