@@ -15,7 +15,7 @@ using Size = ToolFileModel::Size;
 namespace {
 
 // The picks of one material, read once for all cut types.
-struct MaterialPicks {
+struct PickedMaterial {
     const Material* material;
     const WorkMaterialGroup* group;
     std::vector<PickResult> picks; // by size
@@ -91,13 +91,13 @@ void ReportWidth(const CutType& cut, const CutTypeStep& step, FileFindings& out)
                 " is wider than every cutter of the tool, so the cut type gives no figures");
 }
 
-std::vector<MaterialPicks> PickAll(const ToolFileModel& tool, const MachineLimits& limits,
-                                   const WorkMaterials& materials) {
-    std::vector<MaterialPicks> all;
+std::vector<PickedMaterial> PickAll(const ToolFileModel& tool, const MachineLimits& limits,
+                                    const WorkMaterials& materials) {
+    std::vector<PickedMaterial> all;
     const Teeth z = ReadTeeth(tool.teeth.text);
     for (const Material& material : tool.materials) {
         if (material.repeated) continue;
-        MaterialPicks m{&material, materials.Match(material.name), {}};
+        PickedMaterial m{&material, materials.Match(material.name), {}};
         const MaterialStep step = ReadMaterial(material.items);
         for (const Size& size : tool.sizes) {
             if (size.repeated) continue;
@@ -111,11 +111,11 @@ std::vector<MaterialPicks> PickAll(const ToolFileModel& tool, const MachineLimit
     return all;
 }
 
-void ReportUngrouped(const ToolFileModel& tool, const std::vector<MaterialPicks>& all,
+void ReportUngrouped(const ToolFileModel& tool, const std::vector<PickedMaterial>& all,
                      FileFindings& out) {
     std::string names;
     size_t count = 0;
-    for (const MaterialPicks& m : all)
+    for (const PickedMaterial& m : all)
         if (!m.group && count++ < 4) names += (names.empty() ? "" : ", ") + Shown(m.material->name);
     if (count == 0) return;
     if (count > 4) names += ", ...";
@@ -137,7 +137,7 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
     for (const CutType& cut : tool.cutTypes)
         if (!cut.repeated) cuts.push_back(&cut);
     if (cuts.empty()) return;
-    const std::vector<MaterialPicks> all = PickAll(tool, limits, materials);
+    const std::vector<PickedMaterial> all = PickAll(tool, limits, materials);
     std::vector<const Size*> sizes;
     for (const Size& size : tool.sizes)
         if (!size.repeated) sizes.push_back(&size);
@@ -149,7 +149,7 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
         if (EntryFault(step) != CutResult::Fault::None) continue;
         anyFigures = true;
         bool narrower = false, wider = false; // than some cutter
-        for (const MaterialPicks& m : all) {
+        for (const PickedMaterial& m : all) {
             PowerBreaks breaks;
             for (size_t s = 0; s < sizes.size(); ++s) {
                 const CutResult r = PickCut(m.picks[s], step, m.group, limits);
