@@ -1,7 +1,7 @@
 // Cut-type display: the engagement values of the current cut type.
 #include "app/MainWindow.h"
 
-#include "tools/TStringList.h"
+#include "files/TStringList.h"
 #include "tools/ToolFile.h"
 
 // Shows the engagement of the current cut type, as the tool file writes it. No event

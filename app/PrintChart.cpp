@@ -1,6 +1,6 @@
 #include "app/PrintChart.h"
 
-#include "sheet/ChartPdf.h"
+#include "chart/ChartPdf.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -10,7 +10,7 @@ void MainWindow::discoverToolsClicked(TObject*) {
     toolList->Clear();
     toolFiles.clear();
     const ToolLibrary library = ListToolLibrary(WorkingDirectory());
-    for (const ToolFile& tool : library.tools) {
+    for (const FolderEntry& tool : library.tools) {
         toolFiles.push_back(tool.path); // parallel to the items of the list
         toolList->AddItem(tool.toolName);
     }

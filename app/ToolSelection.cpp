@@ -2,9 +2,9 @@
 // per tooth from the current tool file; the recalculation handlers do the rest.
 #include "app/MainWindow.h"
 
+#include "files/TStringList.h"
 #include "numeric/NumberText.h"
 #include "platform/TApplication.h"
-#include "tools/TStringList.h"
 #include "tools/ToolFile.h"
 
 #include <exception>

@@ -1,12 +1,12 @@
 // Feedwright: the milling cutting-data calculator.
-#include "app/CommandLine.h"
 #include "app/DesktopImport.h"
 #include "app/EntryPoint.h"
 #include "app/MainWindow.h"
 #include "app/PrintChart.h"
+#include "app/StartOptions.h"
 #include "app/WindowIcon.h"
-#include "gui/UserLocale.h"
-#include "tools/Options.h"
+#include "cli/Options.h"
+#include "locale/UserLocale.h"
 
 #include <QApplication>
 
@@ -16,12 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Writes `text` to standard output; 0, or 2 with "write error" when it could not.
-int Print(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return FinishOutput("feedwright", 0);
-}
 
 // An X server that answers but refuses this client (a stale cookie after "ssh -X",
 // another user's server under sudo) passes the check above, and Qt then ends the process
@@ -53,16 +47,19 @@ std::string ExecutablePath() {
 
 int main(int argc, char** argv) {
     // The command line is read before Qt starts, so that --help works without a display.
+    const std::vector<std::string> args(argv, argv + argc);
+    const ParsedOptions line = ReadStartLine(args);
+    if (const auto answered = StandardAnswer("feedwright", FEEDWRIGHT_VERSION, line, UsageText(),
+                                             std::cout, std::cerr))
+        return FinishOutput("feedwright", *answered);
     const char* home = std::getenv("HOME");
-    const StartOptions options =
-        ParseCommandLine(std::vector<std::string>(argv, argv + argc), home ? home : "/",
-                         InstalledSampleLibrary(ExecutablePath()));
+    const StartOptions options = StartOptionsFrom(line, args[0], home ? home : "/",
+                                                  InstalledSampleLibrary(ExecutablePath()));
     std::string error;
     switch (options.action) {
     case StartAction::Help:
-        return Print(UsageText());
     case StartAction::Version:
-        return Print(VersionText());
+        break; // answered above
     case StartAction::Fail:
         return UsageError("feedwright", options.error, std::cerr);
     case StartAction::Import:

@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/WindowIcon.h"
 #include "bench/FirstFrame.h"
-#include "gui/UserLocale.h"
+#include "locale/UserLocale.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "check/CutCheck.h"
 
-#include "check/Wording.h"
+#include "findings/Wording.h"
 #include "numeric/NumberText.h"
 #include "tools/CutPick.h"
 #include "tools/ToolPick.h"

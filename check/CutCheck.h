@@ -7,7 +7,7 @@
 //     1.93 kW at the spindle, above SPINDLE_POWER 1.5; at ap 0.38xD it needs 1.47 kW
 #pragma once
 
-#include "check/Findings.h"
+#include "findings/Findings.h"
 #include "tools/ToolFile.h"
 #include "tools/WorkMaterials.h"
 

@@ -1,9 +1,9 @@
 #include "check/FileCheck.h"
 
-#include "check/Wording.h"
+#include "files/AsciiCase.h"
+#include "files/TextEncoding.h"
+#include "findings/Wording.h"
 #include "numeric/NumberText.h"
-#include "tools/AsciiCase.h"
-#include "tools/TextEncoding.h"
 
 #include <algorithm>
 #include <iterator>
@@ -337,7 +337,7 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
     return limits;
 }
 
-void ExplainNoTool(const ToolFile& file, const std::string& bytes, const IniDocument& doc,
+void ExplainNoTool(const FolderEntry& file, const std::string& bytes, const IniDocument& doc,
                    FileFindings& out) {
     if (file.overBudget) {
         out.Add(0, Severity::Note,

@@ -3,8 +3,8 @@
 // tool gives is check/PickCheck.h.
 #pragma once
 
-#include "check/Findings.h"
-#include "tools/IniDocument.h"
+#include "files/IniDocument.h"
+#include "findings/Findings.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 
@@ -20,7 +20,7 @@ void CheckToolFileText(const std::string& bytes, const IniDocument& doc, const T
 MachineLimits CheckMachineFile(const std::string& path, FileFindings& out);
 
 // Why the candidate `file` (its bytes as read, parsed as `doc`) names no tool.
-void ExplainNoTool(const ToolFile& file, const std::string& bytes, const IniDocument& doc,
+void ExplainNoTool(const FolderEntry& file, const std::string& bytes, const IniDocument& doc,
                    FileFindings& out);
 
 // The section among those never read in `doc` that most likely was meant to be

@@ -1,7 +1,7 @@
 #include "check/PickCheck.h"
 
 #include "calc/CuttingFormulas.h"
-#include "check/Wording.h"
+#include "findings/Wording.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolPick.h"
 

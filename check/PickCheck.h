@@ -5,7 +5,7 @@
 // wrong the same way are reported once per material, naming the sizes.
 #pragma once
 
-#include "check/Findings.h"
+#include "findings/Findings.h"
 #include "tools/ToolFile.h"
 
 #include <functional>

@@ -3,9 +3,9 @@
 
 #include "check/CutCheck.h"
 #include "check/FileCheck.h"
-#include "check/Wording.h"
-#include "tools/IniDocument.h"
-#include "tools/SafeText.h"
+#include "cli/SafeText.h"
+#include "files/IniDocument.h"
+#include "findings/Wording.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 #include "tools/WorkMaterials.h"
@@ -45,7 +45,7 @@ class FolderCheck {
             materialsFindings_.push_back({materialsName_, p.line, Severity::Warning, p.message});
     }
 
-    void Candidate(const ToolFile& file, Listed listed, const std::string& bytes,
+    void Candidate(const FolderEntry& file, Listed listed, const std::string& bytes,
                    const TIniFile& ini) {
         EmitMachineFileBefore(file.fileName);
         FileFindings findings(file.fileName);
@@ -78,7 +78,7 @@ class FolderCheck {
     }
 
   private:
-    void CheckTool(const ToolFile& file, const std::string& bytes, const TIniFile& ini,
+    void CheckTool(const FolderEntry& file, const std::string& bytes, const TIniFile& ini,
                    FileFindings& findings) {
         const ToolFileModel tool = ReadToolFile(ini);
         CheckToolFileText(bytes, ini.Document(), tool, file.fileName == machineName_, findings);
@@ -141,16 +141,10 @@ CheckReport CheckToolFolder(const std::string& directory, const CheckOptions& op
     check.ReadMachineFile(FindMachineFile(directory));
     check.ReadWorkMaterials(directory);
     VisitToolLibrary(directory, BeyondCap::Read,
-                     [&](const ToolFile& file, Listed listed, const std::string& bytes,
+                     [&](const FolderEntry& file, Listed listed, const std::string& bytes,
                          const TIniFile& ini) { check.Candidate(file, listed, bytes, ini); });
     check.Finish();
     return report;
-}
-
-std::string FormatFinding(const Finding& f) {
-    static const char* const kSeverity[] = {"error", "warning", "note"};
-    return EscapeForTerminal(f.file + (f.line > 0 ? ":" + std::to_string(f.line) : std::string()) +
-                             ": " + kSeverity[static_cast<int>(f.severity)] + ": " + f.message);
 }
 
 std::string FormatSummary(const CheckReport& report) {

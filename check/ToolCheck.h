@@ -18,8 +18,8 @@
 // that prints them as they come keeps nothing (CheckOptions::onFinding).
 #pragma once
 
-#include "check/Findings.h"
 #include "check/PickCheck.h"
+#include "findings/Findings.h"
 
 #include <functional>
 #include <string>
@@ -45,10 +45,6 @@ struct CheckOptions {
 // Checks the tool library of `directory`. Reads, never writes. A folder that cannot be
 // read gives no tools and no findings (see FolderIsReadable).
 CheckReport CheckToolFolder(const std::string& directory, const CheckOptions& options = {});
-
-// "file:line: error: message", or "file: note: message" for the file as a whole; every
-// text from a file or a file name escaped (tools/SafeText.h), so it is always one line.
-std::string FormatFinding(const Finding& finding);
 
 // "12 tools, 2 errors, 3 warnings"
 std::string FormatSummary(const CheckReport& report);

@@ -1,6 +1,6 @@
 // feedwright-check: finds tool-file mistakes before they reach the machine.
-#include "check/CommandLine.h"
-#include "tools/Options.h"
+#include "check/CheckCommand.h"
+#include "cli/Options.h"
 
 #include <iostream>
 

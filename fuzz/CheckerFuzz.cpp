@@ -2,7 +2,7 @@
 // separated by the line "@@@". Every finding must name a line within its file, and every
 // printed finding must be one line of printable text, whatever the files hold.
 #include "check/ToolCheck.h"
-#include "tools/TextEncoding.h"
+#include "files/TextEncoding.h"
 
 #include "FuzzCheck.h"
 

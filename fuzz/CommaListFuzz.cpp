@@ -4,7 +4,7 @@
 //
 // Input: the items of the list, separated by 0xFF bytes; the same bytes also serve as
 // a text to split as it stands.
-#include "tools/TStringList.h"
+#include "files/TStringList.h"
 
 #include "FuzzCheck.h"
 

@@ -2,11 +2,11 @@
 // characters, key listings of at most 16384 characters each name counted with its
 // separator, the first section and the first key of a name win, and ReadInteger agrees
 // with TryStrToInt on the value.
+#include "files/AsciiCase.h"
+#include "files/IniDocument.h"
+#include "files/TIniFile.h"
+#include "files/TextEncoding.h"
 #include "numeric/NumberText.h"
-#include "tools/AsciiCase.h"
-#include "tools/IniDocument.h"
-#include "tools/TIniFile.h"
-#include "tools/TextEncoding.h"
 
 #include "FuzzCheck.h"
 

@@ -1,6 +1,6 @@
 // Text encoding: valid UTF-8 comes out unchanged (less a byte-order mark), any bytes
 // come out as valid UTF-8, and IsValidUtf8 agrees with the C library's UTF-8 decoder.
-#include "tools/TextEncoding.h"
+#include "files/TextEncoding.h"
 
 #include "FuzzCheck.h"
 

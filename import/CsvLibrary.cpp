@@ -6,9 +6,9 @@
 #include "import/Source.h"
 
 #include "errors/Exceptions.h"
+#include "files/AsciiCase.h"
+#include "files/TextEncoding.h"
 #include "numeric/NumberText.h"
-#include "tools/AsciiCase.h"
-#include "tools/TextEncoding.h"
 
 #include <algorithm>
 #include <array>

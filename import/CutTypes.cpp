@@ -1,6 +1,6 @@
 #include "import/CutTypes.h"
 
-#include "tools/AsciiCase.h"
+#include "files/AsciiCase.h"
 
 #include <map>
 

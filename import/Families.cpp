@@ -5,9 +5,9 @@
 #include "calc/CuttingFormulas.h"
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
+#include "files/AsciiCase.h"
+#include "files/TextEncoding.h"
 #include "numeric/NumberText.h"
-#include "tools/AsciiCase.h"
-#include "tools/TextEncoding.h"
 #include "tools/ToolPick.h"
 
 #include <algorithm>

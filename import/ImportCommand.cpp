@@ -1,17 +1,18 @@
 #include "import/ImportCommand.h"
 
-#include "check/ToolCheck.h"
-#include "check/Wording.h"
+#include "findings/Findings.h"
+
+#include "cli/Options.h"
+#include "cli/SafeText.h"
+#include "files/AsciiCase.h"
+#include "files/TIniFile.h"
+#include "files/WholeFile.h"
+#include "findings/Wording.h"
 #include "import/Families.h"
 #include "import/Verification.h"
 #include "numeric/NumberText.h"
-#include "tools/AsciiCase.h"
-#include "tools/Options.h"
-#include "tools/SafeText.h"
-#include "tools/TIniFile.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
-#include "tools/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,7 +88,7 @@ constexpr long double kMaxSpindlePower = 10000;
 // (help, version, or a wrong option said on `err`), nothing when it goes on.
 std::optional<int> ReadRequest(const std::vector<std::string>& args, Request& request,
                                std::ostream& out, std::ostream& err) {
-    const CommandLine line = ReadCommandLine(args, kOptions);
+    const ParsedOptions line = ReadCommandLine(args, kOptions);
     const std::string help = kAbout + OptionsHelp(kOptions) + kAfterOptions;
     if (const auto answered =
             StandardAnswer("feedwright-import", FEEDWRIGHT_VERSION, line, help, out, err))

@@ -1,7 +1,7 @@
 #include "import/Source.h"
 
 #include "calc/CuttingFormulas.h"
-#include "tools/TIniFile.h"
+#include "files/TIniFile.h"
 #include "tools/ToolFile.h"
 
 #include <algorithm>
@@ -70,7 +70,7 @@ void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, lo
 }
 
 void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>& findings) {
-    size_t shown = 0, more = 0;
+    FindingFolds folds(SourceLibrary::kShownPerKind);
     for (const SourceTool& tool : tools) {
         std::vector<std::string> wrong;
         if (tool.diameter > 200)
@@ -86,10 +86,6 @@ void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>&
         if (fzLarge) wrong.push_back("a feed per tooth above a fifth of the diameter");
         if (n > 200000) wrong.push_back("a spindle speed of " + ToolFileNumber(n) + " 1/min");
         if (wrong.empty()) continue;
-        if (shown++ >= SourceLibrary::kShownPerKind) {
-            ++more;
-            continue;
-        }
         std::string message = (tool.where.empty() ? std::string() : tool.where + " ") + "\"" +
                               tool.description + "\" has ";
         for (size_t i = 0; i < wrong.size(); ++i)
@@ -97,12 +93,10 @@ void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>&
         message += ": no cutter runs so";
         if (tool.inch && tool.diameter > 200)
             message += "; it is marked inch, but its numbers look like millimetres";
-        findings.push_back({tool.file, tool.line, Severity::Warning, message});
+        folds.Add("tools whose numbers cannot be right",
+                  {tool.file, tool.line, Severity::Warning, message}, findings);
     }
-    if (more)
-        findings.push_back(
-            {tools.front().file, 0, Severity::Warning,
-             "... and " + std::to_string(more) + " more tools whose numbers cannot be right"});
+    folds.Close(findings);
 }
 
 bool SetEngagement(SourcePreset& preset, long double stepover, long double stepdown) {

@@ -2,7 +2,7 @@
 // diameter each, and their cutting data per work material, in millimetres.
 #pragma once
 
-#include "check/Findings.h"
+#include "findings/Findings.h"
 
 #include <map>
 #include <string>
@@ -52,28 +52,15 @@ struct SourceLibrary {
     std::vector<Finding> findings;
     bool unreadable = false; // the source as a whole could not be read (exit status 2)
 
-    // A finding of a kind that may repeat once per tool or row. Past the first
+    // A finding of a kind that may repeat once per tool or row: past the first
     // kShownPerKind of a kind they are only counted, and CloseKinds adds one line with the
     // count, so a source of a million bad rows costs a few lines, not a million.
     // `kind` is fixed text ("rows with bad numbers"), never text from the source.
     static constexpr size_t kShownPerKind = 20;
     void AddOfKind(const char* kind, Finding finding) {
-        size_t& seen = kinds_[kind].second;
-        if (seen++ < kShownPerKind) {
-            findings.push_back(std::move(finding));
-        } else if (seen == kShownPerKind + 1) {
-            kinds_[kind].first = {finding.file, finding.line, finding.severity, ""};
-        }
+        folds_.Add(kind, std::move(finding), findings);
     }
-    void CloseKinds() {
-        for (auto& [kind, folded] : kinds_)
-            if (folded.second > kShownPerKind) {
-                folded.first.message = "... and " + std::to_string(folded.second - kShownPerKind) +
-                                       " more " + kind + " like these";
-                findings.push_back(std::move(folded.first));
-            }
-        kinds_.clear();
-    }
+    void CloseKinds() { folds_.Close(findings); }
 
     // The source as a whole cannot be read: no tools, one error saying why.
     SourceLibrary& Unreadable(const std::string& file, const std::string& why) {
@@ -84,7 +71,7 @@ struct SourceLibrary {
     }
 
   private:
-    std::map<std::string, std::pair<Finding, size_t>> kinds_; // the first one folded, and how many
+    FindingFolds folds_{kShownPerKind};
 };
 
 // A preset from what the machine runs, spindle speed n (1/min) and table feed vf

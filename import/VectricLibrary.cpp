@@ -8,7 +8,7 @@
 
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
-#include "tools/AsciiCase.h"
+#include "files/AsciiCase.h"
 #include "tools/ToolFile.h"
 
 #include <sqlite3.h>

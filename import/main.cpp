@@ -1,6 +1,6 @@
 // feedwright-import: turns existing tool libraries into Feedwright tool files.
+#include "cli/Options.h"
 #include "import/ImportCommand.h"
-#include "tools/Options.h"
 
 #include <iostream>
 

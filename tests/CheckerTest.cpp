@@ -3,7 +3,7 @@
 #include "ExampleToolFile.h"
 #include "HostileFolder.h"
 #include "TempFolder.h"
-#include "check/CommandLine.h"
+#include "check/CheckCommand.h"
 #include "check/ToolCheck.h"
 
 #include "NamedCase.h"

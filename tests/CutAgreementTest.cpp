@@ -1,8 +1,8 @@
 // The chart and the checker agree with the cut's formulas on every pick and cut type of
 // the sample library, against a spindle too small for some of them.
 #include "calc/CutFormulas.h"
+#include "chart/Chart.h"
 #include "check/ToolCheck.h"
-#include "sheet/Chart.h"
 #include "tools/WorkMaterials.h"
 
 #include "TempFolder.h"

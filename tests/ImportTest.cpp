@@ -1,6 +1,7 @@
 // feedwright-import on small libraries in each format, hand-made from the formats'
 // public descriptions and written into fresh folders: what becomes which tool file,
 // that every preset comes back through the window's reading, and hostile sources.
+#include "files/WholeFile.h"
 #include "import/Families.h"
 #include "import/ImportCommand.h"
 #include "import/Verification.h"
@@ -8,7 +9,6 @@
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 #include "tools/ToolPick.h"
-#include "tools/WholeFile.h"
 
 #include "NamedCase.h"
 #include "TempFolder.h"

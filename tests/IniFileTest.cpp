@@ -1,8 +1,8 @@
 #include "ExampleToolFile.h"
 #include "TempFolder.h"
-#include "tools/IniDocument.h"
-#include "tools/TIniFile.h"
-#include "tools/TStringList.h"
+#include "files/IniDocument.h"
+#include "files/TIniFile.h"
+#include "files/TStringList.h"
 
 #include "NamedCase.h"
 

@@ -1,6 +1,6 @@
 // Command lines read the GNU way: what each form of an option gives, and the errors,
 // against a small table of options like the programs'.
-#include "tools/Options.h"
+#include "cli/Options.h"
 
 #include "NamedCase.h"
 
@@ -31,10 +31,10 @@ class OptionForms : public testing::TestWithParam<LineCase> {};
 
 TEST_P(OptionForms, ReadAsGnuToolsReadThem) {
     const LineCase& c = GetParam();
-    const CommandLine line = ReadCommandLine(c.args, kOptions);
+    const ParsedOptions line = ReadCommandLine(c.args, kOptions);
     EXPECT_EQ(line.error, c.error);
     Args given;
-    for (const CommandLine::Given& g : line.given)
+    for (const ParsedOptions::Given& g : line.given)
         given.push_back(std::string(g.option->longName) + "=" + g.value);
     EXPECT_EQ(given, c.given);
     EXPECT_EQ(line.operands, c.operands);
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Qt's way for the window: one dash before a long name; a single letter stays short.
 TEST(OptionForms, SingleDashLongNames) {
-    const CommandLine line =
+    const ParsedOptions line =
         ReadCommandLine({"-portrait", "-q", "-paper", "a4"}, kOptions, SingleDash::LongOptions);
     ASSERT_EQ(line.error, "");
     ASSERT_EQ(line.given.size(), 3u);

@@ -1,7 +1,7 @@
 // The thin layer on Qt Widgets, on its own: the exception display, the full-stop rule,
 // long messages, the user's decimal separator from the locale, and the drop-down list.
 #include "errors/Exceptions.h"
-#include "gui/UserLocale.h"
+#include "locale/UserLocale.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
 

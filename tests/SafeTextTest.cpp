@@ -1,5 +1,5 @@
 // Texts from files made safe for a terminal: one line, nothing it would act on.
-#include "tools/SafeText.h"
+#include "cli/SafeText.h"
 
 #include "NamedCase.h"
 

@@ -1,6 +1,6 @@
 // The window program's command line, read before Qt starts: what reaches Qt, and
 // whether a display answers. No Qt here: this runs where no display is.
-#include "app/CommandLine.h"
+#include "app/StartOptions.h"
 
 #include "NamedCase.h"
 #include "TempFolder.h"
@@ -30,7 +30,7 @@ TEST_P(StartArguments, WhatReachesQt) {
     const ArgsCase& c = GetParam();
     Args args{"feedwright"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const StartOptions options = ParseCommandLine(args, "/home/none");
+    const StartOptions options = ParseStartOptions(args, "/home/none");
     EXPECT_EQ(options.action, c.action) << options.error;
     EXPECT_EQ(options.folder, c.folder);
     if (c.action != StartAction::Run) return;
@@ -82,10 +82,10 @@ TEST(StartArguments, HomeLibraryFallsBackToTheSampleLibrary) {
     EXPECT_EQ(sample, folder.Path("prefix/bin/../share/feedwright/examples"));
     EXPECT_EQ(InstalledSampleLibrary(folder.Path("home/feedwright")), "");
     const Args args{"feedwright", "--home-library"};
-    EXPECT_EQ(ParseCommandLine(args, home, sample).folder, sample);
-    EXPECT_EQ(ParseCommandLine(args, home, "").folder, home);
+    EXPECT_EQ(ParseStartOptions(args, home, sample).folder, sample);
+    EXPECT_EQ(ParseStartOptions(args, home, "").folder, home);
     std::filesystem::create_directories(home + "/Feedwright");
-    EXPECT_EQ(ParseCommandLine(args, home, sample).folder, home + "/Feedwright");
+    EXPECT_EQ(ParseStartOptions(args, home, sample).folder, home + "/Feedwright");
 }
 
 TEST(StartArguments, DoubleDashFolderStartingWithDash) {
@@ -94,7 +94,7 @@ TEST(StartArguments, DoubleDashFolderStartingWithDash) {
     std::filesystem::create_directory(dashed);
     const std::filesystem::path before = std::filesystem::current_path();
     ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
-    const StartOptions options = ParseCommandLine({"feedwright", "--", "-reverse"}, "/");
+    const StartOptions options = ParseStartOptions({"feedwright", "--", "-reverse"}, "/");
     std::filesystem::current_path(before); // back where the test started
     EXPECT_EQ(options.action, StartAction::Run) << options.error;
     EXPECT_EQ(options.folder, "-reverse");

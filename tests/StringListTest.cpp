@@ -1,5 +1,5 @@
 #include "errors/Exceptions.h"
-#include "tools/TStringList.h"
+#include "files/TStringList.h"
 
 #include "NamedCase.h"
 

@@ -14,9 +14,9 @@ namespace {
 
 using named_case::PrintTo;
 
-std::vector<std::string> FileNames(const std::vector<ToolFile>& files) {
+std::vector<std::string> FileNames(const std::vector<FolderEntry>& files) {
     std::vector<std::string> names;
-    for (const ToolFile& f : files)
+    for (const FolderEntry& f : files)
         names.push_back(f.fileName);
     return names;
 }

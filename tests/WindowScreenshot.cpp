@@ -3,7 +3,7 @@
 //   window_screenshot OUT.png
 #include "app/EntryPoint.h"
 #include "app/MainWindow.h"
-#include "gui/UserLocale.h"
+#include "locale/UserLocale.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 
 #include "app/EntryPoint.h"
 #include "errors/Exceptions.h"
-#include "gui/UserLocale.h"
+#include "locale/UserLocale.h"
 #include "tools/ToolFolder.h"
 
 #include "ExampleToolFile.h"

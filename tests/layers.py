@@ -7,22 +7,26 @@ import os
 import re
 import sys
 
-# Each folder, and the folders its files may include (its own always).
-CORE = ["errors", "numeric", "calc", "tools"]
+# Each folder, and the folders its files may include (its own always). The core, no Qt:
+CORE = ["errors", "numeric", "calc", "files", "cli", "tools", "findings"]
 ALLOWED = {
     "errors": [],
     "numeric": ["errors"],
     "calc": ["errors", "numeric"],
-    "tools": ["errors", "numeric", "calc"],
-    "platform": CORE,
-    "app": CORE + ["platform", "gui", "sheet", "check", "import"],
+    "files": ["errors", "numeric"],                     # INI, encodings, files written whole
+    "cli": ["errors", "numeric", "files"],              # options, answers, terminal escaping
+    "tools": ["errors", "numeric", "calc", "files"],    # the tool library and every pick
+    "findings": ["errors", "numeric", "calc", "files", "cli", "tools"],
+    # On the core:
     "check": CORE,
-    "sheet": CORE + ["gui"],
-    "import": CORE + ["check"],
-    "gui": CORE,
+    "import": CORE,
+    "chart": CORE + ["locale"],
+    "locale": CORE,
+    "platform": CORE,
+    "app": CORE + ["platform", "locale", "chart", "check", "import"],
 }
 # Folders whose files may include Qt, and which parts of it.
-QT = {"platform": "widgets", "app": "widgets", "gui": "painting", "sheet": "painting"}
+QT = {"platform": "widgets", "app": "widgets", "locale": "painting", "chart": "painting"}
 WIDGETS = re.compile(r"^Q(Widget|Application|Dialog|Label|LineEdit|ComboBox|PushButton|CheckBox|"
                      r"RadioButton|GroupBox|MainWindow|AbstractButton|Style|Layout|MessageBox|Frame)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]', re.M)
@@ -81,6 +85,10 @@ sys.setrecursionlimit(10000)
 for node in sorted(graph):
     if node not in state:
         visit(node, [node])
+
+if not files or any(not any(f.startswith(folder + "/") for f in files) for folder in ALLOWED):
+    empty = [folder for folder in ALLOWED if not any(f.startswith(folder + "/") for f in files)]
+    problems.append(f"no source files found in {', '.join(empty)} under {root}: nothing was checked")
 
 for p in problems:
     print(p)

@@ -1,8 +1,8 @@
 #include "tools/ToolFile.h"
 
+#include "files/TStringList.h"
+#include "files/TextEncoding.h"
 #include "numeric/NumberText.h"
-#include "tools/TStringList.h"
-#include "tools/TextEncoding.h"
 
 #include <algorithm>
 #include <charconv>

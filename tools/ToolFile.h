@@ -27,12 +27,12 @@
 // The window reads MAX_RPM and MIN_RPM only; the chart and the checker hold picks
 // against all of them.
 //
-// Reading goes through the profile reader (tools/TIniFile.h) and the comma-list split
-// (tools/TStringList.h) exactly as the window reads, so what this unit reports is what
+// Reading goes through the profile reader (files/TIniFile.h) and the comma-list split
+// (files/TStringList.h) exactly as the window reads, so what this unit reports is what
 // the window shows, to the character.
 #pragma once
 
-#include "tools/TIniFile.h"
+#include "files/TIniFile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The tool-folder listing: candidates, their order, the cap, the machine file.
 #include "tools/ToolFolder.h"
 
-#include "tools/AsciiCase.h"
+#include "files/AsciiCase.h"
 #include "tools/ToolFile.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
     for (const std::string& name : names) {
         const bool full = tools == ToolLibrary::kMaxTools;
         if (full && beyond == BeyondCap::Skip) break; // nothing further can be listed
-        ToolFile file{name, directory + '/' + name, {}};
+        FolderEntry file{name, directory + '/' + name, {}};
         struct stat st {};
         if (nonToolBytes >= ToolLibrary::kNonToolBudget && ::stat(file.path.c_str(), &st) == 0 &&
             S_ISREG(st.st_mode) && st.st_size > ToolLibrary::kSmallFile) {
@@ -102,7 +102,7 @@ ToolLibrary ListToolLibrary(const std::string& directory, BeyondCap beyond) {
     ToolLibrary library;
     library.machineFile = VisitToolLibrary(
         directory, beyond,
-        [&](const ToolFile& file, Listed listed, const std::string&, const TIniFile&) {
+        [&](const FolderEntry& file, Listed listed, const std::string&, const TIniFile&) {
             switch (listed) {
             case Listed::Tool:
                 library.tools.push_back(file);

@@ -18,7 +18,7 @@
 //   lib.tools[0].toolName == "End mill 6 mm Z3"; lib.tools[0].path == "/home/me/Feedwright/a.ini"
 #pragma once
 
-#include "tools/TIniFile.h"
+#include "files/TIniFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-struct ToolFile {
+struct FolderEntry {
     std::string fileName;           // as the folder lists it
     std::string path;               // folder + "/" + fileName
     std::string toolName;           // "Name" of section "DATA"; empty for a file that is no tool
@@ -40,10 +40,10 @@ struct ToolLibrary {
     static constexpr int64_t kNonToolBudget = int64_t{16} << 20;
     static constexpr int64_t kSmallFile = int64_t{64} << 10;
 
-    std::vector<ToolFile> tools;    // the listed tools, in list order; at most kMaxTools
-    std::vector<ToolFile> leftOut;  // tools beyond kMaxTools (read only when asked for)
-    std::vector<ToolFile> nonTools; // candidates that name no tool (up to where reading stopped)
-    std::string machineFile;        // full path of the machine file, present or not
+    std::vector<FolderEntry> tools;    // the listed tools, in list order; at most kMaxTools
+    std::vector<FolderEntry> leftOut;  // tools beyond kMaxTools (read only when asked for)
+    std::vector<FolderEntry> nonTools; // candidates that name no tool (up to where reading stopped)
+    std::string machineFile;           // full path of the machine file, present or not
 };
 
 // Whether ListToolLibrary reads the candidates after the kMaxTools-th tool. The window
@@ -59,7 +59,7 @@ enum class Listed { Tool, LeftOut, NotATool };
 // `visit` with its bytes as read (empty when it was not read) and the profile reader
 // over them, and returns the path of the machine file. A program that reads each tool
 // whole (the checker) reads and parses each file once so.
-using CandidateVisitor = std::function<void(const ToolFile& file, Listed listed,
+using CandidateVisitor = std::function<void(const FolderEntry& file, Listed listed,
                                             const std::string& bytes, const TIniFile& ini)>;
 std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
                              const CandidateVisitor& visit);

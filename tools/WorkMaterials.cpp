@@ -1,7 +1,7 @@
 #include "tools/WorkMaterials.h"
 
+#include "files/AsciiCase.h"
 #include "numeric/NumberText.h"
-#include "tools/AsciiCase.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 

@@ -15,7 +15,7 @@
 //   table.Match("Plywood") == nullptr
 #pragma once
 
-#include "tools/TIniFile.h"
+#include "files/TIniFile.h"
 
 #include <string>
 #include <string_view>

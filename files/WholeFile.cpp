@@ -1,4 +1,4 @@
-#include "tools/WholeFile.h"
+#include "files/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>

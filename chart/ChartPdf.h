@@ -3,7 +3,7 @@
 // the offscreen platform serves, so no display is needed.
 #pragma once
 
-#include "sheet/Chart.h"
+#include "chart/Chart.h"
 
 #include <memory>
 #include <string>

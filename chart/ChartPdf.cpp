@@ -1,7 +1,7 @@
-#include "sheet/ChartPdf.h"
+#include "chart/ChartPdf.h"
 
+#include "files/WholeFile.h"
 #include "numeric/NumberText.h"
-#include "tools/WholeFile.h"
 
 #include <QFile>
 #include <QFont>

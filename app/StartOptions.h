@@ -13,9 +13,11 @@
 // --import are imported the same way: a file manager's "Open with" passes them so.
 // --print: print the cutting-data chart of the library the window would show.
 //
-//   ParseCommandLine({"feedwright", "--version"}).action == StartAction::Version
-//   ParseCommandLine({"feedwright", "-style", "fusion", "tools"}).folder == "tools"
+//   ParseStartOptions({"feedwright", "--version"}).action == StartAction::Version
+//   ParseStartOptions({"feedwright", "-style", "fusion", "tools"}).folder == "tools"
 #pragma once
+
+#include "cli/Options.h"
 
 #include <string>
 #include <vector>
@@ -36,8 +38,14 @@ struct StartOptions {
 // `sampleLibrary` the sample library installed with the program ("" when there is none),
 // where --home-library starts when ~/Feedwright does not exist, so that a first start
 // from the menu shows tools; the home folder is the last resort.
-StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::string& home,
-                              const std::string& sampleLibrary = "");
+StartOptions ParseStartOptions(const std::vector<std::string>& args, const std::string& home,
+                               const std::string& sampleLibrary = "");
+// The same in the two steps every program's main takes: the line read (`args` with the
+// program name first), then, once StandardAnswer has answered --help, --version and a
+// line that cannot be read, what it asks for (Run, Import, Print or Fail).
+ParsedOptions ReadStartLine(const std::vector<std::string>& args);
+StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& program,
+                              const std::string& home, const std::string& sampleLibrary = "");
 
 // The sample library installed beside the program `executable` (its real path):
 // PREFIX/share/feedwright/examples for PREFIX/bin/feedwright, whatever PREFIX is
@@ -60,5 +68,3 @@ DisplayEnvironment ReadDisplayEnvironment();
 
 // What --help prints.
 std::string UsageText();
-// What --version prints.
-std::string VersionText();

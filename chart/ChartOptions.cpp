@@ -1,7 +1,7 @@
-#include "sheet/SheetOptions.h"
+#include "chart/ChartOptions.h"
 
-#include "tools/AsciiCase.h"
-#include "tools/Options.h"
+#include "cli/Options.h"
+#include "files/AsciiCase.h"
 
 namespace {
 
@@ -24,27 +24,36 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
            EqualIgnoringCase(std::string_view(text).substr(text.size() - end.size()), end);
 }
 
-SheetOptions Fail(std::string error) {
-    SheetOptions options;
-    options.action = SheetOptions::Action::Fail;
+ChartOptions Fail(std::string error) {
+    ChartOptions options;
+    options.action = ChartOptions::Action::Fail;
     options.error = std::move(error);
     return options;
 }
 
 } // namespace
 
-SheetOptions ParseSheetOptions(const std::vector<std::string>& args) {
-    SheetOptions options;
-    const CommandLine line = ReadCommandLine(args, kOptions);
+ParsedOptions ReadChartLine(const std::vector<std::string>& args) {
+    return ReadCommandLine(args, kOptions);
+}
+
+ChartOptions ParseChartOptions(const std::vector<std::string>& args) {
+    const ParsedOptions line = ReadChartLine(args);
     if (!line.error.empty()) return Fail(line.error);
+    ChartOptions options;
     if (line.Has("help")) {
-        options.action = SheetOptions::Action::Help;
+        options.action = ChartOptions::Action::Help;
         return options;
     }
     if (line.Has("version")) {
-        options.action = SheetOptions::Action::Version;
+        options.action = ChartOptions::Action::Version;
         return options;
     }
+    return ChartOptionsFrom(line);
+}
+
+ChartOptions ChartOptionsFrom(const ParsedOptions& line) {
+    ChartOptions options;
     if (const std::string* output = line.Last("output")) options.output = *output;
     options.tools = line.All("tool");
     if (const std::string* paper = line.Last("paper")) {
@@ -62,9 +71,9 @@ SheetOptions ParseSheetOptions(const std::vector<std::string>& args) {
     if (!folders.empty()) options.folder = folders[0];
     if (options.output.empty()) return Fail("no output file: give -o chart.pdf or -o chart.csv");
     if (EndsWithIgnoringCase(options.output, ".pdf"))
-        options.format = SheetOptions::Format::Pdf;
+        options.format = ChartOptions::Format::Pdf;
     else if (EndsWithIgnoringCase(options.output, ".csv"))
-        options.format = SheetOptions::Format::Csv;
+        options.format = ChartOptions::Format::Csv;
     else if (EndsWithIgnoringCase(options.output, ".ini"))
         return Fail("'" + options.output +
                     "' is a tool file name; the chart is never written over a tool file");
@@ -73,7 +82,7 @@ SheetOptions ParseSheetOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-std::string SheetUsage() {
+std::string ChartUsage() {
     return R"(Usage: feedwright-sheet [OPTIONS] [FOLDER] -o FILE
 Writes the cutting-data chart of the Feedwright tool library in FOLDER (default: the
 working directory) to FILE, for the wall beside the machine: one page per tool, one row

@@ -1,7 +1,7 @@
-#include "tools/IniDocument.h"
+#include "files/IniDocument.h"
 
-#include "tools/AsciiCase.h"
-#include "tools/TextEncoding.h"
+#include "files/AsciiCase.h"
+#include "files/TextEncoding.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sheet/Chart.h"
+#include "chart/Chart.h"
 
 #include "calc/CuttingFormulas.h"
 #include "calc/Units.h"
@@ -137,7 +137,7 @@ std::vector<CutTypeStep> ReadCutTypes(const ToolFileModel& model, ChartTool& too
     return steps;
 }
 
-ChartTool BuildTool(const ToolFile& file, const TIniFile& ini, const MachineLimits& limits,
+ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineLimits& limits,
                     const WorkMaterials& materials) {
     const ToolFileModel model = ReadToolFile(ini);
     ChartTool tool;
@@ -215,8 +215,8 @@ MachineLimits ReadChartLimits(const std::string& directory) {
     return ReadMachineFile(FindMachineFile(directory));
 }
 
-std::vector<std::string> RefusedPicks(const ChartTool& tool) {
-    std::vector<std::string> lines;
+std::vector<Finding> RefusedPicks(const ChartTool& tool) {
+    std::vector<Finding> lines;
     for (const ChartRow& row : tool.rows) {
         // Sizes by reason, reasons in the order the row meets them.
         std::vector<std::pair<std::string, std::vector<std::string>>> reasons;
@@ -231,9 +231,9 @@ std::vector<std::string> RefusedPicks(const ChartTool& tool) {
             std::string list;
             for (const std::string& size : sizes)
                 list += (list.empty() ? "" : ", ") + size;
-            lines.push_back(tool.fileName + (row.line ? ":" + std::to_string(row.line) : "") +
-                            ": error: [Materials] " + row.material + " with size" +
-                            (sizes.size() > 1 ? "s " : " ") + list + ": " + reason);
+            lines.push_back({tool.fileName, row.line, Severity::Error,
+                             "[Materials] " + row.material + " with size" +
+                                 (sizes.size() > 1 ? "s " : " ") + list + ": " + reason});
         }
     }
     return lines;
@@ -245,7 +245,7 @@ void VisitChartTools(const std::string& directory, const std::vector<std::string
     const WorkMaterials materials = WorkMaterials::ForFolder(directory);
     VisitToolLibrary(
         directory, BeyondCap::Skip,
-        [&](const ToolFile& file, Listed listed, const std::string&, const TIniFile& ini) {
+        [&](const FolderEntry& file, Listed listed, const std::string&, const TIniFile& ini) {
             if (listed != Listed::Tool) return;
             if (!only.empty() && std::find(only.begin(), only.end(), file.toolName) == only.end())
                 return;

@@ -2,7 +2,7 @@
 # feedwright-sheet writing real files, read back with poppler's pdftotext and pdfinfo:
 # the numbers of the sample library where they belong, a page per tool, long names cut,
 # markup printed as it is, error cells, nothing written over a tool file or left behind.
-# Usage: sheet.sh SOURCE_DIR FEEDWRIGHT_SHEET      Exit 77 (skipped) without poppler-utils.
+# Usage: chart_files.sh SOURCE_DIR FEEDWRIGHT_SHEET      Exit 77 (skipped) without poppler-utils.
 set -euo pipefail
 src=$1 sheet=$2
 for tool in pdftotext pdfinfo; do

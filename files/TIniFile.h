@@ -3,13 +3,13 @@
 // Making a reader opens nothing and never fails; the file is read once, at the first
 // read. A file that is missing, unreadable, not a regular file (a directory, a FIFO,
 // a device) or larger than kMaxFileSize reads as empty, so every read yields its
-// default. Parsing rules: tools/IniDocument.h.
+// default. Parsing rules: files/IniDocument.h.
 //
 //   TIniFile ini = TIniFile::FromText("[PARAMETERS]\nMAX_RPM=0x1F40\n");
 //   ini.ReadInteger("PARAMETERS", "MAX_RPM", 10000) == 8000
 #pragma once
 
-#include "tools/IniDocument.h"
+#include "files/IniDocument.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 // Decoding tool files: UTF-8, Windows-1252, UTF-16 with a byte-order mark.
-#include "tools/TextEncoding.h"
+#include "files/TextEncoding.h"
 
 #include <cstdint>
 

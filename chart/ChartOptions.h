@@ -7,13 +7,15 @@
 // a charted tool has errors (its cells say "error"), 2 for unreadable input, wrong
 // options or a file that cannot be written.
 //
-//   ParseSheetOptions({"-o", "chart.pdf", "--inch"}).inch == true
+//   ParseChartOptions({"-o", "chart.pdf", "--inch"}).inch == true
 #pragma once
+
+#include "cli/Options.h"
 
 #include <string>
 #include <vector>
 
-struct SheetOptions {
+struct ChartOptions {
     enum class Action { Write, Help, Version, Fail } action = Action::Write;
     enum class Format { Pdf, Csv } format = Format::Pdf;
     std::string folder; // empty: the working directory
@@ -25,7 +27,12 @@ struct SheetOptions {
 };
 
 // `args` are the arguments after the program name.
-SheetOptions ParseSheetOptions(const std::vector<std::string>& args);
+ChartOptions ParseChartOptions(const std::vector<std::string>& args);
+// The same in the two steps every program's main takes: the line read, then, once
+// StandardAnswer has answered --help, --version and a line that cannot be read, what it
+// asks for (Write or Fail).
+ParsedOptions ReadChartLine(const std::vector<std::string>& args);
+ChartOptions ChartOptionsFrom(const ParsedOptions& line);
 
 // What --help prints.
-std::string SheetUsage();
+std::string ChartUsage();

@@ -7,7 +7,7 @@
 //       {'o', "output", "FOLDER", "where the tool files go (made when missing)"},
 //       {0, "force", nullptr, "write over tool files of the same name"},
 //   };
-//   const CommandLine line = ReadCommandLine({"lib.json", "--force", "-o", "out"}, kOptions);
+//   const ParsedOptions line = ReadCommandLine({"lib.json", "--force", "-o", "out"}, kOptions);
 //   line.Has("force") == true;  *line.Last("output") == "out";  line.operands == {"lib.json"}
 #pragma once
 
@@ -25,7 +25,7 @@ struct Option {
     const char* help;     // the --help text, lines joined by "\n"; nullptr: not listed
 };
 
-struct CommandLine {
+struct ParsedOptions {
     struct Given {
         const Option* option;
         std::string value; // "" for a flag
@@ -33,7 +33,11 @@ struct CommandLine {
     std::vector<Given> given;          // in the order given
     std::vector<std::string> operands; // what is no option, in order
     std::string error;                 // why the line cannot be read (then nothing else is set)
+    std::span<const Option> table;     // the options it was read against
 
+    // Looked up by long name; a name the table does not hold is a mistake in the program,
+    // not in the line, and throws std::logic_error (so a misspelt name fails every test
+    // that reads a line, rather than reading as "not given").
     bool Has(std::string_view longName) const;
     // The value of the last one given, or null.
     const std::string* Last(std::string_view longName) const;
@@ -48,8 +52,8 @@ enum class SingleDash { ShortOptions, LongOptions };
 // Reads `args`, the arguments after the program name. An unknown or ambiguous option,
 // or one without the value it takes, is an error naming it as typed:
 //   "unknown option '--bogus'", "option '--p' is ambiguous", "option '-o' needs FOLDER".
-CommandLine ReadCommandLine(const std::vector<std::string>& args, std::span<const Option> options,
-                            SingleDash singleDash = SingleDash::ShortOptions);
+ParsedOptions ReadCommandLine(const std::vector<std::string>& args, std::span<const Option> options,
+                              SingleDash singleDash = SingleDash::ShortOptions);
 
 // The "Options:" lines of --help, aligned: "  -o, --output FOLDER  where the tool ...".
 std::string OptionsHelp(std::span<const Option> options);
@@ -63,8 +67,9 @@ int UsageError(const char* program, const std::string& why, std::ostream& err);
 // The answers every program gives the same way: to a line that cannot be read
 // (UsageError), to --help (`help`, status 0) and to --version ("PROGRAM VERSION",
 // status 0). Nothing when the line asks for none of them and the program goes on.
-std::optional<int> StandardAnswer(const char* program, const char* version, const CommandLine& line,
-                                  const std::string& help, std::ostream& out, std::ostream& err);
+std::optional<int> StandardAnswer(const char* program, const char* version,
+                                  const ParsedOptions& line, const std::string& help,
+                                  std::ostream& out, std::ostream& err);
 
 // How every program ends: standard output flushed, and a report that did not reach its
 // reader (a full disk, a closed pipe) is an error, "PROGRAM: write error" and status 2,

@@ -1,8 +1,8 @@
-#include "check/CommandLine.h"
+#include "check/CheckCommand.h"
 
 #include "check/ToolCheck.h"
-#include "tools/Options.h"
-#include "tools/SafeText.h"
+#include "cli/Options.h"
+#include "cli/SafeText.h"
 #include "tools/ToolFolder.h"
 
 namespace {
@@ -48,7 +48,7 @@ std::string FolderOf(const std::string& file) {
 } // namespace
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const CommandLine line = ReadCommandLine(args, kOptions);
+    const ParsedOptions line = ReadCommandLine(args, kOptions);
     const std::string help = kAbout + OptionsHelp(kOptions) + kExitStatus;
     if (const auto answered =
             StandardAnswer("feedwright-check", FEEDWRIGHT_VERSION, line, help, out, err))

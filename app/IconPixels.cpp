@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     QString text;
     QTextStream out(&text);
     out << "// Generated from " << QString::fromLocal8Bit(argv[1]).section('/', -1)
-        << " by gui/IconPixels.cpp; do not edit.\n";
+        << " by app/IconPixels.cpp; do not edit.\n";
     out << "static constexpr int kWindowIconSizes[] = {";
     for (int i = 3; i < argc; ++i)
         out << (i > 3 ? ", " : "") << argv[i];

@@ -1,7 +1,7 @@
-#include "tools/TIniFile.h"
+#include "files/TIniFile.h"
 
+#include "files/TStringList.h"
 #include "numeric/NumberText.h"
-#include "tools/TStringList.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "tools/SafeText.h"
+#include "cli/SafeText.h"
 
-#include "tools/TextEncoding.h"
+#include "files/TextEncoding.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/UserLocale.h"
+#include "locale/UserLocale.h"
 
 #include <QLocale>
 #include <cstdlib>

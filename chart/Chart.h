@@ -6,10 +6,11 @@
 //   const Chart chart = BuildChart("examples", {});
 //   chart.tools[0].rows[0].cells[0].n == 5968.31L   // Steel C45 on the 6 mm size
 //
-// No Qt: the PDF is drawn elsewhere (sheet/ChartPdf.h); the CSV is written here.
+// No Qt: the PDF is drawn elsewhere (chart/ChartPdf.h); the CSV is written here.
 #pragma once
 
 #include "calc/Units.h"
+#include "findings/Findings.h"
 #include "tools/CutPick.h"
 #include "tools/ToolFile.h"
 
@@ -97,7 +98,7 @@ void VisitChartTools(const std::string& directory, const std::vector<std::string
 // The picks of `tool` the window refuses, a line per material and reason, worded as the
 // checker words a finding:
 //   "a.ini:6: error: [Materials] Bad with sizes 3, 12: the material has no feed column"
-std::vector<std::string> RefusedPicks(const ChartTool& tool);
+std::vector<Finding> RefusedPicks(const ChartTool& tool);
 
 // The machine limits a chart of `directory` holds its cells against.
 MachineLimits ReadChartLimits(const std::string& directory);

@@ -1,7 +1,7 @@
 // The cutting-data chart without Qt: its numbers against hand-computed values, the
 // machine's limits, inch units, error cells and CSV quoting, on real tool folders.
-#include "sheet/Chart.h"
-#include "sheet/SheetOptions.h"
+#include "chart/Chart.h"
+#include "chart/ChartOptions.h"
 
 #include "NamedCase.h"
 #include "TempFolder.h"
@@ -105,33 +105,33 @@ TEST(Chart, OnlyTheToolsAskedFor) {
 struct OptionsCase {
     const char* name;
     std::vector<std::string> args;
-    SheetOptions::Action action;
+    ChartOptions::Action action;
     std::string error;
 };
 
 class SheetArguments : public testing::TestWithParam<OptionsCase> {};
 
 TEST_P(SheetArguments, ParseOrSayWhy) {
-    const SheetOptions options = ParseSheetOptions(GetParam().args);
+    const ChartOptions options = ParseChartOptions(GetParam().args);
     EXPECT_EQ(options.action, GetParam().action);
     EXPECT_EQ(options.error, GetParam().error);
 }
 
 // What the options of a chart that is written set.
 TEST(SheetArguments, WhatTheOptionsSet) {
-    SheetOptions o = ParseSheetOptions({"lib", "-o", "chart.PDF", "--inch", "--paper", "letter"});
-    EXPECT_EQ(o.format, SheetOptions::Format::Pdf);
+    ChartOptions o = ParseChartOptions({"lib", "-o", "chart.PDF", "--inch", "--paper", "letter"});
+    EXPECT_EQ(o.format, ChartOptions::Format::Pdf);
     EXPECT_TRUE(o.inch && o.letter && !o.a3 && !o.compact && !o.portrait && !o.noCut);
     EXPECT_EQ(o.folder, "lib");
     EXPECT_EQ(o.output, "chart.PDF");
-    o = ParseSheetOptions({"-o", "wall.pdf", "--compact", "--paper", "A3", "--portrait", "--tool",
+    o = ParseChartOptions({"-o", "wall.pdf", "--compact", "--paper", "A3", "--portrait", "--tool",
                            "A", "--tool", "B"});
     EXPECT_TRUE(o.compact && o.a3 && !o.letter && o.portrait && !o.inch);
     EXPECT_EQ(o.tools, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(o.folder, "");
-    o = ParseSheetOptions({"-o", "table.Csv"});
-    EXPECT_EQ(o.format, SheetOptions::Format::Csv);
-    EXPECT_TRUE(ParseSheetOptions({"-o", "speeds.pdf", "--no-cut"}).noCut);
+    o = ParseChartOptions({"-o", "table.Csv"});
+    EXPECT_EQ(o.format, ChartOptions::Format::Csv);
+    EXPECT_TRUE(ParseChartOptions({"-o", "speeds.pdf", "--no-cut"}).noCut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,30 +139,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OptionsCase{"Pdf",
                     {"lib", "-o", "chart.PDF", "--inch", "--paper", "letter"},
-                    SheetOptions::Action::Write,
+                    ChartOptions::Action::Write,
                     ""},
         OptionsCase{"NoOutput",
                     {"lib"},
-                    SheetOptions::Action::Fail,
+                    ChartOptions::Action::Fail,
                     "no output file: give -o chart.pdf or -o chart.csv"},
         OptionsCase{
             "NeverOverAToolFile",
             {"-o", "lib/em.ini"},
-            SheetOptions::Action::Fail,
+            ChartOptions::Action::Fail,
             "'lib/em.ini' is a tool file name; the chart is never written over a tool file"},
         OptionsCase{"UnknownFormat",
                     {"-o", "chart.png"},
-                    SheetOptions::Action::Fail,
+                    ChartOptions::Action::Fail,
                     "'chart.png': the output file ends in .pdf or .csv"},
         OptionsCase{"BadPaper",
                     {"-o", "c.pdf", "--paper", "a5"},
-                    SheetOptions::Action::Fail,
+                    ChartOptions::Action::Fail,
                     "paper 'a5': a4, a3 or letter"},
         OptionsCase{"ToolNeedsName",
                     {"-o", "c.pdf", "--tool"},
-                    SheetOptions::Action::Fail,
+                    ChartOptions::Action::Fail,
                     "option '--tool' needs NAME"},
-        OptionsCase{"Version", {"-v"}, SheetOptions::Action::Version, ""}),
+        OptionsCase{"Version", {"-v"}, ChartOptions::Action::Version, ""}),
     CaseName());
 
 } // namespace

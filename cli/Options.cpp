@@ -1,12 +1,13 @@
-#include "tools/Options.h"
+#include "cli/Options.h"
 
-#include "tools/SafeText.h"
+#include "cli/SafeText.h"
 
 #include <getopt.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
@@ -25,27 +26,36 @@ std::string UnknownOption(const std::string& typed, std::span<const Option> opti
     return starts > 1 ? "option '" + typed + "' is ambiguous" : "unknown option '" + typed + "'";
 }
 
+// Throws when `longName` is not an option of `table`.
+void RequireOption(std::span<const Option> table, std::string_view longName) {
+    if (std::none_of(table.begin(), table.end(),
+                     [&](const Option& o) { return o.longName == longName; }))
+        throw std::logic_error("no option --" + std::string(longName) + " in the program's table");
+}
+
 } // namespace
 
-bool CommandLine::Has(std::string_view longName) const {
+bool ParsedOptions::Has(std::string_view longName) const {
     return Last(longName) != nullptr;
 }
 
-const std::string* CommandLine::Last(std::string_view longName) const {
+const std::string* ParsedOptions::Last(std::string_view longName) const {
+    RequireOption(table, longName);
     for (auto it = given.rbegin(); it != given.rend(); ++it)
         if (it->option->longName == longName) return &it->value;
     return nullptr;
 }
 
-std::vector<std::string> CommandLine::All(std::string_view longName) const {
+std::vector<std::string> ParsedOptions::All(std::string_view longName) const {
+    RequireOption(table, longName);
     std::vector<std::string> values;
     for (const Given& g : given)
         if (g.option->longName == longName) values.push_back(g.value);
     return values;
 }
 
-CommandLine ReadCommandLine(const std::vector<std::string>& args, std::span<const Option> options,
-                            SingleDash singleDash) {
+ParsedOptions ReadCommandLine(const std::vector<std::string>& args, std::span<const Option> options,
+                              SingleDash singleDash) {
     // ":" first: a missing value is told apart from an unknown option, and getopt itself
     // prints nothing.
     std::string shortNames = ":";
@@ -70,9 +80,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, std::span<cons
     argv.push_back(nullptr);
     const int argc = static_cast<int>(copies.size());
 
-    CommandLine line;
-    const auto fail = [&line](std::string why) {
-        line = CommandLine{};
+    ParsedOptions line;
+    line.table = options;
+    const auto fail = [&line, options](std::string why) {
+        line = ParsedOptions{};
+        line.table = options;
         line.error = std::move(why);
         return line;
     };
@@ -144,8 +156,9 @@ int UsageError(const char* program, const std::string& why, std::ostream& err) {
     return 2;
 }
 
-std::optional<int> StandardAnswer(const char* program, const char* version, const CommandLine& line,
-                                  const std::string& help, std::ostream& out, std::ostream& err) {
+std::optional<int> StandardAnswer(const char* program, const char* version,
+                                  const ParsedOptions& line, const std::string& help,
+                                  std::ostream& out, std::ostream& err) {
     if (!line.error.empty()) return UsageError(program, line.error, err);
     if (line.Has("help")) {
         out << help;

@@ -1,7 +1,7 @@
 // Reading the window program's command line.
-#include "app/CommandLine.h"
+#include "app/StartOptions.h"
 
-#include "tools/Options.h"
+#include "cli/Options.h"
 #include "tools/ToolFolder.h"
 
 #include <algorithm>
@@ -49,8 +49,14 @@ constexpr Option kOptions[] = {
     {0, "dialogs", "a value", nullptr},
     {0, "fontengine", "a value", nullptr},
 };
-constexpr size_t kFirstQtOption = 5;
-constexpr size_t kFirstQtEqualsOption = std::size(kOptions) - 3;
+// The window's own options; every other one of the table is Qt's.
+constexpr std::string_view kOwnOptions[] = {"home-library", "import", "print", "help", "version"};
+bool IsQtOption(const Option& option) {
+    return std::find(std::begin(kOwnOptions), std::end(kOwnOptions), option.longName) ==
+           std::end(kOwnOptions);
+}
+// Qt's options it reads only as "-name=value".
+constexpr std::string_view kQtEqualsOptions[] = {"qmljsdebugger", "dialogs", "fontengine"};
 
 // Options that end the reading: help, version, or a failure saying why.
 StartOptions Ended(StartAction action, std::string error = "") {
@@ -61,12 +67,13 @@ StartOptions Ended(StartAction action, std::string error = "") {
 }
 
 // Qt's options as Qt reads them: "-style" "fusion", "-dialogs=xdg", "-reverse".
-void PassToQt(const CommandLine::Given& given, std::vector<std::string>& qtArgs) {
-    const size_t index = static_cast<size_t>(given.option - kOptions);
+void PassToQt(const ParsedOptions::Given& given, std::vector<std::string>& qtArgs) {
     const std::string name = std::string("-") + given.option->longName;
+    const bool equals = std::find(std::begin(kQtEqualsOptions), std::end(kQtEqualsOptions),
+                                  given.option->longName) != std::end(kQtEqualsOptions);
     if (!given.option->argument)
         qtArgs.push_back(name);
-    else if (index >= kFirstQtEqualsOption)
+    else if (equals)
         qtArgs.push_back(name + "=" + given.value);
     else
         qtArgs.insert(qtArgs.end(), {name, given.value});
@@ -81,18 +88,27 @@ std::string InstalledSampleLibrary(const std::string& executable) {
     return IsDirectory(library) ? library : "";
 }
 
-StartOptions ParseCommandLine(const std::vector<std::string>& args, const std::string& home,
-                              const std::string& sampleLibrary) {
-    StartOptions options;
-    if (!args.empty()) options.qtArgs.push_back(args[0]);
-    const CommandLine line =
-        ReadCommandLine(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()),
-                        kOptions, SingleDash::LongOptions);
+ParsedOptions ReadStartLine(const std::vector<std::string>& args) {
+    return ReadCommandLine(
+        std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()), kOptions,
+        SingleDash::LongOptions);
+}
+
+StartOptions ParseStartOptions(const std::vector<std::string>& args, const std::string& home,
+                               const std::string& sampleLibrary) {
+    const ParsedOptions line = ReadStartLine(args);
     if (!line.error.empty()) return Ended(StartAction::Fail, line.error);
     if (line.Has("help")) return Ended(StartAction::Help);
     if (line.Has("version")) return Ended(StartAction::Version);
-    for (const CommandLine::Given& given : line.given)
-        if (given.option >= kOptions + kFirstQtOption) PassToQt(given, options.qtArgs);
+    return StartOptionsFrom(line, args.empty() ? "" : args[0], home, sampleLibrary);
+}
+
+StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& program,
+                              const std::string& home, const std::string& sampleLibrary) {
+    StartOptions options;
+    if (!program.empty()) options.qtArgs.push_back(program);
+    for (const ParsedOptions::Given& given : line.given)
+        if (IsQtOption(*given.option)) PassToQt(given, options.qtArgs);
     const bool homeLibrary = line.Has("home-library");
     bool import = line.Has("import");
     const bool print = line.Has("print");
@@ -275,8 +291,4 @@ any "--".
 feedwright-check finds mistakes in tool files before they reach the machine;
 feedwright-import and feedwright-sheet import and print from a terminal.
 )";
-}
-
-std::string VersionText() {
-    return "feedwright " FEEDWRIGHT_VERSION "\n";
 }

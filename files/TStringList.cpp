@@ -1,4 +1,4 @@
-#include "tools/TStringList.h"
+#include "files/TStringList.h"
 
 #include "errors/Exceptions.h"
 

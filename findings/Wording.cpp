@@ -1,9 +1,9 @@
-#include "check/Wording.h"
+#include "findings/Wording.h"
 
 #include "calc/CuttingFormulas.h"
+#include "cli/SafeText.h"
+#include "files/AsciiCase.h"
 #include "numeric/NumberText.h"
-#include "tools/AsciiCase.h"
-#include "tools/SafeText.h"
 
 #include <algorithm>
 #include <vector>

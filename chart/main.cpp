@@ -1,12 +1,12 @@
 // feedwright-sheet: the cutting-data chart of a tool library, as a PDF or a CSV table.
-#include "gui/UserLocale.h"
-#include "sheet/Chart.h"
-#include "sheet/ChartPdf.h"
-#include "sheet/SheetOptions.h"
-#include "tools/Options.h"
-#include "tools/SafeText.h"
+#include "chart/Chart.h"
+#include "chart/ChartOptions.h"
+#include "chart/ChartPdf.h"
+#include "cli/Options.h"
+#include "cli/SafeText.h"
+#include "files/WholeFile.h"
+#include "locale/UserLocale.h"
 #include "tools/ToolFolder.h"
-#include "tools/WholeFile.h"
 
 #include <QGuiApplication>
 
@@ -39,21 +39,21 @@ int Fail(const std::string& message) {
 struct Tally {
     size_t tools = 0, pages = 0;
     std::set<std::string> names;
-    std::vector<std::string> refused;
+    std::vector<Finding> refused;
 
-    void Count(const ChartTool& tool, const SheetOptions& options, const ChartPage& page) {
+    void Count(const ChartTool& tool, const ChartOptions& options, const ChartPage& page) {
         ++tools;
-        for (std::string& line : RefusedPicks(tool))
+        for (Finding& line : RefusedPicks(tool))
             refused.push_back(std::move(line));
         names.insert(tool.name);
         // Measured until the chart is known to be too long: the rest need not be.
-        if (options.format == SheetOptions::Format::Pdf && pages <= kMaxChartPages)
+        if (options.format == ChartOptions::Format::Pdf && pages <= kMaxChartPages)
             pages += ChartPdfPages(tool, page);
     }
 
     // Why the chart cannot be written: a tool asked for that is not there, or too many
     // pages; "" when it can.
-    std::string Fault(const SheetOptions& options, const std::string& folder) const {
+    std::string Fault(const ChartOptions& options, const std::string& folder) const {
         for (const std::string& name : options.tools)
             if (!names.count(name)) return "no tool named '" + name + "' in '" + folder + "'";
         if (pages > kMaxChartPages)
@@ -66,7 +66,7 @@ struct Tally {
 
 // The CSV, written a tool at a time: the memory of one tool, whatever the library.
 // "" or why it could not be written.
-std::string WriteCsv(const SheetOptions& options, const std::string& folder,
+std::string WriteCsv(const ChartOptions& options, const std::string& folder,
                      const MachineLimits& limits, const ChartPage& page, Tally& tally) {
     std::string error;
     WholeFile target(options.output);
@@ -87,7 +87,7 @@ std::string WriteCsv(const SheetOptions& options, const std::string& folder,
 
 // The PDF, measured first without drawing, so that a chart no printer takes is refused
 // before any time goes into drawing it; then drawn a tool at a time.
-std::string WritePdf(const SheetOptions& options, const std::string& folder,
+std::string WritePdf(const ChartOptions& options, const std::string& folder,
                      const MachineLimits& limits, const ChartPage& page, Tally& tally) {
     VisitChartTools(folder, options.tools, limits,
                     [&](const ChartTool& tool) { tally.Count(tool, options, page); });
@@ -101,19 +101,13 @@ std::string WritePdf(const SheetOptions& options, const std::string& folder,
 } // namespace
 
 int main(int argc, char** argv) {
-    const SheetOptions options = ParseSheetOptions(std::vector<std::string>(argv + 1, argv + argc));
-    switch (options.action) {
-    case SheetOptions::Action::Help:
-        std::fputs(SheetUsage().c_str(), stdout);
-        return FinishOutput("feedwright-sheet", 0);
-    case SheetOptions::Action::Version:
-        std::fputs("feedwright-sheet " FEEDWRIGHT_VERSION "\n", stdout);
-        return FinishOutput("feedwright-sheet", 0);
-    case SheetOptions::Action::Fail:
+    const ParsedOptions line = ReadChartLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto answered = StandardAnswer("feedwright-sheet", FEEDWRIGHT_VERSION, line,
+                                             ChartUsage(), std::cout, std::cerr))
+        return FinishOutput("feedwright-sheet", *answered);
+    const ChartOptions options = ChartOptionsFrom(line);
+    if (options.action == ChartOptions::Action::Fail)
         return UsageError("feedwright-sheet", options.error, std::cerr);
-    case SheetOptions::Action::Write:
-        break;
-    }
     const std::string folder = options.folder.empty() ? WorkingDirectory() : options.folder;
     if (!FolderIsReadable(folder)) return Fail("cannot read the folder '" + folder + "'");
     const MachineLimits limits = ReadChartLimits(folder);
@@ -134,7 +128,7 @@ int main(int argc, char** argv) {
 
     Tally tally;
     std::string error;
-    if (options.format == SheetOptions::Format::Csv) {
+    if (options.format == ChartOptions::Format::Csv) {
         error = WriteCsv(options, folder, limits, page, tally);
     } else {
         // The chart is drawn, never shown: no display is needed, over SSH or in CI. Its
@@ -148,8 +142,8 @@ int main(int argc, char** argv) {
     }
     if (!error.empty()) return Fail(error);
     // The picks the window refuses, with where their entries stand.
-    for (const std::string& line : tally.refused)
-        std::fprintf(stderr, "%s\n", EscapeForTerminal(line).c_str());
+    for (const Finding& finding : tally.refused)
+        std::fprintf(stderr, "%s\n", FormatFinding(finding).c_str());
     const size_t errors = tally.refused.size();
     std::printf(
         "%s\n",
