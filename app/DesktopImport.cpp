@@ -1,5 +1,7 @@
 #include "app/DesktopImport.h"
 
+#include "cli/SafeText.h"
+#include "findings/Wording.h"
 #include "import/ImportCommand.h"
 
 #include <QDialog>
@@ -10,44 +12,51 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <sstream>
 
 namespace {
 
-struct ImportOutput {
-    int status;
-    std::string text; // what the importer printed, errors on its standard error after
+// What a run gives the dialogs: its result, and its report as the command line prints it
+// (the write error last, as the command line says it on its standard error).
+struct ImportRun {
+    ImportResult result;
+    std::string text;
 };
 
-ImportOutput RunImporter(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunImport(args, out, err);
-    return {status, out.str() + err.str()};
+ImportRun RunImporter(const ImportRequest& request) {
+    ImportRun run{Import(request), ""};
+    std::ostringstream report;
+    PrintImport(run.result, request, false, report);
+    if (!run.result.writeError.empty())
+        report << "feedwright-import: " << EscapeForTerminal(run.result.writeError) << '\n';
+    run.text = report.str();
+    return run;
 }
 
-// The importer's last line: its summary ("imported 12 tools into 4 tool files in ...").
-QString Summary(const std::string& text) {
-    const QStringList lines = QString::fromStdString(text).split(u'\n', Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString() : lines.last();
+QString Text(const std::string& text) {
+    return QString::fromStdString(EscapeForTerminal(text));
 }
 
-// The summary as a sentence: "Imported 12 tools into ...".
-QString Sentence(QString summary) {
+// What a run did, as a sentence: "Imported 12 tools into 4 tool files in F (0 errors,
+// 2 warnings)", or why nothing was imported.
+QString Sentence(const ImportRun& run, const ImportRequest& request) {
+    if (!run.result.writeError.empty())
+        return QStringLiteral("Nothing was imported: ") + Text(run.result.writeError);
+    QString summary = Text(ImportSummary(run.result, request));
     if (!summary.isEmpty()) summary[0] = summary[0].toUpper();
     return summary;
 }
 
-// The question a trial run's summary asks: "would import 12 tools into 4 tool files in F
-// (0 errors, 2 warnings)" -> "Import 12 tools into 4 tool files in F? The trial run found
-// 0 errors, 2 warnings."
-QString Question(const QString& summary) {
-    static const QRegularExpression trial(QStringLiteral("^would import (.*) \\(([^()]*)\\)$"));
-    const QRegularExpressionMatch m = trial.match(summary);
-    if (!m.hasMatch()) return Sentence(summary);
-    return QStringLiteral("Import %1? The trial run found %2.").arg(m.captured(1), m.captured(2));
+// The question a trial run asks: "Import 12 tools into 4 tool files in F? The trial run
+// found 0 errors, 2 warnings."
+QString Question(const ImportResult& result, const std::string& folder) {
+    return QStringLiteral("Import %1 into %2 in %3? The trial run found %4, %5.")
+        .arg(Text(Counted(result.sourceTools, "tool", "tools")),
+             Text(Counted(result.toolFiles, "tool file", "tool files")), Text(folder),
+             Text(Counted(result.errors, "error", "errors")),
+             Text(Counted(result.warnings, "warning", "warnings")));
 }
 
 // A dialog of a heading, the importer's text (plain, read-only, selectable) and buttons.
@@ -99,13 +108,12 @@ void DesktopImport::Start(std::function<void(Outcome)> done) {
         Confirm();
 }
 
-std::vector<std::string> DesktopImport::Arguments(bool dryRun) const {
-    std::vector<std::string> args = {"--"};
-    args.insert(args.end(), sources_.begin(), sources_.end());
-    // Options after "--" would be sources: the folder goes first.
-    args.insert(args.begin(), {"-o", folder_});
-    if (dryRun) args.insert(args.begin(), "--dry-run");
-    return args;
+ImportRequest DesktopImport::Request(bool dryRun) const {
+    ImportRequest request;
+    request.sources = sources_;
+    request.folder = folder_;
+    request.dryRun = dryRun;
+    return request;
 }
 
 void DesktopImport::ChooseFiles() {
@@ -129,16 +137,18 @@ void DesktopImport::ChooseFiles() {
 }
 
 void DesktopImport::Confirm() {
-    const ImportOutput trial = RunImporter(Arguments(true));
-    const QString summary = Summary(trial.text);
+    const ImportRequest request = Request(true);
+    const ImportRun trial = RunImporter(request);
     // A library with errors, or without a milling cutter in it: nothing to write.
-    if (trial.status != 0 || summary.startsWith(QStringLiteral("would import 0 tools"))) {
-        Report(QStringLiteral("Nothing was imported: ") + summary, trial.text, Outcome::Failed);
+    if (trial.result.Status() != 0 || trial.result.sourceTools == 0) {
+        Report(QStringLiteral("Nothing was imported: ") +
+                   Text(ImportSummary(trial.result, request)),
+               trial.text, Outcome::Failed);
         return;
     }
-    QDialog* dialog =
-        TextDialog("ImportConfirmation", QStringLiteral("Import tool libraries"), Question(summary),
-                   QStringLiteral("What will be written"), trial.text);
+    QDialog* dialog = TextDialog("ImportConfirmation", QStringLiteral("Import tool libraries"),
+                                 Question(trial.result, folder_),
+                                 QStringLiteral("What will be written"), trial.text);
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
     buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -152,12 +162,15 @@ void DesktopImport::Confirm() {
 }
 
 void DesktopImport::Write() {
-    const ImportOutput run = RunImporter(Arguments(false));
-    const QString summary = Summary(run.text);
-    if (run.status != 0)
-        Report(QStringLiteral("Nothing was imported: ") + summary, run.text, Outcome::Failed);
+    const ImportRequest request = Request(false);
+    const ImportRun run = RunImporter(request);
+    if (!run.result.writeError.empty())
+        Report(Sentence(run, request), run.text, Outcome::Failed);
+    else if (run.result.Status() != 0)
+        Report(QStringLiteral("Nothing was imported: ") + Text(ImportSummary(run.result, request)),
+               run.text, Outcome::Failed);
     else
-        Report(Sentence(summary), run.text, Outcome::Imported);
+        Report(Sentence(run, request), run.text, Outcome::Imported);
 }
 
 void DesktopImport::Report(const QString& heading, const std::string& text, Outcome outcome) {

@@ -1,6 +1,6 @@
 // Importing tool libraries from the desktop (the menu's "Import a tool library…", a file
-// manager's "Open with Feedwright"): feedwright-import's own run, RunImport, shown in
-// ordinary application dialogs instead of a terminal.
+// manager's "Open with Feedwright"): the importer's own run (Import, the function
+// feedwright-import prints) shown in ordinary application dialogs instead of a terminal.
 //
 //   choose the files (a file dialog, when none are given)
 //   -> what will be written where, from a trial run (--dry-run): Import or Cancel
@@ -10,11 +10,14 @@
 // then the report says why and nothing else happens. The importer's write rules hold
 // unchanged, as it is the same code. Dialogs are found by their object names:
 // "ImportFiles", "ImportConfirmation", "ImportReport"; the text of the last two is the
-// importer's output, plain text, selectable and copyable.
+// importer's report as feedwright-import prints it, plain text, selectable and copyable;
+// their headings are made from the import's result, never read from its text.
 //
 //   DesktopImport flow({"/home/me/Downloads/acme.tools"}, "/home/me/Feedwright");
 //   flow.Start([](DesktopImport::Outcome o) { ... });   // returns at once
 #pragma once
+
+#include "import/ImportCommand.h"
 
 #include <QString>
 
@@ -37,7 +40,7 @@ class DesktopImport {
     void Confirm();
     void Write();
     void Report(const QString& heading, const std::string& text, Outcome outcome);
-    std::vector<std::string> Arguments(bool dryRun) const;
+    ImportRequest Request(bool dryRun) const;
 
     std::vector<std::string> sources_;
     std::string folder_;

@@ -72,22 +72,13 @@ bool WholeNumber(const std::string& text, int32_t least, std::optional<int32_t>&
     return true;
 }
 
-// What the command line asks for.
-struct Request {
-    std::vector<std::string> sources;
-    std::string folder, machine;
-    bool force = false, dryRun = false, quiet = false;
-    std::optional<int32_t> maxRpm, minRpm, maxFeed;
-    std::optional<long double> spindlePower; // kW
-};
-
 // The most a spindle's rated power may be, kW: beyond any machine tool's.
 constexpr long double kMaxSpindlePower = 10000;
 
 // Reads the command line into `request`. Returns the exit status when the run ends here
 // (help, version, or a wrong option said on `err`), nothing when it goes on.
-std::optional<int> ReadRequest(const std::vector<std::string>& args, Request& request,
-                               std::ostream& out, std::ostream& err) {
+std::optional<int> ReadRequest(const std::vector<std::string>& args, ImportRequest& request,
+                               bool& quiet, std::ostream& out, std::ostream& err) {
     const ParsedOptions line = ReadCommandLine(args, kOptions);
     const std::string help = kAbout + OptionsHelp(kOptions) + kAfterOptions;
     if (const auto answered =
@@ -101,7 +92,7 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, Request& re
     request.machine = line.Last("machine") ? *line.Last("machine") : "";
     request.force = line.Has("force");
     request.dryRun = line.Has("dry-run");
-    request.quiet = line.Has("quiet");
+    quiet = line.Has("quiet");
     for (const auto& [name, least, target, what] :
          {std::tuple{"max-rpm", 1, &request.maxRpm, "revolutions per minute above 0"},
           {"min-rpm", 0, &request.minRpm, "revolutions per minute"},
@@ -132,7 +123,7 @@ struct Sources {
     bool unreadable = false; // a source as a whole could not be read
 };
 
-Sources ReadSources(const Request& request) {
+Sources ReadSources(const ImportRequest& request) {
     Sources read;
     for (const std::string& source : request.sources) {
         SourceLibrary library = ReadSource(source, request.machine);
@@ -154,7 +145,7 @@ struct FolderChanges {
 
 // The machine's limits: written when given and the folder has no machine file; else one
 // line says what the checker will assume.
-void PlanMachineFile(const Request& request, bool hasMachineFile, FolderChanges& changes) {
+void PlanMachineFile(const ImportRequest& request, bool hasMachineFile, FolderChanges& changes) {
     const bool limitsGiven =
         request.maxRpm || request.minRpm || request.maxFeed || request.spindlePower;
     if (limitsGiven && hasMachineFile)
@@ -185,7 +176,8 @@ void PlanMachineFile(const Request& request, bool hasMachineFile, FolderChanges&
 // is there unless asked, all names checked first, in any letter case, as the window
 // lists them (with --force exactly those are replaced); no file the window cannot read;
 // a warning when the folder will hold more tools than the window lists.
-FolderChanges CheckAgainstFolder(const Request& request, const std::vector<std::string>& present,
+FolderChanges CheckAgainstFolder(const ImportRequest& request,
+                                 const std::vector<std::string>& present,
                                  const std::vector<PlannedFile>& files,
                                  std::vector<Finding>& findings) {
     FolderChanges changes;
@@ -225,26 +217,19 @@ FolderChanges CheckAgainstFolder(const Request& request, const std::vector<std::
     return changes;
 }
 
-// The findings, then a line per source tool and the file it went to.
-void PrintListing(const std::vector<Finding>& findings, const std::vector<PlannedFile>& files,
-                  bool quiet, std::ostream& out) {
-    for (const Finding& f : findings)
-        if (!quiet || f.severity == Severity::Error) out << FormatFinding(f) << '\n';
-    if (quiet) return;
+// Each source tool of the plan and the file it goes to.
+std::vector<ImportedTool> ImportedTools(const std::vector<PlannedFile>& files) {
+    std::vector<ImportedTool> tools;
     for (const PlannedFile& file : files)
         for (const SourceTool* tool : file.tools)
-            out << EscapeForTerminal(
-                       tool->file + (tool->line ? ":" + std::to_string(tool->line) : "") + ": " +
-                       (tool->where.empty() ? "" : tool->where + " ") +
-                       (tool->number ? "T" + std::to_string(tool->number) + " " : "") +
-                       (tool->description.empty() ? "" : "\"" + tool->description + "\" ") + "-> " +
-                       file.fileName + ", size " + ToolFileNumber(tool->diameter))
-                << '\n';
+            tools.push_back({tool->file, tool->line, tool->where, tool->number, tool->description,
+                             file.fileName, tool->diameter});
+    return tools;
 }
 
 // Writes every file to a temporary file first; only when all are written are they put
 // in place, so an error leaves the folder as it was. "" or why nothing was written.
-std::string WriteFiles(const Request& request, const std::vector<PlannedFile>& files,
+std::string WriteFiles(const ImportRequest& request, const std::vector<PlannedFile>& files,
                        const FolderChanges& changes) {
     if (!IsDirectory(request.folder) && ::mkdir(request.folder.c_str(), 0777) != 0)
         return "cannot make the folder '" + request.folder + "': " + std::strerror(errno);
@@ -266,12 +251,24 @@ size_t CountOf(const std::vector<Finding>& findings, Severity severity) {
                       [&](const Finding& f) { return f.severity == severity; }));
 }
 
+// "lib.json:3: tool 3 T2 \"Flat 6mm\" -> flat.ini, size 6"
+std::string ToolLine(const ImportedTool& tool) {
+    return tool.source + (tool.line ? ":" + std::to_string(tool.line) : "") + ": " +
+           (tool.where.empty() ? "" : tool.where + " ") +
+           (tool.number ? "T" + std::to_string(tool.number) + " " : "") +
+           (tool.description.empty() ? "" : "\"" + tool.description + "\" ") + "-> " +
+           tool.fileName + ", size " + ToolFileNumber(tool.diameter);
+}
+
 } // namespace
 
-int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Request request;
-    if (const std::optional<int> ended = ReadRequest(args, request, out, err)) return *ended;
+int ImportResult::Status() const {
+    if (unreadable || !writeError.empty()) return 2;
+    return errors ? 1 : 0;
+}
 
+ImportResult Import(const ImportRequest& request) {
+    ImportResult result;
     Sources sources = ReadSources(request);
     std::vector<Finding>& findings = sources.findings;
     const std::vector<std::string> present = ListIniFiles(request.folder);
@@ -282,26 +279,56 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     VerifyToolFiles(files, findings);
     const FolderChanges changes = CheckAgainstFolder(request, present, files, findings);
 
-    const size_t errors = CountOf(findings, Severity::Error);
-    PrintListing(findings, files, request.quiet, out);
-    const bool blocked = errors > 0 || sources.unreadable;
-    const bool write = !request.dryRun && !blocked;
-    if (write && !files.empty())
-        if (const std::string why = WriteFiles(request, files, changes); !why.empty()) {
-            err << "feedwright-import: " << EscapeForTerminal(why) << '\n';
-            return 2;
-        }
-    if (!changes.machineNote.empty())
-        out << EscapeForTerminal(changes.machineNote) << '\n';
-    else if (!changes.machineFile.empty())
-        out << (write ? "wrote " : "would write ")
-            << EscapeForTerminal(request.folder + "/" + std::string(machine_file::kFileName))
+    result.tools = ImportedTools(files);
+    result.sourceTools = sources.tools.size();
+    result.toolFiles = files.size();
+    result.errors = CountOf(findings, Severity::Error);
+    result.warnings = CountOf(findings, Severity::Warning);
+    result.unreadable = sources.unreadable;
+    result.findings = std::move(findings);
+    result.machineNote = changes.machineNote;
+    if (!changes.machineFile.empty())
+        result.machineFile = request.folder + "/" + std::string(machine_file::kFileName);
+    if (request.dryRun || !result.Writable()) return result;
+    if (!files.empty()) result.writeError = WriteFiles(request, files, changes);
+    result.written = result.writeError.empty();
+    return result;
+}
+
+std::string ImportSummary(const ImportResult& result, const ImportRequest& request) {
+    const bool write = !request.dryRun && result.Writable();
+    return std::string(write ? "imported " : "would import ") +
+           Counted(result.sourceTools, "tool", "tools") + " into " +
+           Counted(result.toolFiles, "tool file", "tool files") + " in " + request.folder + " (" +
+           Counted(result.errors, "error", "errors") + ", " +
+           Counted(result.warnings, "warning", "warnings") + ")" +
+           (!request.dryRun && !result.Writable() ? ": nothing written" : "");
+}
+
+void PrintImport(const ImportResult& result, const ImportRequest& request, bool quiet,
+                 std::ostream& out) {
+    for (const Finding& f : result.findings)
+        if (!quiet || f.severity == Severity::Error) out << FormatFinding(f) << '\n';
+    if (!quiet)
+        for (const ImportedTool& tool : result.tools)
+            out << EscapeForTerminal(ToolLine(tool)) << '\n';
+    if (!result.writeError.empty()) return;
+    const bool write = !request.dryRun && result.Writable();
+    if (!result.machineNote.empty())
+        out << EscapeForTerminal(result.machineNote) << '\n';
+    else if (!result.machineFile.empty())
+        out << (write ? "wrote " : "would write ") << EscapeForTerminal(result.machineFile)
             << " with the machine's limits\n";
-    out << (write ? "imported " : "would import ") << Counted(sources.tools.size(), "tool", "tools")
-        << " into " << Counted(files.size(), "tool file", "tool files") << " in "
-        << EscapeForTerminal(request.folder) << " (" << Counted(errors, "error", "errors") << ", "
-        << Counted(CountOf(findings, Severity::Warning), "warning", "warnings") << ")"
-        << (!request.dryRun && blocked ? ": nothing written" : "") << '\n';
-    if (sources.unreadable) return 2;
-    return errors ? 1 : 0;
+    out << EscapeForTerminal(ImportSummary(result, request)) << '\n';
+}
+
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ImportRequest request;
+    bool quiet = false;
+    if (const std::optional<int> ended = ReadRequest(args, request, quiet, out, err)) return *ended;
+    const ImportResult result = Import(request);
+    PrintImport(result, request, quiet, out);
+    if (!result.writeError.empty())
+        err << "feedwright-import: " << EscapeForTerminal(result.writeError) << '\n';
+    return result.Status();
 }
