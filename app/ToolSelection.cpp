@@ -6,6 +6,7 @@
 #include "numeric/NumberText.h"
 #include "platform/TApplication.h"
 #include "tools/ToolFile.h"
+#include "tools/ToolPick.h"
 
 #include <exception>
 
@@ -97,8 +98,6 @@ void MainWindow::ApplyMaterialAndSize() {
     diameterField->SetText(FixDecimalSeparator(size));
     Recalculate(diameterField);
 
-    // Columns count from 1; the index wraps like 32-bit arithmetic for the error text.
-    const auto index = static_cast<int32_t>(static_cast<uint32_t>(StrToInt(column)) - 1u);
-    feedPerToothField->SetText(FixDecimalSeparator(items[index]));
+    feedPerToothField->SetText(FixDecimalSeparator(items[FeedColumnIndex(StrToInt(column))]));
     Recalculate(feedPerToothField);
 }

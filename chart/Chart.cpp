@@ -12,46 +12,6 @@
 
 namespace {
 
-// Why the window refuses a pick, in a few words for the foot of a page.
-std::string ErrorReason(const Teeth& z, const MaterialStep& m, const SizeStep& s,
-                        const FeedStep& f) {
-    using MF = MaterialStep::Fault;
-    if (!z.readable) return "the number of teeth is no number";
-    switch (m.fault) {
-    case MF::None:
-        break;
-    case MF::Empty:
-        return "the material has no cutting speed";
-    case MF::NoFeedColumn:
-        return "the material has no feed column";
-    case MF::CuttingSpeed:
-        return "the cutting speed is no number";
-    case MF::FeedColumn:
-        return "the feed column is no whole number";
-    case MF::FeedColumnBelowOne:
-        return "the feed column is below 1";
-    }
-    switch (s.fault) {
-    case SizeStep::Fault::None:
-        break;
-    case SizeStep::Fault::NoSize:
-        return "the tool has no size";
-    case SizeStep::Fault::NotADiameter:
-        return "the size is no number";
-    case SizeStep::Fault::ZeroDiameter:
-        return "the diameter is 0";
-    }
-    switch (f.fault) {
-    case FeedStep::Fault::None:
-        break;
-    case FeedStep::Fault::ColumnBeyondList:
-        return "the size has no feed in column " + std::to_string(m.column);
-    case FeedStep::Fault::NotANumber:
-        return "the feed per tooth is no number";
-    }
-    return "";
-}
-
 // The cut of a computed pick with each cut type of the tool.
 std::vector<ChartCut> ComputeCuts(const PickResult& pick, const std::vector<CutTypeStep>& cutTypes,
                                   const WorkMaterialGroup* group, const MachineLimits& limits) {
@@ -82,33 +42,17 @@ std::vector<ChartCut> ComputeCuts(const PickResult& pick, const std::vector<CutT
     return cuts;
 }
 
-// What a row's picks share: the material read, its group, the cut types read, the limits.
-struct RowContext {
-    const MaterialStep& m;
-    const Teeth& z;
-    const WorkMaterialGroup* group;
-    const std::vector<CutTypeStep>& cutTypes;
-    const MachineLimits& limits;
-};
-
-ChartCell ComputeCell(const RowContext& row, const ToolFileModel::Size& size) {
-    const MaterialStep& m = row.m;
-    const FeedStep f =
-        m.fault == MaterialStep::Fault::None ? ReadFeed(size.feeds, m.column) : FeedStep{};
-    const PickResult pick = PickSteps(row.z, m, ReadSize(&size), f, row.limits);
+ChartCell ComputeCell(const PickResult& pick, const ToolFileModel::Size& size,
+                      const std::vector<CutTypeStep>& cutTypes, const WorkMaterialGroup* group,
+                      const MachineLimits& limits) {
     ChartCell cell;
-    if (pick.fault == PickResult::Fault::Computation) {
-        cell.error = true;
-        cell.reason = pick.message;
-        return cell;
-    }
     if (!pick.Computed()) {
         cell.error = true;
-        cell.reason = ErrorReason(pick.teeth, pick.material, pick.size, pick.feed);
+        cell.reason = PickFaultReason(pick);
         return cell;
     }
     cell.fz = pick.feed.fz;
-    cell.fzText = size.feeds[static_cast<size_t>(m.column) - 1];
+    cell.fzText = size.feeds[static_cast<size_t>(pick.material.column) - 1];
     cell.n = pick.n;
     cell.vf = pick.vf;
     cell.machineN = pick.machineN;
@@ -117,7 +61,7 @@ ChartCell ComputeCell(const RowContext& row, const ToolFileModel::Size& size) {
                  : pick.place == SpeedPlace::BelowMin ? ChartCell::Limit::BelowMin
                                                       : ChartCell::Limit::Within;
     cell.feedLimited = pick.feedLimited;
-    cell.cuts = ComputeCuts(pick, row.cutTypes, row.group, row.limits);
+    cell.cuts = ComputeCuts(pick, cutTypes, group, limits);
     return cell;
 }
 
@@ -147,15 +91,14 @@ ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineL
     const Teeth z = ReadTeeth(model.teeth.text);
     tool.z = z.value;
 
-    std::vector<const ToolFileModel::Size*> sizes;
     for (const ToolFileModel::Size& size : model.sizes)
         if (!size.repeated) {
-            sizes.push_back(&size);
             tool.sizes.push_back(size.key);
             const SizeStep s = ReadSize(&size);
             tool.diameters.push_back(s.fault == SizeStep::Fault::None ? s.diameter : 0);
         }
     const std::vector<CutTypeStep> cutTypes = ReadCutTypes(model, tool);
+    std::vector<const WorkMaterialGroup*> groups;
     for (const ToolFileModel::Material& material : PickedMaterials(model)) {
         if (material.repeated) continue;
         ChartRow row;
@@ -165,13 +108,14 @@ ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineL
         row.vcText = material.items.empty() ? "" : material.items[0];
         row.vc = m.vc;
         row.error = m.fault != MaterialStep::Fault::None;
-        const WorkMaterialGroup* group = material.line ? materials.Match(material.name) : nullptr;
-        if (group) row.group = group->name;
-        const RowContext context{m, z, group, cutTypes, limits};
-        for (const ToolFileModel::Size* size : sizes)
-            row.cells.push_back(ComputeCell(context, *size));
+        groups.push_back(material.line ? materials.Match(material.name) : nullptr);
+        if (groups.back()) row.group = groups.back()->name;
         tool.rows.push_back(std::move(row));
     }
+    VisitPicks(model, limits, [&](const PickPlace& place, const PickResult& pick) {
+        tool.rows[place.row].cells.push_back(
+            ComputeCell(pick, place.size, cutTypes, groups[place.row], limits));
+    });
     return tool;
 }
 
@@ -332,9 +276,7 @@ void WriteCutColumns(const ChartCutType& type, const ChartCut* cut, long double 
 void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out) {
     const bool inch = units == ChartUnits::Inch;
     // Full precision for programs: the window's 2-decimal spindle speed and table feed.
-    const auto speed = [](long double n) {
-        return FloatToStrF(n, kResultPrecision, kResultDecimals, '.');
-    };
+    const auto speed = [](long double n) { return ResultText(n); };
     const auto feed = [&](long double vf) {
         return inch ? Fixed(vf / kMillimetresPerInch, 3) : speed(vf);
     };

@@ -1,6 +1,7 @@
 #include "check/PickCheck.h"
 
 #include "calc/CuttingFormulas.h"
+#include "errors/Exceptions.h"
 #include "findings/Wording.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolPick.h"
@@ -52,7 +53,7 @@ void ReportFeedLimit(const std::string& what, int line, const LimitBreaks& break
                 FloatToStrF(breaks.furthest, 18, 2, '.') + " is above MAX_FEED " + runs +
                 (limit.origin == MachineLimits::Origin::Given ? "" : " (the default)") +
                 ": the machine runs " + runs + ", so each tooth takes " + (many ? "down to " : "") +
-                Number(limit.value / breaks.furthest) + "\u00D7 its feed");
+                ResultText(limit.value / breaks.furthest) + "\u00D7 its feed");
 }
 
 void ReportLimit(const std::string& what, int line, const LimitBreaks& breaks, bool above,
@@ -69,7 +70,7 @@ void ReportLimit(const std::string& what, int line, const LimitBreaks& breaks, b
                 (above ? "above MAX_RPM " : "below MIN_RPM ") + runs +
                 (limit.origin == MachineLimits::Origin::Given ? "" : " (the default)") +
                 ": the machine runs " + runs + ", so at the table feed shown each tooth takes " +
-                (many ? (above ? "up to " : "down to ") : "") + Number(n / limit.value) +
+                (many ? (above ? "up to " : "down to ") : "") + ResultText(n / limit.value) +
                 "\u00D7 its feed");
 }
 
@@ -116,8 +117,8 @@ void ReportEntry(const Material& material, const MaterialStep& m, const std::str
                 what + ": " +
                     (m.fault == Fault::Empty ? "no cutting speed and no feed column"
                                              : "no feed column after the cutting speed") +
-                    " (the window shows \"List index out of bounds (" +
-                    std::to_string(material.items.size()) + ")\")");
+                    " (the window shows \"" +
+                    ListIndexMessage(static_cast<long long>(material.items.size())) + "\")");
         break;
     case Fault::CuttingSpeed:
         out.Add(material.line, Severity::Error,

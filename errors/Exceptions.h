@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 // Base of every error the program reports. Message() is shown as it stands.
 class Exception : public std::exception {
@@ -20,11 +21,20 @@ class Exception : public std::exception {
 class EConvertError : public Exception {
     using Exception::Exception;
 };
+inline std::string NotAFloatMessage(std::string_view text) {
+    return "'" + std::string(text) + "' is not a valid floating point value";
+}
+inline std::string NotAnIntegerMessage(std::string_view text) {
+    return "'" + std::string(text) + "' is not a valid integer value";
+}
 
 // A list item asked for outside the list: "List index out of bounds (3)".
 class EStringListError : public Exception {
     using Exception::Exception;
 };
+inline std::string ListIndexMessage(long long index) {
+    return "List index out of bounds (" + std::to_string(index) + ")";
+}
 
 // Floating-point failures. They replace infinities and NaNs: no such value ever
 // reaches a field.

@@ -9,8 +9,7 @@ bool IsBlank(char c) {
 } // namespace
 
 const std::string& TStringList::Strings(int index) const {
-    if (index < 0 || index >= Count())
-        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count()) throw EStringListError(ListIndexMessage(index));
     return items_[static_cast<size_t>(index)];
 }
 

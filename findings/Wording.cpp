@@ -28,10 +28,6 @@ std::string Counted(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string Number(long double value) {
-    return FloatToStrF(value, kResultPrecision, kResultDecimals, '.');
-}
-
 size_t EditDistance(std::string_view a, std::string_view b, size_t limit) {
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
     std::vector<size_t> row(b.size() + 1);

@@ -19,8 +19,6 @@ std::string Bracketed(std::string_view section);
 std::string Counted(size_t n, const char* one, const char* many);
 // Sizes of a tool named in a finding: "size 8" or "3 sizes (6, 8, 10)", the first four.
 std::string SizesWords(const std::vector<const ToolFileModel::Size*>& sizes);
-// A number as the fields show it, with the point and 2 decimals: "47746.48"
-std::string Number(long double value);
 
 // Fewest single-character edits from `a` to `b`, letter case ignored: "Feed  Table" is
 // 1 from "Feed Table". Texts whose lengths differ by more than `limit` give limit + 1.

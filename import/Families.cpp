@@ -365,7 +365,7 @@ void AddCutTypes(PlannedFile& file) {
 
 // The file of a family, named `name`: where it comes from, its materials, and a size per
 // member with the presets' feeds, written with the digits that give back the source's
-// numbers where it can, and the picks to check after writing.
+// numbers where it can, and the picks to check before writing.
 PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string name) {
     PlannedFile file;
     ToolFileDraft& draft = file.draft;

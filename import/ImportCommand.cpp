@@ -51,7 +51,7 @@ Turns the tool libraries you already have into Feedwright tool files in FOLDER:
 Sources are recognised by their content. Tools of one type, flute count, tool material
 and product line become one tool file; every source preset, picked in Feedwright,
 gives back its own spindle speed and table feed within 0.5 %, which the importer
-checks after writing. A preset's stepover and stepdown become a cut type. Inch sources
+checks before writing. A preset's stepover and stepdown become a cut type. Inch sources
 are converted to millimetres. What Feedwright has no place for (plunge and ramp feeds,
 coolant) is kept as comments.
 

@@ -1,5 +1,6 @@
-// The importer's check after writing: every source preset picked from the file written,
-// as the window picks it, must give back the source's spindle speed and table feed.
+// The importer's check of its plan, before anything is written: every source preset
+// picked from the file as planned, as the window picks it, must give back the source's spindle
+// speed and table feed.
 #include "import/Verification.h"
 
 #include "tools/CutPick.h"
@@ -33,6 +34,12 @@ std::string CutTypeFault(const std::map<std::string, const ToolFileModel::CutTyp
     return "";
 }
 
+// A pick of a written file, and what the window's error box says when it refuses it.
+struct Picked {
+    PickResult pick;
+    std::string refusal;
+};
+
 } // namespace
 
 size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
@@ -40,31 +47,25 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
     for (const PlannedFile& file : files) {
         const TIniFile ini = TIniFile::FromText(file.text);
         const ToolFileModel model = ReadToolFile(ini);
-        // Each material and size read once, as the window's steps read them.
-        const Teeth z = ReadTeeth(model.teeth.text);
-        std::map<std::string, std::pair<MaterialStep, const ToolFileModel::Material*>> materials;
-        for (const auto& m : model.materials)
-            if (!m.repeated) materials.emplace(m.name, std::pair{ReadMaterial(m.items), &m});
-        std::map<std::string, std::pair<SizeStep, const ToolFileModel::Size*>> sizes;
-        for (const auto& size : model.sizes)
-            if (!size.repeated) sizes.emplace(size.key, std::pair{ReadSize(&size), &size});
+        // Every pick of the file, as the window picks it. The limits play no part: the
+        // source's numbers are those before them.
+        std::map<std::pair<std::string, std::string>, Picked> picks;
+        VisitPicks(model, MachineLimits{}, [&](const PickPlace& place, const PickResult& pick) {
+            picks.emplace(std::pair{place.material.name, place.size.key},
+                          Picked{pick, pick.Computed()
+                                           ? ""
+                                           : RefusalMessage(pick, place.material, &place.size)});
+        });
         std::map<std::string, const ToolFileModel::CutType*> cutTypes;
         for (const auto& cut : model.cutTypes)
             if (!cut.repeated) cutTypes.emplace(cut.name, &cut);
         for (const PlannedFile::Pick& pick : file.picks) {
-            const auto material = materials.find(pick.material);
-            const auto size = sizes.find(ToolFileNumber(pick.diameter));
+            const auto found = picks.find({pick.material, ToolFileNumber(pick.diameter)});
             std::string why;
-            if (material == materials.end() || size == sizes.end()) {
+            if (found == picks.end() || model.materials.empty()) {
                 why = "the written file does not list it";
             } else {
-                const auto& [m, entry] = material->second;
-                const auto& [s, listed] = size->second;
-                const FeedStep f = m.fault == MaterialStep::Fault::None
-                                       ? ReadFeed(listed->feeds, m.column)
-                                       : FeedStep{};
-                // The limits play no part: the source's numbers are those before them.
-                const PickResult picked = PickSteps(z, m, s, f, MachineLimits{});
+                const PickResult& picked = found->second.pick;
                 // Where the file was written for it, the window's text is the source's to
                 // the last shown decimal; else within 0.5 %.
                 const auto off = [](long double got, long double want, bool exact) {
@@ -72,7 +73,7 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
                                  : std::fabs(got / want - 1) > kAgreement;
                 };
                 if (!picked.Computed())
-                    why = "the window refuses the pick: " + RefusalMessage(picked, *entry, listed);
+                    why = "the window refuses the pick: " + found->second.refusal;
                 else if (off(picked.n, pick.preset->n, pick.exactN) ||
                          off(picked.vf, pick.preset->vf, pick.exactVf))
                     why = "the window gives n " + ToolFileNumber(picked.n) + ", vf " +

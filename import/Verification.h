@@ -1,4 +1,4 @@
-// The check after writing: the files planned read back as the window reads them.
+// The check before writing: the files planned read back as the window reads them.
 #pragma once
 
 #include "import/Families.h"

@@ -250,7 +250,7 @@ bool FastDecimal(std::string_view mantissa, std::string_view exponent, char sep,
 }
 
 [[noreturn]] void ThrowNotFloat(std::string_view text) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    throw EConvertError(NotAFloatMessage(text));
 }
 
 } // namespace
@@ -375,8 +375,7 @@ bool TryStrToInt(std::string_view s, int32_t& value) {
 
 int32_t StrToInt(std::string_view text) {
     int32_t value;
-    if (!TryStrToInt(text, value))
-        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    if (!TryStrToInt(text, value)) throw EConvertError(NotAnIntegerMessage(text));
     return value;
 }
 

@@ -868,7 +868,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Roughing Aluminium=2,6", "Roughing Steel=1,3"}}),
     CaseName());
 
-// The check after writing finds a file that does not give back its presets.
+// The check before writing finds a file that does not give back its presets.
 TEST(Import, VerificationFindsAMismatch) {
     SourceTool tool;
     tool.file = "lib.json";

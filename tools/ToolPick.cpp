@@ -87,31 +87,23 @@ std::vector<ToolFileModel::Material> PickedMaterials(const ToolFileModel& tool) 
              SplitToolList(tool_file::kDefaultMaterial), false}};
 }
 
-namespace {
-
-std::string OutOfBounds(int64_t index) {
-    return "List index out of bounds (" + std::to_string(index) + ")";
+int32_t FeedColumnIndex(int32_t column) {
+    return static_cast<int32_t>(static_cast<uint32_t>(column) - 1u);
 }
-
-} // namespace
 
 std::string RefusalMessage(const PickResult& p, const ToolFileModel::Material& material,
                            const ToolFileModel::Size* size, char separator) {
     using MF = MaterialStep::Fault;
     if (p.fault == PickResult::Fault::None) return "";
     if (p.fault == PickResult::Fault::Computation) return p.message;
-    if (p.material.fault == MF::Empty) return OutOfBounds(0);
-    if (p.material.fault == MF::NoFeedColumn) return OutOfBounds(1);
+    if (p.material.fault == MF::Empty) return ListIndexMessage(0);
+    if (p.material.fault == MF::NoFeedColumn) return ListIndexMessage(1);
     if (p.size.fault == SizeStep::Fault::NotADiameter)
-        return "'" + FixDecimalSeparator(size ? size->key : "", separator) +
-               "' is not a valid floating point value";
-    if (p.material.fault == MF::FeedColumn)
-        return "'" + material.items[1] + "' is not a valid integer value";
-    // Columns count from 1; the index wraps like 32-bit arithmetic.
-    const auto index = static_cast<int32_t>(static_cast<uint32_t>(p.material.column) - 1u);
+        return NotAFloatMessage(FixDecimalSeparator(size ? size->key : "", separator));
+    if (p.material.fault == MF::FeedColumn) return NotAnIntegerMessage(material.items[1]);
     if (p.material.fault == MF::FeedColumnBelowOne ||
         p.feed.fault == FeedStep::Fault::ColumnBeyondList)
-        return OutOfBounds(index);
+        return ListIndexMessage(FeedColumnIndex(p.material.column));
     return "";
 }
 
@@ -169,4 +161,67 @@ PickResult PickTool(const ToolFileModel& tool, const ToolFileModel::Material& ma
     PickResult p = PickSteps(ReadTeeth(tool.teeth.text), m, ReadSize(size), f, limits);
     p.message = RefusalMessage(p, material, size, separator);
     return p;
+}
+
+std::string PickFaultReason(const PickResult& pick) {
+    if (pick.fault == PickResult::Fault::Computation) return pick.message;
+    const Teeth& z = pick.teeth;
+    const MaterialStep& m = pick.material;
+    const SizeStep& s = pick.size;
+    const FeedStep& f = pick.feed;
+    using MF = MaterialStep::Fault;
+    if (!z.readable) return "the number of teeth is no number";
+    switch (m.fault) {
+    case MF::None:
+        break;
+    case MF::Empty:
+        return "the material has no cutting speed";
+    case MF::NoFeedColumn:
+        return "the material has no feed column";
+    case MF::CuttingSpeed:
+        return "the cutting speed is no number";
+    case MF::FeedColumn:
+        return "the feed column is no whole number";
+    case MF::FeedColumnBelowOne:
+        return "the feed column is below 1";
+    }
+    switch (s.fault) {
+    case SizeStep::Fault::None:
+        break;
+    case SizeStep::Fault::NoSize:
+        return "the tool has no size";
+    case SizeStep::Fault::NotADiameter:
+        return "the size is no number";
+    case SizeStep::Fault::ZeroDiameter:
+        return "the diameter is 0";
+    }
+    switch (f.fault) {
+    case FeedStep::Fault::None:
+        break;
+    case FeedStep::Fault::ColumnBeyondList:
+        return "the size has no feed in column " + std::to_string(m.column);
+    case FeedStep::Fault::NotANumber:
+        return "the feed per tooth is no number";
+    }
+    return "";
+}
+
+void VisitPicks(const ToolFileModel& tool, const MachineLimits& limits, const PickVisitor& visit) {
+    const Teeth z = ReadTeeth(tool.teeth.text);
+    std::vector<std::pair<const ToolFileModel::Size*, SizeStep>> sizes;
+    for (const ToolFileModel::Size& size : tool.sizes)
+        if (!size.repeated) sizes.emplace_back(&size, ReadSize(&size));
+    const std::vector<ToolFileModel::Material> materials = PickedMaterials(tool);
+    size_t row = 0;
+    for (const ToolFileModel::Material& material : materials) {
+        if (material.repeated) continue;
+        const MaterialStep m = ReadMaterial(material.items);
+        for (size_t column = 0; column < sizes.size(); ++column) {
+            const auto& [size, s] = sizes[column];
+            const FeedStep f =
+                m.fault == MaterialStep::Fault::None ? ReadFeed(size->feeds, m.column) : FeedStep{};
+            visit({material, *size, row, column}, PickSteps(z, m, s, f, limits));
+        }
+        ++row;
+    }
 }

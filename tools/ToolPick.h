@@ -23,6 +23,7 @@
 #include "tools/ToolFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ Speeds ComputeSpeeds(long double vc, long double diameter, long double z, long d
 
 // A result (spindle speed, table feed) as its field writes it, with the point: "5968.31".
 std::string ResultText(long double value);
+
+// The index of feed column `column` in a size's feed list: columns count from 1, and
+// the index wraps like 32-bit arithmetic, as the window's error text shows it
+// ("List index out of bounds (-2147483648)" for column -2147483647).
+int32_t FeedColumnIndex(int32_t column);
 
 enum class SpeedPlace { Within, AboveMax, BelowMin };
 
@@ -140,6 +146,22 @@ PickResult PickSteps(const Teeth& teeth, const MaterialStep& material, const Siz
 // list's item.
 std::string RefusalMessage(const PickResult& pick, const ToolFileModel::Material& material,
                            const ToolFileModel::Size* size, char separator = '.');
+
+// Why the window refuses `pick`, in a few words for a chart or a report: "the material
+// has no feed column", "the size has no feed in column 2", the computation's message;
+// "" for a pick it computes.
+std::string PickFaultReason(const PickResult& pick);
+
+// Every pick of `tool` the window offers, in its order: each material (PickedMaterials)
+// with each size, a name listed again left out (it reads as its first listing), each
+// material and size read once. `row` and `column` count the materials and sizes visited.
+struct PickPlace {
+    const ToolFileModel::Material& material;
+    const ToolFileModel::Size& size;
+    size_t row, column;
+};
+using PickVisitor = std::function<void(const PickPlace& place, const PickResult& pick)>;
+void VisitPicks(const ToolFileModel& tool, const MachineLimits& limits, const PickVisitor& visit);
 
 // The pick of `material` and `size` (null: the tool lists no size) of `tool`, with its
 // message.
