@@ -68,7 +68,6 @@ class MainWindow : public TForm {
     std::vector<std::string> toolFiles;
     int32_t maxRpm = 0;
     int32_t minRpm = 0;
-    int32_t maxFeed = 0; // stored for the machine file's sake; nothing reads it
 
     // Start-up (StartUp.cpp).
     void windowCreated(TObject* sender);

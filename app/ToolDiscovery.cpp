@@ -33,5 +33,4 @@ void MainWindow::discoverToolsClicked(TObject*) {
     const MachineLimits machine = ReadMachineFile(library.machineFile);
     maxRpm = machine.maxRpm.value;
     minRpm = machine.minRpm.value;
-    maxFeed = machine.maxFeed.value;
 }

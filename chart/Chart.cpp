@@ -197,14 +197,6 @@ void VisitChartTools(const std::string& directory, const std::vector<std::string
         });
 }
 
-Chart BuildChart(const std::string& directory, const std::vector<std::string>& only) {
-    Chart chart;
-    chart.limits = ReadChartLimits(directory);
-    VisitChartTools(directory, only, chart.limits,
-                    [&](const ChartTool& tool) { chart.tools.push_back(tool); });
-    return chart;
-}
-
 std::string CuttingSpeedText(long double vc, ChartUnits units) {
     return units == ChartUnits::Metric ? Fixed(vc, 0) : Fixed(vc / kMetresPerFoot, 0);
 }

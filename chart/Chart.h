@@ -3,8 +3,9 @@
 // spindle speed it writes with 2 decimals, the table feed from it) and what the machine
 // will run when that speed lies beyond its limits.
 //
-//   const Chart chart = BuildChart("examples", {});
-//   chart.tools[0].rows[0].cells[0].n == 5968.31L   // Steel C45 on the 6 mm size
+//   VisitChartTools("examples", {}, ReadChartLimits("examples"), [](const ChartTool& tool) {
+//       tool.rows[0].cells[0].n == 5968.31L;   // Steel C45 on the 6 mm size
+//   });
 //
 // No Qt: the PDF is drawn elsewhere (chart/ChartPdf.h); the CSV is written here.
 #pragma once
@@ -82,15 +83,12 @@ struct Chart {
     MachineLimits limits;
 };
 
-// The chart of the tools the window lists from `directory`, in list order; `only`, when
-// not empty, keeps the tools of those names. Repeated material and size names appear
-// once, as the first of their name reads.
-Chart BuildChart(const std::string& directory, const std::vector<std::string>& only);
-
-// The same, a tool at a time: `take` gets each tool's chart, computed against `limits`
-// and the work-material groups of the folder (WorkMaterials::ForFolder),
-// and the next is computed only after it returns, so a library of any size is charted in
-// the memory of its largest tool.
+// The chart of the tools the window lists from `directory`, in list order, a tool at a
+// time; `only`, when not empty, keeps the tools of those names. Repeated material and
+// size names appear once, as the first of their name reads. `take` gets each tool's
+// chart, computed against `limits` and the work-material groups of the folder
+// (WorkMaterials::ForFolder), and the next is computed only after it returns, so a
+// library of any size is charted in the memory of its largest tool.
 void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
                      const MachineLimits& limits,
                      const std::function<void(const ChartTool&)>& take);

@@ -979,11 +979,3 @@ bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const Ch
     });
     return drawing.End();
 }
-
-std::string WriteChartPdf(const Chart& chart, const ChartPage& page, const std::string& path) {
-    ChartPdf pdf(path, page, chart.limits);
-    if (std::string error = pdf.Begin(); !error.empty()) return error;
-    for (const ChartTool& tool : chart.tools)
-        pdf.Add(tool);
-    return pdf.Finish();
-}

@@ -56,6 +56,3 @@ size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page);
 // device must draw at 72 dots per inch, a point a dot, as the chart is measured. False
 // when it cannot be drawn on.
 bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const ChartPage& page);
-
-// Draws `chart` into the PDF file `path`, whole. Returns "" or why it could not.
-std::string WriteChartPdf(const Chart& chart, const ChartPage& page, const std::string& path);

@@ -278,8 +278,3 @@ bool WriteAll(int fd, std::string_view bytes, std::string& error) {
     }
     return true;
 }
-
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
-    WholeFile file(path);
-    return file.Open(error) && WriteAll(file.Descriptor(), bytes, error) && file.Commit(error);
-}

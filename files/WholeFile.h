@@ -76,6 +76,3 @@ size_t RemoveStaleTemporaryFiles(const std::string& folder);
 
 // Writes all of `bytes` to `fd`; on failure `error` says why.
 bool WriteAll(int fd, std::string_view bytes, std::string& error);
-
-// Writes `bytes` as the whole file `path`.
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);

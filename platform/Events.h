@@ -1,5 +1,5 @@
 // Event types of the controls, and Bind() to attach a handler method of a window.
-//   cuttingSpeedField->OnKeyUp = Bind(this, &MainWindow::Edit_KeyUp);
+//   cuttingSpeedField->OnKeyUp = Bind(this, &MainWindow::numberFieldKeyReleased);
 #pragma once
 
 #include "platform/TObject.h"

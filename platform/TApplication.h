@@ -1,9 +1,10 @@
 // The application object: title, the one decimal-separator setting, form creation,
 // the message loop, the exception display and the beep.
 //
-// There are no hidden globals: the main window is given its application when it is
-// created. Tests make their own TApplication and replace the display and the beep with
-// recorders.
+// The application is no global: the main window is given its application when it is
+// created (the one global is the main window itself, `mainWindow` in app/MainWindow.h,
+// which the program's entry point sets). Tests make their own TApplication and replace
+// the display and the beep with recorders.
 #pragma once
 
 #include "platform/TObject.h"

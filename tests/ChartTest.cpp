@@ -1,6 +1,7 @@
 // The cutting-data chart without Qt: its numbers against hand-computed values, the
 // machine's limits, inch units, error cells and CSV quoting, on real tool folders.
 #include "chart/Chart.h"
+#include "ChartOf.h"
 #include "chart/ChartOptions.h"
 
 #include "NamedCase.h"
@@ -19,7 +20,7 @@ TEST(Chart, CellsAsTheWindowComputesThem) {
     folder.Write("t.ini", "[DATA]\nName=T\ncutting_edges=3\n[Materials]\nSteel=150,2\n"
                           "Broken=150\n[Feed Table]\n8=0.026,0.036\n3=0.01,0.012\nx=0.1,0.1\n");
     folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=12000\nMIN_RPM=0\n");
-    const Chart chart = BuildChart(folder.Path().string(), {});
+    const Chart chart = ChartOf(folder.Path().string(), {});
     ASSERT_EQ(chart.tools.size(), 1u);
     const ChartTool& tool = chart.tools[0];
     EXPECT_EQ(tool.sizes, (std::vector<std::string>{"8", "3", "x"}));
@@ -83,7 +84,7 @@ TEST(Chart, CsvQuotesNamesAndMarksErrors) {
                           "Steel, C45=100,1\n[Feed Table]\n10=0.05\n0=0.01\n");
     folder.Write("CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=3000\n");
     std::ostringstream csv;
-    WriteChartCsv(BuildChart(folder.Path().string(), {}), ChartUnits::Metric, csv);
+    WriteChartCsv(ChartOf(folder.Path().string(), {}), ChartUnits::Metric, csv);
     EXPECT_EQ(csv.str(),
               "tool,material,size_mm,vc_m_min,fz_mm,teeth,n_rpm,vf_mm_min,within_limits,"
               "machine_n_rpm,machine_vf_mm_min,cut_type,ae_mm,ap_mm,ae_percent,chip_thinning,"
@@ -97,7 +98,7 @@ TEST(Chart, OnlyTheToolsAskedFor) {
     TempFolder folder;
     folder.Write("a.ini", "[DATA]\nName=A\n[Feed Table]\n8=0.01\n");
     folder.Write("b.ini", "[DATA]\nName=B\n[Feed Table]\n8=0.01\n");
-    const Chart chart = BuildChart(folder.Path().string(), {"B"});
+    const Chart chart = ChartOf(folder.Path().string(), {"B"});
     ASSERT_EQ(chart.tools.size(), 1u);
     EXPECT_EQ(chart.tools[0].name, "B");
 }

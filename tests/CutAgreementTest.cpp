@@ -1,5 +1,6 @@
 // The chart and the checker agree with the cut's formulas on every pick and cut type of
 // the sample library, against a spindle too small for some of them.
+#include "ChartOf.h"
 #include "calc/CutFormulas.h"
 #include "chart/Chart.h"
 #include "check/ToolCheck.h"
@@ -33,7 +34,7 @@ TEST(CutAgreement, ChartCheckerAndFormulasOnTheSampleLibrary) {
     folder.Write("CNC_Para.ini",
                  "[PARAMETERS]\nMAX_RPM=24000\nMIN_RPM=60\nMAX_FEED=10000\nSPINDLE_POWER=5.5\n");
     const std::string dir = folder.Path().string();
-    const Chart chart = BuildChart(dir, {});
+    const Chart chart = ChartOf(dir, {});
     const WorkMaterials groups = WorkMaterials::Shipped();
 
     // (file, cut type, material) of every cut above the spindle's power.

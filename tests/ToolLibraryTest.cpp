@@ -4,6 +4,7 @@
 #include "HostileFolder.h"
 #include "WindowHarness.h"
 
+#include "ChartOf.h"
 #include "calc/CuttingFormulas.h"
 #include "chart/Chart.h"
 #include "check/ToolCheck.h"
@@ -503,7 +504,7 @@ class ToolLibraryTest : public QObject {
         folder.Write("zz-broken.ini",
                      "[DATA]\nName=zz Broken\ncutting_edges=2\n[Materials]\nSteel=100,2\n"
                      "Alu=300\n[Feed Table]\n6=0.02,x\n8=0.03\n");
-        const Chart chart = BuildChart(QDir::currentPath().toStdString(), {});
+        const Chart chart = ChartOf(QDir::currentPath().toStdString(), {});
         QCOMPARE(chart.tools.size(), size_t{6});
         WindowHarness w(',');
         MainWindow* f = w.form;

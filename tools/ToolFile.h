@@ -20,7 +20,7 @@
 //   [PARAMETERS]
 //   MAX_RPM=24000                         10000 when missing or not a whole number
 //   MIN_RPM=0                             0 likewise
-//   MAX_FEED=10000                        10000 likewise; the window keeps it unread
+//   MAX_FEED=10000                        10000 likewise; the window does not use it
 //   SPINDLE_POWER=2.2                     rated spindle power, kW; none when missing
 //   SPINDLE_EFFICIENCY=0.8                0.8 when missing or no number
 //
@@ -244,7 +244,7 @@ struct MachineLimits {
 // marks no cell. The window does as its limit switch says, which is off.
 //   SpindleLimitsUsable(ReadMachineLimits(TIniFile::FromText("[PARAMETERS]\nMAX_RPM=0"))) == false
 bool SpindleLimitsUsable(const MachineLimits& limits);
-// Whether picks can be held against MAX_FEED: above 0. The window keeps it unread; the
+// Whether picks can be held against MAX_FEED: above 0. The window does not use it; the
 // checker warns about a table feed above it and the chart marks the cell.
 bool FeedLimitUsable(const MachineLimits& limits);
 
