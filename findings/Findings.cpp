@@ -15,6 +15,7 @@ std::string FormatFinding(const Finding& f) {
 }
 
 void FindingFolds::Add(std::string_view kind, Finding finding, std::vector<Finding>& list) {
+    finding.kind = kind;
     auto it = kinds_.find(kind);
     if (it == kinds_.end()) it = kinds_.emplace(std::string(kind), Folded{}).first;
     Folded& folded = it->second;
@@ -22,7 +23,8 @@ void FindingFolds::Add(std::string_view kind, Finding finding, std::vector<Findi
         ++folded.shown;
         list.push_back(std::move(finding));
     } else if (folded.more++ == 0) {
-        folded.first = {std::move(finding.file), finding.line, finding.severity, ""};
+        folded.first = {std::move(finding.file), finding.line, finding.severity, "",
+                        std::move(finding.kind)};
     }
 }
 

@@ -24,6 +24,10 @@ struct Finding {
     int line;         // from 1; 0 for the file as a whole
     Severity severity;
     std::string message;
+    // What it is one of, when findings like it may repeat without bound ("tools
+    // skipped", "rows with bad numbers"): fixed text, the name it is folded under; ""
+    // for a finding of its own.
+    std::string kind = {};
 };
 
 // "file:line: error: message", or "file: note: message" for the file as a whole; every

@@ -135,8 +135,7 @@ const char* ReadRow(const std::vector<std::string>& fields, const ColumnIndex& i
     };
     if (!number(kVc, row.vc) || !number(kDiameter, row.diameter) || !number(kFz, row.fz) ||
         !number(kTeeth, row.teeth) || !(row.vc > 0) || !(row.diameter > 0) || !(row.fz > 0) ||
-        row.teeth < 1 || row.teeth > 1000 || row.teeth != static_cast<int>(row.teeth) ||
-        row.diameter > 10000) {
+        !IsFluteCount(row.teeth) || !IsDiameter(row.diameter)) {
         why = "vc, diameter and fz must be numbers above 0 and teeth a whole number: row skipped";
         return "rows with bad numbers";
     }
@@ -211,9 +210,7 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
         SourceTool& tool = library.tools[byToolAndSize[key]];
         SourcePreset preset;
         preset.material = row.material;
-        try {
-            SetFromCuttingData(preset, row.vc, row.fz, row.diameter, tool.flutes);
-        } catch (const Exception&) { // numbers beyond what a formula takes
+        if (!SetPreset(preset, tool, 0, 0, row.vc, row.fz).empty()) { // beyond what a formula takes
             library.AddOfKind("rows with bad numbers",
                               {file, rowLine, Severity::Error,
                                "its numbers are too large to compute with: row skipped"});

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -239,6 +240,87 @@ simdjson::error_code ReadPreset(od::object object, RawPreset& p) {
     });
 }
 
+// The tool's post-processing block: its T number.
+simdjson::error_code ReadPostProcess(od::value value, RawTool& t) {
+    od::object post;
+    bool isObject = false;
+    if (auto e = Object(value, post, isObject); e || !isObject) return e;
+    return Fields(post, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
+        if (k == "number") return Number(v, t.number);
+        return Validate(v);
+    });
+}
+
+// The tool's geometry: diameter, flutes, and the lengths and radii kept as text.
+simdjson::error_code ReadGeometry(od::value value, RawTool& t) {
+    od::object geometry;
+    bool isObject = false;
+    if (auto e = Object(value, geometry, isObject); e || !isObject) return e;
+    return Fields(geometry, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
+        if (k == "DC")
+            return Number(v, t.diameter);
+        else if (k == "NOF")
+            return Number(v, t.flutes);
+        else if (k == "LCF")
+            return Number(v, t.fluteLength);
+        else if (k == "OAL")
+            return Number(v, t.overallLength);
+        else if (k == "SFDM")
+            return Number(v, t.shank);
+        else if (k == "RE")
+            return Number(v, t.cornerRadius);
+        else if (k == "LB")
+            return Number(v, t.bodyLength);
+        return Validate(v);
+    });
+}
+
+// The tool's presets, past kMaxPresetsPerTool still read for their validity, not kept.
+simdjson::error_code ReadPresets(od::value value, RawTool& t) {
+    od::array presets;
+    if (auto e = value.get_array().get(presets)) return e;
+    t.hasPresets = true;
+    for (auto result : presets) {
+        od::value element;
+        if (auto e = result.get(element)) return e;
+        od::object preset;
+        bool isObject = false;
+        if (auto e = Object(element, preset, isObject)) return e;
+        if (!isObject) continue;
+        RawPreset p;
+        if (auto e = ReadPreset(preset, p)) return e;
+        if (t.presets.size() < kMaxPresetsPerTool)
+            t.presets.push_back(std::move(p));
+        else
+            t.presetsOverCap = true;
+    }
+    return simdjson::SUCCESS;
+}
+
+// The tool's start values: its presets, or in older libraries one set of start values
+// under "*", for any material.
+simdjson::error_code ReadStartValues(od::value value, RawTool& t) {
+    od::object start;
+    bool isObject = false;
+    if (auto e = Object(value, start, isObject); e || !isObject) return e;
+    return Fields(start, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
+        od::json_type type;
+        if (auto e = v.type().get(type)) return e;
+        if (k == "*" && type == od::json_type::object) {
+            od::object values;
+            if (auto e = v.get_object().get(values)) return e;
+            RawPreset p;
+            if (auto e = ReadPreset(values, p)) return e;
+            if (p.name.empty()) p.name = kAnyMaterial;
+            t.hasPresets = true;
+            t.presets.insert(t.presets.begin(), std::move(p));
+            return simdjson::SUCCESS;
+        }
+        if (k == "presets" && type == od::json_type::array) return ReadPresets(v, t);
+        return Validate(v);
+    });
+}
+
 simdjson::error_code ReadTool(od::object object, RawTool& t) {
     return Fields(object, [&](od::raw_json_string key, od::value value) -> simdjson::error_code {
         if (key == "type")
@@ -251,84 +333,21 @@ simdjson::error_code ReadTool(od::object object, RawTool& t) {
             return Text(value, t.vendor);
         else if (key == "product-id")
             return Text(value, t.productId);
-        else if (key == "post-process") {
-            od::object post;
-            bool isObject = false;
-            if (auto e = Object(value, post, isObject); e || !isObject) return e;
-            return Fields(post, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-                if (k == "number") return Number(v, t.number);
-                return Validate(v);
-            });
-        } else if (key == "BMC")
+        else if (key == "post-process")
+            return ReadPostProcess(value, t);
+        else if (key == "BMC")
             return Text(value, t.material);
-        else if (key == "geometry") {
-            od::object geometry;
-            bool isObject = false;
-            if (auto e = Object(value, geometry, isObject); e || !isObject) return e;
-            return Fields(geometry,
-                          [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-                              if (k == "DC")
-                                  return Number(v, t.diameter);
-                              else if (k == "NOF")
-                                  return Number(v, t.flutes);
-                              else if (k == "LCF")
-                                  return Number(v, t.fluteLength);
-                              else if (k == "OAL")
-                                  return Number(v, t.overallLength);
-                              else if (k == "SFDM")
-                                  return Number(v, t.shank);
-                              else if (k == "RE")
-                                  return Number(v, t.cornerRadius);
-                              else if (k == "LB")
-                                  return Number(v, t.bodyLength);
-                              return Validate(v);
-                          });
-        } else if (key == "start-values") {
-            od::object start;
-            bool isObject = false;
-            if (auto e = Object(value, start, isObject); e || !isObject) return e;
-            return Fields(start, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-                od::json_type type;
-                if (auto e = v.type().get(type)) return e;
-                // Older libraries keep one set of start values under "*" (any material).
-                if (k == "*" && type == od::json_type::object) {
-                    od::object values;
-                    if (auto e = v.get_object().get(values)) return e;
-                    RawPreset p;
-                    if (auto e = ReadPreset(values, p)) return e;
-                    if (p.name.empty()) p.name = "Any material";
-                    t.hasPresets = true;
-                    t.presets.insert(t.presets.begin(), std::move(p));
-                    return simdjson::SUCCESS;
-                }
-                if (!(k == "presets") || type != od::json_type::array) return Validate(v);
-                od::array presets;
-                if (auto e = v.get_array().get(presets)) return e;
-                t.hasPresets = true;
-                for (auto result : presets) {
-                    od::value element;
-                    if (auto e = result.get(element)) return e;
-                    od::object preset;
-                    if (auto e = Object(element, preset, isObject)) return e;
-                    if (!isObject) continue;
-                    RawPreset p;
-                    if (auto e = ReadPreset(preset, p)) return e;
-                    // Past the cap they are still read, for their validity, not kept.
-                    if (t.presets.size() < kMaxPresetsPerTool)
-                        t.presets.push_back(std::move(p));
-                    else
-                        t.presetsOverCap = true;
-                }
-                return simdjson::SUCCESS;
-            });
-        }
+        else if (key == "geometry")
+            return ReadGeometry(value, t);
+        else if (key == "start-values")
+            return ReadStartValues(value, t);
         return Validate(value);
     });
 }
 
-// The raw tool as a source tool, metric; `why` says why it is left out.
-bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
-            std::vector<std::string>& warnings) {
+// The raw tool's cutter, metric: type, diameter and flutes by the importers' one rule,
+// its geometry kept as text. False, with `why`, when it is no milling cutter to import.
+bool TakeCutter(const RawTool& raw, SourceTool& tool, std::string& why) {
     tool.type = raw.type;
     tool.description = raw.description;
     tool.vendor = raw.vendor;
@@ -337,23 +356,20 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
     if (raw.number >= 1 && raw.number < 1e6 && raw.number == std::floor(raw.number))
         tool.number = static_cast<int>(raw.number);
     tool.inch = raw.unit == "inches";
-    const long double scale = tool.inch ? kMillimetresPerInch : 1;
     if (!IsMillingType(tool.type)) {
         why = tool.type.empty() ? std::string("has no type")
                                 : "is a " + tool.type + ", not a milling cutter";
         return false;
     }
-    tool.diameter = raw.diameter * scale;
-    if (!(tool.diameter > 0) || tool.diameter > 10000) {
+    tool.diameter = raw.diameter * (tool.inch ? kMillimetresPerInch : 1);
+    if (!IsDiameter(tool.diameter)) {
         why = "has no diameter (DC)";
         return false;
     }
-    if (!(raw.flutes >= 1 && raw.flutes <= 1000)) {
-        why = "has no number of flutes (NOF)";
-        return false;
-    }
-    if (raw.flutes != std::floor(raw.flutes)) {
-        why = "has " + Decimal(raw.flutes) + " flutes (NOF), not a whole number";
+    if (!IsFluteCount(raw.flutes)) {
+        why = raw.flutes >= 1 && raw.flutes <= kMaxFlutes
+                  ? "has " + Decimal(raw.flutes) + " flutes (NOF), not a whole number"
+                  : "has no number of flutes (NOF)";
         return false;
     }
     tool.flutes = static_cast<int>(raw.flutes);
@@ -365,6 +381,46 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
                                  {"LB", raw.bodyLength}})
         if (v > 0) Keep(tool.kept, std::string(key) + " " + Decimal(v) + unit);
     if (!tool.productId.empty()) Keep(tool.kept, "product id " + tool.productId);
+    return true;
+}
+
+// A raw preset of `tool` as a source preset, metric, or none (with a warning saying why).
+// A category of "all" (or none) with no query names no material: it means any material,
+// and the preset's own name ("Hardwood") is the material.
+std::optional<SourcePreset> ToPreset(const RawPreset& p, const SourceTool& tool,
+                                     std::vector<std::string>& warnings) {
+    const long double scale = tool.inch ? kMillimetresPerInch : 1;
+    const long double speedScale = tool.inch ? kMetresPerFoot : 1; // ft/min -> m/min
+    SourcePreset preset;
+    preset.name = p.name;
+    const bool anyMaterial = p.category.empty() || p.category == "all";
+    preset.material = !p.query.empty() ? p.query : !anyMaterial ? p.category : p.name;
+    if (preset.material.empty()) preset.material = kAnyMaterial;
+    if (const std::string why =
+            SetPreset(preset, tool, p.n, p.vf * scale, p.vc * speedScale, p.fz * scale);
+        !why.empty()) {
+        warnings.push_back("preset " + preset.material + " " + why + ": skipped");
+        return std::nullopt;
+    }
+    const char* rate = tool.inch ? " in/min" : " mm/min";
+    for (const auto& [what, v] : {std::pair{"plunge", p.plunge},
+                                  {"ramp", p.ramp},
+                                  {"lead-in", p.leadIn},
+                                  {"lead-out", p.leadOut}})
+        if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + rate);
+    if (!SetEngagement(preset, p.stepover * scale, p.stepdown * scale)) {
+        const char* unit = tool.inch ? " in" : " mm";
+        for (const auto& [what, v] : {std::pair{"stepdown", p.stepdown}, {"stepover", p.stepover}})
+            if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + unit);
+    }
+    if (!p.coolant.empty()) Keep(preset.kept, "coolant " + p.coolant);
+    return preset;
+}
+
+// The raw tool as a source tool, metric; `why` says why it is left out.
+bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
+            std::vector<std::string>& warnings) {
+    if (!TakeCutter(raw, tool, why)) return false;
     if (raw.presetsOverCap) {
         why = "has more than " + std::to_string(kMaxPresetsPerTool) + " presets";
         return false;
@@ -373,54 +429,9 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
         why = "has no cutting data (start-values presets)";
         return false;
     }
-    const long double speedScale = tool.inch ? kMetresPerFoot : 1; // ft/min -> m/min
-    for (const RawPreset& p : raw.presets) {
-        SourcePreset preset;
-        preset.name = p.name;
-        // A category of "all" (or none) with no query names no material: it means any
-        // material, and the preset's own name ("Hardwood") is the material.
-        const bool anyMaterial = p.category.empty() || p.category == "all";
-        preset.material = !p.query.empty() ? p.query : !anyMaterial ? p.category : p.name;
-        if (preset.material.empty()) preset.material = "Any material";
-        const long double n = p.n, vf = p.vf * scale, vc = p.vc * speedScale, fz = p.fz * scale;
-        // What the machine runs is what the preset means: the cutting speed and feed per
-        // tooth follow from the spindle speed and table feed where both are given.
-        try {
-            if (n > 0 && vf > 0) {
-                SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
-            } else if (vc > 0 && fz > 0) {
-                SetFromCuttingData(preset, vc, fz, tool.diameter, tool.flutes);
-            } else {
-                warnings.push_back("preset " + preset.material +
-                                   " has neither spindle speed and feed nor "
-                                   "cutting speed and feed per tooth: skipped");
-                continue;
-            }
-        } catch (const Exception&) {
-            warnings.push_back("preset " + preset.material + " has numbers out of range: skipped");
-            continue;
-        }
-        if (!std::isfinite(static_cast<double>(preset.vc)) ||
-            !std::isfinite(static_cast<double>(preset.fz)) ||
-            !std::isfinite(static_cast<double>(preset.n)) ||
-            !std::isfinite(static_cast<double>(preset.vf))) {
-            warnings.push_back("preset " + preset.material + " has numbers out of range: skipped");
-            continue;
-        }
-        const char* rate = tool.inch ? " in/min" : " mm/min";
-        for (const auto& [what, v] : {std::pair{"plunge", p.plunge},
-                                      {"ramp", p.ramp},
-                                      {"lead-in", p.leadIn},
-                                      {"lead-out", p.leadOut}})
-            if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + rate);
-        if (!SetEngagement(preset, p.stepover * scale, p.stepdown * scale)) {
-            for (const auto& [what, v] :
-                 {std::pair{"stepdown", p.stepdown}, {"stepover", p.stepover}})
-                if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + unit);
-        }
-        if (!p.coolant.empty()) Keep(preset.kept, "coolant " + p.coolant);
-        tool.presets.push_back(std::move(preset));
-    }
+    for (const RawPreset& p : raw.presets)
+        if (std::optional<SourcePreset> preset = ToPreset(p, tool, warnings))
+            tool.presets.push_back(std::move(*preset));
     if (tool.presets.empty()) {
         why = "has no usable cutting data";
         return false;

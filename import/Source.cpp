@@ -1,10 +1,12 @@
 #include "import/Source.h"
 
 #include "calc/CuttingFormulas.h"
+#include "errors/Exceptions.h"
 #include "files/TIniFile.h"
 #include "tools/ToolFile.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,6 +52,31 @@ SourceLibrary ReadSource(const std::string& path, const std::string& machine) {
     SourceLibrary library = ReadByContent(path, bytes, machine);
     library.CloseKinds();
     return library;
+}
+
+bool IsFluteCount(long double flutes) {
+    return flutes >= 1 && flutes <= kMaxFlutes && flutes == std::floor(flutes);
+}
+
+bool IsDiameter(long double millimetres) {
+    return millimetres > 0 && millimetres <= kMaxDiameter;
+}
+
+std::string SetPreset(SourcePreset& preset, const SourceTool& tool, long double n, long double vf,
+                      long double vc, long double fz) {
+    try {
+        if (n > 0 && vf > 0)
+            SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
+        else if (vc > 0 && fz > 0)
+            SetFromCuttingData(preset, vc, fz, tool.diameter, tool.flutes);
+        else
+            return "has neither spindle speed and feed nor cutting speed and feed per tooth";
+    } catch (const Exception&) {
+        return "has numbers out of range";
+    }
+    for (const long double v : {preset.vc, preset.fz, preset.n, preset.vf})
+        if (!std::isfinite(static_cast<double>(v))) return "has numbers out of range";
+    return "";
 }
 
 void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter,

@@ -74,6 +74,26 @@ struct SourceLibrary {
     FindingFolds folds_{kShownPerKind};
 };
 
+// What every reader takes, whatever the format: one rule for cutters and presets.
+//
+// A cutter's teeth: a whole number from 1 to kMaxFlutes (2.5 flutes are no tooth count:
+// such a tool is skipped, not cut to 2).   IsFluteCount(3) && !IsFluteCount(2.5)
+inline constexpr int kMaxFlutes = 1000;
+bool IsFluteCount(long double flutes);
+// A cutter's diameter, mm: above 0 and at most kMaxDiameter (10 m: no milling cutter).
+inline constexpr long double kMaxDiameter = 10000;
+bool IsDiameter(long double millimetres);
+// The material of cutting data a source gives for any material.
+inline constexpr const char* kAnyMaterial = "Any material";
+// Sets a preset of `tool` from what the source gives, metric: what the machine runs
+// (spindle speed n, table feed vf) where both are above 0, since that is what the preset
+// means; else cutting speed vc and feed per tooth fz where both are. Returns "" when the
+// preset is taken, else why not: "has neither spindle speed and feed nor cutting speed
+// and feed per tooth", "has numbers out of range" (no formula takes them, or a result is
+// no finite number).
+std::string SetPreset(SourcePreset& preset, const SourceTool& tool, long double n, long double vf,
+                      long double vc, long double fz);
+
 // A preset from what the machine runs, spindle speed n (1/min) and table feed vf
 // (mm/min): the cutting speed and feed per tooth follow by the window's formulas.
 void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter,

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -217,158 +218,193 @@ std::string ExpandedName(const std::string& name, const SourceTool& tool) {
     return out;
 }
 
+using Database = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// Opens `path` read-only and immutable, with the limits untrusted input gets: no text
+// longer than 1 MiB, no schema trusted, no trigger or view run, the work bounded by
+// `steps`. Null, with `why`, when it cannot be opened.
+Database OpenDatabase(const std::string& path, int& steps, std::string& why) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(FileUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        why = "cannot be opened as an SQLite database";
+        return Database(nullptr, sqlite3_close);
+    }
+    Database db(raw, sqlite3_close);
+    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, 1 << 20);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_progress_handler(raw, kProgressStep, StopWhenTooLong, &steps);
+    return db;
+}
+
+// The query of every tool with its cutting data, a row per tool and material: the tool
+// geometry's columns 0-5, the cutting data's 6-11, the material's name 12 and the tool
+// number 13 (the T number on the machine, where the database has one). With a machine
+// chosen, only its cutting data and what is for any machine.
+std::string ToolQuery(sqlite3* db, bool machineChosen) {
+    return "SELECT g.id, g.name_format, g.tool_type, g.units, g.diameter, g.num_flutes, "
+           "c.rate_units, c.feed_rate, c.plunge_rate, c.spindle_speed, c.stepdown, c.stepover, "
+           "m.name, " +
+           std::string(HasColumn(db, "tool_cutting_data", "tool_number") ? "c.tool_number "
+                                                                         : "0 ") +
+           "FROM tool_geometry g LEFT JOIN tool_entity e ON g.id = e.tool_geometry_id " +
+           std::string(machineChosen
+                           ? "AND (e.machine_id IS NULL OR e.machine_id = '' OR e.machine_id = ?1) "
+                           : "") +
+           "LEFT JOIN tool_cutting_data c ON c.id = e.tool_cutting_data_id "
+           "LEFT JOIN material m ON m.id = e.material_id "
+           "ORDER BY g.rowid, e.rowid";
+}
+
+// The tool of a row, the `index`-th of the database (from 1), metric.
+SourceTool ToolOfRow(sqlite3_stmt* row, const std::string& file, size_t index) {
+    SourceTool tool;
+    tool.file = file;
+    tool.where = "tool " + std::to_string(index);
+    tool.description = Column(row, 1);
+    tool.inch = sqlite3_column_int(row, 3) == 1;
+    tool.diameter = sqlite3_column_double(row, 4) * (tool.inch ? kMillimetresPerInch : 1);
+    const double flutes = sqlite3_column_double(row, 5);
+    tool.flutes = IsFluteCount(flutes) ? static_cast<int>(flutes) : 0;
+    const char* name = TypeName(sqlite3_column_int(row, 2));
+    tool.type = name ? name : "";
+    // Names made from a template ("{Tool Type} ({Diameter|F}{Units Short})") are filled
+    // in as the program fills them.
+    if (tool.description.find('{') != std::string::npos)
+        tool.description = ExpandedName(tool.description, tool);
+    return tool;
+}
+
+// The cutting data of a row for `tool`, or none: rate units the importer does not know
+// (a warning on `library`), or numbers no formula takes (a database may hold
+// infinities; the tool itself says what is wrong with it). What the window has no place
+// for (the plunge rate, a stepover and stepdown that make no cut type) is kept as text.
+std::optional<SourcePreset> PresetOfRow(sqlite3_stmt* row, const SourceTool& tool,
+                                        SourceLibrary& library) {
+    const long double scale = tool.inch ? kMillimetresPerInch : 1;
+    long double vf = 0;
+    const int rateUnits = sqlite3_column_int(row, 6);
+    if (!FeedInMillimetresPerMinute(sqlite3_column_double(row, 7), rateUnits, vf)) {
+        library.AddOfKind("presets with unknown rate units",
+                          {tool.file, 0, Severity::Warning,
+                           tool.where + " \"" + tool.description + "\": rate units " +
+                               std::to_string(rateUnits) + " are unknown: skipped"});
+        return std::nullopt;
+    }
+    SourcePreset preset;
+    preset.material = Column(row, 12);
+    if (!IsDiameter(tool.diameter) || tool.flutes < 1 ||
+        !SetPreset(preset, tool, sqlite3_column_double(row, 9), vf, 0, 0).empty())
+        return std::nullopt;
+    long double plunge = 0;
+    if (FeedInMillimetresPerMinute(sqlite3_column_double(row, 8), rateUnits, plunge) && plunge > 0)
+        Keep(preset.kept, "plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
+    const double stepdown = sqlite3_column_double(row, 10),
+                 stepover = sqlite3_column_double(row, 11);
+    if (!SetEngagement(preset, stepover * scale, stepdown * scale)) {
+        for (const auto& [column, what] : {std::pair{10, "stepdown"}, {11, "stepover"}})
+            if (const double v = sqlite3_column_double(row, column); v > 0)
+                Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v * scale) + " mm");
+    }
+    return preset;
+}
+
+// The tools read, each with its cutting data, and the cutting data for any material
+// kept aside by tool: a tool with no other gets it as "Any material".
+struct ToolsRead {
+    std::map<std::string, size_t> byId;          // geometry id -> index in library.tools
+    std::map<std::string, SourcePreset> generic; // cutting data without a material, by tool
+};
+
+// Reads every row of `query` into `library`; "" or why the database cannot be read.
+std::string ReadRows(sqlite3* db, sqlite3_stmt* query, const std::string& file,
+                     SourceLibrary& library, ToolsRead& read) {
+    int rows = 0;
+    int status;
+    while ((status = sqlite3_step(query)) == SQLITE_ROW) {
+        if (++rows > static_cast<int>(kMaxSourcePresets)) return TooManyPresets();
+        const std::string id = Column(query, 0);
+        if (!read.byId.count(id)) {
+            read.byId[id] = library.tools.size();
+            library.tools.push_back(ToolOfRow(query, file, library.tools.size() + 1));
+            if (library.tools.size() > kMaxSourceTools) return TooManyTools();
+        }
+        SourceTool& tool = library.tools[read.byId[id]];
+        if (const int number = sqlite3_column_int(query, 13);
+            tool.number == 0 && number > 0 && number < 1000000)
+            tool.number = number;
+        std::optional<SourcePreset> preset = PresetOfRow(query, tool, library);
+        if (!preset) continue;
+        if (preset->material.empty())
+            read.generic[id] = std::move(*preset);
+        else
+            tool.presets.push_back(std::move(*preset));
+    }
+    if (status == SQLITE_INTERRUPT)
+        return "takes more work to read than any tool library does: not read";
+    if (status != SQLITE_DONE) return "cannot be read: " + std::string(sqlite3_errmsg(db));
+    return "";
+}
+
+// Keeps the milling cutters with cutting data, saying of each other tool why it is
+// skipped; a tool whose only cutting data is for any material gets it as such.
+void KeepCutters(const std::string& file, ToolsRead& read, SourceLibrary& library) {
+    for (const auto& [id, index] : read.byId) {
+        SourceTool& tool = library.tools[index];
+        if (tool.presets.empty() && read.generic.count(id)) {
+            SourcePreset preset = read.generic[id];
+            preset.material = kAnyMaterial;
+            tool.presets.push_back(std::move(preset));
+        }
+    }
+    std::vector<SourceTool> tools;
+    for (SourceTool& tool : library.tools) {
+        const std::string named = tool.where + " \"" + tool.description + "\"";
+        const auto skip = [&](const std::string& why) {
+            library.AddOfKind("tools skipped",
+                              {file, 0, Severity::Note, named + why + ": skipped"});
+        };
+        if (tool.type.empty())
+            skip(" is no milling cutter (a v-bit, drill or form tool)");
+        else if (!IsDiameter(tool.diameter) || tool.flutes < 1)
+            skip(" has no diameter or a flute count that is no whole number");
+        else if (tool.presets.empty())
+            skip(" has no cutting data");
+        else
+            tools.push_back(std::move(tool));
+    }
+    library.tools = std::move(tools);
+}
+
 } // namespace
 
 SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path,
                                   const std::string& machine) {
     SourceLibrary library;
     const auto fail = [&](const std::string& why) { return library.Unreadable(file, why); };
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(FileUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return fail("cannot be opened as an SQLite database");
-    }
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
-    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, 1 << 20); // no text or blob longer than 1 MiB
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     int steps = 0;
-    sqlite3_progress_handler(raw, kProgressStep, StopWhenTooLong, &steps);
-    if (const std::string fault = SchemaFault(raw); !fault.empty()) return fail(fault);
-    // Cutting data for several machines: only the chosen machine's, and what is for any.
     std::string why;
-    const std::vector<Machine> machines = Machines(raw, why);
+    const Database db = OpenDatabase(path, steps, why);
+    if (!db) return fail(why);
+    if (const std::string fault = SchemaFault(db.get()); !fault.empty()) return fail(fault);
+    // Cutting data for several machines: only the chosen machine's, and what is for any.
+    const std::vector<Machine> machines = Machines(db.get(), why);
     if (!why.empty()) return fail(why);
     const Machine* chosen = ChosenMachine(machines, machine, library, file, why);
     if (!why.empty()) return fail(why);
-    // The tool number (the T number on the machine) where the database has one.
-    const std::string query =
-        "SELECT g.id, g.name_format, g.tool_type, g.units, g.diameter, g.num_flutes, "
-        "c.rate_units, c.feed_rate, c.plunge_rate, c.spindle_speed, c.stepdown, c.stepover, "
-        "m.name, " +
-        std::string(HasColumn(raw, "tool_cutting_data", "tool_number") ? "c.tool_number " : "0 ") +
-        "FROM tool_geometry g LEFT JOIN tool_entity e ON g.id = e.tool_geometry_id " +
-        std::string(chosen ? "AND (e.machine_id IS NULL OR e.machine_id = '' OR e.machine_id = ?1) "
-                           : "") +
-        "LEFT JOIN tool_cutting_data c ON c.id = e.tool_cutting_data_id "
-        "LEFT JOIN material m ON m.id = e.material_id "
-        "ORDER BY g.rowid, e.rowid";
-    sqlite3_stmt* raws = nullptr;
-    if (sqlite3_prepare_v2(raw, query.c_str(), -1, &raws, nullptr) != SQLITE_OK)
-        return fail("is not a Vectric tool database: " + std::string(sqlite3_errmsg(raw)));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raws, sqlite3_finalize);
-    if (chosen) sqlite3_bind_text(raws, 1, chosen->id.c_str(), -1, SQLITE_TRANSIENT);
-
-    std::map<std::string, size_t> byId;          // geometry id -> index in library.tools
-    std::map<std::string, SourcePreset> generic; // cutting data without a material, by tool
-    std::vector<std::string> skipped;
-    int row = 0;
-    int status;
-    while ((status = sqlite3_step(raws)) == SQLITE_ROW) {
-        if (++row > static_cast<int>(kMaxSourcePresets)) return fail(TooManyPresets());
-        const std::string id = Column(raws, 0);
-        const int type = sqlite3_column_int(raws, 2);
-        const bool inch = sqlite3_column_int(raws, 3) == 1;
-        const long double scale = inch ? kMillimetresPerInch : 1;
-        if (!byId.count(id)) {
-            SourceTool tool;
-            tool.file = file;
-            tool.where = "tool " + std::to_string(byId.size() + 1);
-            tool.description = Column(raws, 1);
-            tool.inch = inch;
-            tool.diameter = sqlite3_column_double(raws, 4) * scale;
-            // 2.5 flutes are no tooth count: such a tool is skipped, not cut to 2.
-            const double flutes = sqlite3_column_double(raws, 5);
-            tool.flutes = flutes == static_cast<int>(flutes) && flutes > 0 && flutes <= 1000
-                              ? static_cast<int>(flutes)
-                              : 0;
-            const char* name = TypeName(type);
-            tool.type = name ? name : "";
-            // Names made from a template ("{Tool Type} ({Diameter|F}{Units Short})") are
-            // filled in as the program fills them.
-            if (tool.description.find('{') != std::string::npos)
-                tool.description = ExpandedName(tool.description, tool);
-            byId[id] = library.tools.size();
-            library.tools.push_back(std::move(tool));
-            if (library.tools.size() > kMaxSourceTools) return fail(TooManyTools());
-        }
-        SourceTool& tool = library.tools[byId[id]];
-        if (const int number = sqlite3_column_int(raws, 13);
-            tool.number == 0 && number > 0 && number < 1000000)
-            tool.number = number;
-        SourcePreset preset;
-        preset.material = Column(raws, 12);
-        long double vf = 0;
-        const int rateUnits = sqlite3_column_int(raws, 6);
-        if (!FeedInMillimetresPerMinute(sqlite3_column_double(raws, 7), rateUnits, vf)) {
-            library.AddOfKind("presets with unknown rate units",
-                              {file, 0, Severity::Warning,
-                               tool.where + " \"" + tool.description + "\": rate units " +
-                                   std::to_string(rateUnits) + " are unknown: skipped"});
-            continue;
-        }
-        const long double n = sqlite3_column_double(raws, 9);
-        // A database may hold infinities: numbers no formula takes are no cutting data.
-        if (!(n > 0 && vf > 0 && tool.diameter > 0 && tool.flutes > 0) ||
-            !std::isfinite(static_cast<double>(n)) || !std::isfinite(static_cast<double>(vf)) ||
-            !std::isfinite(static_cast<double>(tool.diameter)))
-            continue;
-        try {
-            SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
-        } catch (const Exception&) {
-            continue;
-        }
-        long double plunge = 0;
-        if (FeedInMillimetresPerMinute(sqlite3_column_double(raws, 8), rateUnits, plunge) &&
-            plunge > 0)
-            Keep(preset.kept,
-                 "plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
-        const double stepdown = sqlite3_column_double(raws, 10),
-                     stepover = sqlite3_column_double(raws, 11);
-        if (!SetEngagement(preset, stepover * scale, stepdown * scale)) {
-            for (const auto& [column, what] : {std::pair{10, "stepdown"}, {11, "stepover"}})
-                if (const double v = sqlite3_column_double(raws, column); v > 0)
-                    Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v * scale) + " mm");
-        }
-        if (preset.material.empty())
-            generic[id] = std::move(preset);
-        else
-            tool.presets.push_back(std::move(preset));
-    }
-    if (status == SQLITE_INTERRUPT)
-        return fail("takes more work to read than any tool library does: not read");
-    if (status != SQLITE_DONE) return fail("cannot be read: " + std::string(sqlite3_errmsg(raw)));
-
-    std::vector<SourceTool> tools;
-    for (const auto& [id, index] : byId) {
-        SourceTool& tool = library.tools[index];
-        if (tool.presets.empty() && generic.count(id)) { // only general cutting data
-            SourcePreset preset = generic[id];
-            preset.material = "Any material";
-            tool.presets.push_back(std::move(preset));
-        }
-    }
-    for (SourceTool& tool : library.tools) {
-        const std::string named = tool.where + " \"" + tool.description + "\"";
-        if (tool.type.empty())
-            library.AddOfKind(
-                "tools skipped",
-                {file, 0, Severity::Note,
-                 named + " is no milling cutter (a v-bit, drill or form tool): skipped"});
-        else if (!(tool.diameter > 0) || tool.flutes < 1)
-            library.AddOfKind(
-                "tools skipped",
-                {file, 0, Severity::Note,
-                 named + " has no diameter or a flute count that is no whole number: skipped"});
-        else if (tool.presets.empty())
-            library.AddOfKind("tools skipped",
-                              {file, 0, Severity::Note, named + " has no cutting data: skipped"});
-        else
-            tools.push_back(std::move(tool));
-    }
-    library.tools = std::move(tools);
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), ToolQuery(db.get(), chosen).c_str(), -1, &raw, nullptr) !=
+        SQLITE_OK)
+        return fail("is not a Vectric tool database: " + std::string(sqlite3_errmsg(db.get())));
+    const Statement query(raw, sqlite3_finalize);
+    if (chosen) sqlite3_bind_text(raw, 1, chosen->id.c_str(), -1, SQLITE_TRANSIENT);
+    ToolsRead read;
+    if (why = ReadRows(db.get(), raw, file, library, read); !why.empty()) return fail(why);
+    KeepCutters(file, read, library);
     return library;
 }

@@ -18,6 +18,9 @@
 #include <sqlite3.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -676,6 +679,77 @@ INSTANTIATE_TEST_SUITE_P(
                      "tool,teeth,material,vc,diameter,fz\nT,2," + std::string(250, 'M') +
                          ",100,6,0.05\nT,2," + std::string(250, 'M') + ",120,6,0.05\n",
                      "t-2-flute-6-mm.ini"}),
+    CaseName());
+
+// The import as data: what the command line prints and the desktop shows is read from
+// the result, never from printed text.
+TEST(Import, ResultAsData) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", kFusion);
+    ImportRequest request;
+    request.sources = {source};
+    request.folder = folder.Path("tools");
+    request.dryRun = true;
+    const ImportResult trial = ::Import(request);
+    EXPECT_EQ(trial.Status(), 0);
+    EXPECT_FALSE(trial.written);
+    EXPECT_FALSE(std::filesystem::exists(request.folder));
+    EXPECT_EQ(trial.sourceTools, 4u);
+    ASSERT_EQ(trial.tools.size(), 4u);
+    EXPECT_EQ(trial.tools[0].description, "Flat 6mm");
+    EXPECT_EQ(trial.tools[0].source, source);
+    EXPECT_EQ(trial.tools[0].diameter, 6);
+    const auto skipped = std::count_if(trial.findings.begin(), trial.findings.end(),
+                                       [](const Finding& f) { return f.kind == "tools skipped"; });
+    EXPECT_EQ(skipped, 2);
+    EXPECT_EQ(ImportSummary(trial, request).rfind("would import 4 tools into ", 0), 0u);
+
+    request.dryRun = false;
+    const ImportResult done = ::Import(request);
+    EXPECT_TRUE(done.written);
+    for (const ImportedTool& tool : done.tools)
+        EXPECT_TRUE(std::filesystem::exists(request.folder + "/" + tool.fileName)) << tool.fileName;
+    std::ostringstream printed;
+    PrintImport(done, request, false, printed);
+    EXPECT_NE(printed.str().find("\"Flat 8mm\" -> " + done.tools[1].fileName + ", size 8"),
+              std::string::npos)
+        << printed.str();
+}
+
+// One rule, whatever the format, for what a cutter and a preset must be.
+struct RuleCase {
+    const char* name;
+    long double flutes, diameter;
+    long double n, vf, vc, fz;
+    bool cutter;
+    std::string preset; // why the preset is skipped, "" when taken
+};
+
+class AcceptanceRule : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(AcceptanceRule, SameForEveryReader) {
+    const RuleCase& c = GetParam();
+    EXPECT_EQ(IsFluteCount(c.flutes) && IsDiameter(c.diameter), c.cutter);
+    SourceTool tool;
+    tool.flutes = 3;
+    tool.diameter = 6;
+    SourcePreset preset;
+    EXPECT_EQ(SetPreset(preset, tool, c.n, c.vf, c.vc, c.fz), c.preset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptanceRule,
+    testing::Values(RuleCase{"SpeedsGiven", 3, 6, 7958, 716.22, 0, 0, true, ""},
+                    RuleCase{"CuttingDataGiven", 1000, 10000, 0, 0, 150, 0.05L, true, ""},
+                    RuleCase{"HalfAFlute", 2.5L, 6, 7958, 716.22, 0, 0, false, ""},
+                    RuleCase{"TooManyFlutes", 1001, 6, 0, 0, 150, 0.05L, false, ""},
+                    RuleCase{"NoDiameter", 3, 0, 0, 0, 150, 0.05L, false, ""},
+                    RuleCase{"TenMetres", 3, 10000.5L, 0, 0, 150, 0.05L, false, ""},
+                    RuleCase{
+                        "NothingToComputeWith", 3, 6, 0, 716.22, 150, 0, true,
+                        "has neither spindle speed and feed nor cutting speed and feed per tooth"},
+                    RuleCase{"BeyondAnyFormula", 3, 6, HUGE_VALL, 716.22, 0, 0, true,
+                             "has numbers out of range"}),
     CaseName());
 
 TEST(Import, RepeatedFindingsAreCounted) {

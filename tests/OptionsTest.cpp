@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 using named_case::PrintTo;
@@ -68,6 +70,17 @@ TEST(OptionForms, SingleDashLongNames) {
     EXPECT_STREQ(line.given[0].option->longName, "portrait");
     EXPECT_STREQ(line.given[1].option->longName, "quiet");
     EXPECT_EQ(*line.Last("paper"), "a4");
+}
+
+// A program asking for an option its table does not hold has misspelt it: that fails
+// loudly rather than reading as "not given".
+TEST(OptionForms, ANameOutsideTheTableIsTheProgramsMistake) {
+    const ParsedOptions line = ReadCommandLine({"-q"}, kOptions);
+    EXPECT_TRUE(line.Has("quiet"));
+    EXPECT_THROW((void)line.Has("qiuet"), std::logic_error);
+    EXPECT_THROW((void)line.All("papers"), std::logic_error);
+    const ParsedOptions wrong = ReadCommandLine({"--bogus"}, kOptions);
+    EXPECT_FALSE(wrong.Has("quiet")); // a line that could not be read still knows its table
 }
 
 // --help lists what is listed, aligned, continuation lines under the text.
