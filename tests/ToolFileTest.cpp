@@ -1,12 +1,17 @@
 // The tool-file model: every datum with its line, the defaults, repeated names, and the
 // machine file's cases; the pick steps against hand-computed values.
 #include "tools/ToolFile.h"
+#include "calc/CuttingFormulas.h"
+#include "numeric/NumberText.h"
 #include "tools/ToolPick.h"
 
 #include "NamedCase.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -113,6 +118,24 @@ TEST(MachineFile, MissingFileGivesTheDefaults) {
 
 // The steps of a pick against values computed by hand: 150 m/min on 8 mm is
 // 150000 / (8 pi) = 5968.31 1/min; with 3 teeth of 0.036 mm, 644.58 mm/min.
+// The spindle speed as the field writes and reads it, found without the text, is the
+// text's value: at halves of the second decimal (exact and one ulp off), below and above
+// the fast range, negative, and over a sweep of cutting speeds and diameters.
+TEST(ToolPick, ShownSpindleSpeedIsTheWrittenText) {
+    const auto written = [](long double n) { return StrToFloat(ResultText(n), '.'); };
+    std::vector<long double> speeds = {0,         -0.0L,     0.004L,      0.005L,       0.125L,
+                                       1.125L,    -1.125L,   5968.3103L,  5968.315L,    99999.995L,
+                                       99999.99L, 100000.5L, 123456.785L, 2147483647.5L};
+    for (const long double tie : {1.125L, 2.375L, 4095.875L, 65535.625L})
+        for (const long double n : {tie, std::nextafter(tie, 0.0L), std::nextafter(tie, 1e9L)})
+            speeds.push_back(n);
+    for (int vc = 1; vc <= 2000; vc += 7)
+        for (int d = 1; d <= 400; d += 3)
+            speeds.push_back(SpindleSpeed(vc, d / 10.0L));
+    for (const long double n : speeds)
+        EXPECT_EQ(ShownSpindleSpeed(n), written(n)) << ResultText(n);
+}
+
 TEST(ToolPick, StepsAndSpeeds) {
     const ToolFileModel::Size size{"8", 1, "0.026,0.036", {"0.026", "0.036"}, false};
     const Teeth z = ReadTeeth("3");

@@ -15,11 +15,23 @@ bool ReadNumber(const std::string& text, long double& value) {
     return TryStrToFloat(FixDecimalSeparator(text, '.'), '.', value);
 }
 
-long double WrittenSpindleSpeed(long double n) {
+} // namespace
+
+long double ShownSpindleSpeed(long double n) {
+    // The field writes n rounded to 2 decimals, and the reading of "5968.31" is 596831
+    // divided by 100, correctly rounded. Where n x 100 lies clearly off a half, the
+    // rounding of its exact decimal digits is that of the nearest whole number, so the
+    // written value is that number divided by 100: the same division, without the digits.
+    // Near a half (the computed n x 100 may be off by an ulp, the 18-digit text rounds
+    // first) and for speeds the field writes with fewer decimals, the text itself.
+    if (std::fabs(n) < 1e5L) {
+        const long double x = n * 100;
+        const long double whole = std::floor(x);
+        const long double fraction = x - whole;
+        if (std::fabs(fraction - 0.5L) > 1e-6L) return (fraction > 0.5L ? whole + 1 : whole) / 100;
+    }
     return StrToFloat(ResultText(n), '.');
 }
-
-} // namespace
 
 std::string ResultText(long double value) {
     return FloatToStrF(value, kResultPrecision, kResultDecimals, '.');
@@ -71,7 +83,7 @@ FeedStep ReadFeed(const std::vector<std::string>& feeds, int32_t column) {
 }
 
 Speeds ComputeSpeeds(long double vc, long double diameter, long double z, long double fz) {
-    const long double n = WrittenSpindleSpeed(SpindleSpeed(vc, diameter));
+    const long double n = ShownSpindleSpeed(SpindleSpeed(vc, diameter));
     return {n, TableFeed(fz, z, n)};
 }
 

@@ -77,6 +77,11 @@ Speeds ComputeSpeeds(long double vc, long double diameter, long double z, long d
 
 // A result (spindle speed, table feed) as its field writes it, with the point: "5968.31".
 std::string ResultText(long double value);
+// The spindle speed as its field writes it and reads it back: the value of ResultText(n),
+// found without writing the text where that gives the same value (every n but those
+// within a millionth of a half at the second decimal, and n of 100,000 and more).
+//   ShownSpindleSpeed(5968.3103L) == StrToFloat("5968.31", '.')
+long double ShownSpindleSpeed(long double n);
 
 // The index of feed column `column` in a size's feed list: columns count from 1, and
 // the index wraps like 32-bit arithmetic, as the window's error text shows it
