@@ -142,6 +142,9 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
     for (const Size& size : tool.sizes)
         if (!size.repeated) sizes.push_back(&size);
 
+    // The power a cut asks is held against the spindle's only where its rating is known;
+    // without one, a cut's figures say nothing the checker reports, and are not computed.
+    const bool powerMatters = SpindlePowerUsable(limits);
     bool anyFigures = false;
     for (const CutType* cut : cuts) {
         const CutTypeStep step = ReadCutType(cut->entry);
@@ -152,7 +155,8 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
         for (const PickedMaterial& m : all) {
             PowerBreaks breaks;
             for (size_t s = 0; s < sizes.size(); ++s) {
-                const CutResult r = PickCut(m.picks[s], step, m.group, limits);
+                const CutResult r =
+                    PickCut(m.picks[s], step, powerMatters ? m.group : nullptr, limits);
                 wider = wider || r.fault == CutResult::Fault::WiderThanTool;
                 narrower = narrower || (r.fault != CutResult::Fault::WiderThanTool &&
                                         r.fault != CutResult::Fault::NoPick);

@@ -158,13 +158,15 @@ bool PickSize(const MaterialStep& m, const Teeth& z, SizeRead& size, const std::
         return true;
     }
     const bool sayOnce = !listed.repeated && !size.reported[column];
-    const std::string feedWords =
-        "[Feed Table] " + Shown(listed.key) + ": feed " + std::to_string(m.column) + " ";
+    // Worded only when said.
+    const auto feedWords = [&] {
+        return "[Feed Table] " + Shown(listed.key) + ": feed " + std::to_string(m.column) + " ";
+    };
     if (f.fault == FeedStep::Fault::NotANumber) {
         if (sayOnce) {
             size.reported[column] = 1;
             out.Add(listed.line, Severity::Error,
-                    feedWords + Quoted(listed.feeds[column]) +
+                    feedWords() + Quoted(listed.feeds[column]) +
                         " is not a number with the point as decimal mark");
         }
         return true;
@@ -172,7 +174,7 @@ bool PickSize(const MaterialStep& m, const Teeth& z, SizeRead& size, const std::
     if (f.fz <= 0 && sayOnce) {
         size.reported[column] = 1;
         out.Add(listed.line, Severity::Warning,
-                feedWords + Quoted(listed.feeds[column]) + " is not above 0: picking it with " +
+                feedWords() + Quoted(listed.feeds[column]) + " is not above 0: picking it with " +
                     what + " gives a table feed of 0 or below");
     }
     if (!z.readable || size.step.fault != SizeStep::Fault::None) return true;

@@ -93,10 +93,11 @@ SpeedPlace PlaceAgainstLimits(long double n, int32_t minRpm, int32_t maxRpm) {
     return SpeedPlace::Within;
 }
 
-std::vector<ToolFileModel::Material> PickedMaterials(const ToolFileModel& tool) {
-    if (!tool.materials.empty()) return tool.materials;
-    return {{"", 0, std::string(tool_file::kDefaultMaterial),
-             SplitToolList(tool_file::kDefaultMaterial), false}};
+const std::vector<ToolFileModel::Material>& PickedMaterials(const ToolFileModel& tool) {
+    static const std::vector<ToolFileModel::Material> kDefault = {
+        {"", 0, std::string(tool_file::kDefaultMaterial),
+         SplitToolList(tool_file::kDefaultMaterial), false}};
+    return tool.materials.empty() ? kDefault : tool.materials;
 }
 
 int32_t FeedColumnIndex(int32_t column) {
@@ -223,9 +224,8 @@ void VisitPicks(const ToolFileModel& tool, const MachineLimits& limits, const Pi
     std::vector<std::pair<const ToolFileModel::Size*, SizeStep>> sizes;
     for (const ToolFileModel::Size& size : tool.sizes)
         if (!size.repeated) sizes.emplace_back(&size, ReadSize(&size));
-    const std::vector<ToolFileModel::Material> materials = PickedMaterials(tool);
     size_t row = 0;
-    for (const ToolFileModel::Material& material : materials) {
+    for (const ToolFileModel::Material& material : PickedMaterials(tool)) {
         if (material.repeated) continue;
         const MaterialStep m = ReadMaterial(material.items);
         for (size_t column = 0; column < sizes.size(); ++column) {

@@ -99,7 +99,8 @@ SpeedPlace PlaceAgainstLimits(long double n, int32_t minRpm, int32_t maxRpm);
 
 // The materials a pick goes through: the file's own, or where [Materials] lists none,
 // the one entry the window reads then (tool_file::kDefaultMaterial, named "").
-std::vector<ToolFileModel::Material> PickedMaterials(const ToolFileModel& tool);
+// The vector returned lives as long as `tool` (or the program, for the default).
+const std::vector<ToolFileModel::Material>& PickedMaterials(const ToolFileModel& tool);
 
 // One pick, whole: a material and a size of a tool file, as the window fills and
 // computes its fields, and what the machine runs under its limits. The checker, the
