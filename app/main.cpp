@@ -2,16 +2,18 @@
 #include "app/DesktopImport.h"
 #include "app/EntryPoint.h"
 #include "app/MainWindow.h"
-#include "app/PrintChart.h"
 #include "app/StartOptions.h"
 #include "app/WindowIcon.h"
 #include "cli/Options.h"
+#include "cli/SafeText.h"
 #include "locale/UserLocale.h"
 
 #include <QApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <unistd.h>
 
@@ -41,6 +43,29 @@ std::string ExecutablePath() {
     char path[4096];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+// Printing is a program of its own, so that only it loads Qt Print Support: it takes this
+// process over, in the folder entered, with Qt's options. Returns only when it cannot.
+int RunPrintProgram(std::vector<std::string> qtArgs) {
+    const std::string program = PrintProgram(ExecutablePath());
+    if (program.empty()) {
+        std::fprintf(stderr, "feedwright: cannot print: the printing program feedwright-print "
+                             "is not installed beside feedwright\n");
+        return 2;
+    }
+    if (qtArgs.empty())
+        qtArgs.push_back(program);
+    else
+        qtArgs[0] = program;
+    std::vector<char*> argv;
+    for (std::string& arg : qtArgs)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    std::fprintf(stderr, "feedwright: cannot print: cannot run %s: %s\n",
+                 EscapeForTerminal(program).c_str(), std::strerror(errno));
+    return 2;
 }
 
 } // namespace
@@ -82,6 +107,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (options.action == StartAction::Print) return RunPrintProgram(options.qtArgs);
+
     // Qt sees its own options only: no folder, nothing after "--".
     std::vector<char*> qtArgv;
     for (const std::string& arg : options.qtArgs)
@@ -93,8 +120,6 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(qtMessages);
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     GiveWindowIcon();
-    if (options.action == StartAction::Print)
-        return PrintChartWithPreview(".", ReadUserDecimalSeparator());
     if (options.action == StartAction::Import) {
         // The window opens on the library only once something was imported into it.
         switch (RunDesktopImport(options.sources, options.folder)) {
