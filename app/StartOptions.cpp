@@ -94,16 +94,6 @@ ParsedOptions ReadStartLine(const std::vector<std::string>& args) {
         SingleDash::LongOptions);
 }
 
-std::string PrintProgram(const std::string& executable) {
-    const size_t slash = executable.rfind('/');
-    if (slash == std::string::npos) return "";
-    const std::string folder = executable.substr(0, slash);
-    for (const std::string& path :
-         {folder + "/feedwright-print", folder + "/../lib/feedwright/feedwright-print"})
-        if (::access(path.c_str(), X_OK) == 0 && IsRegularFile(path)) return path;
-    return "";
-}
-
 StartOptions ParseStartOptions(const std::vector<std::string>& args, const std::string& home,
                                const std::string& sampleLibrary) {
     const ParsedOptions line = ReadStartLine(args);

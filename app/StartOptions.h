@@ -52,10 +52,6 @@ StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& prog
 // (/usr, /usr/local, a staged install). "" when that folder does not exist.
 std::string InstalledSampleLibrary(const std::string& executable);
 
-// The printing program run for --print, beside `executable` (its real path) in the build,
-// PREFIX/lib/feedwright/feedwright-print once installed; "" when neither is there.
-std::string PrintProgram(const std::string& executable);
-
 // Moves the process into `options.folder` (when given). On failure, `error` says why.
 bool EnterFolder(const StartOptions& options, std::string& error);
 

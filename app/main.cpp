@@ -1,14 +1,11 @@
 // Feedwright: the milling cutting-data calculator.
-#include "app/DesktopImport.h"
 #include "app/EntryPoint.h"
 #include "app/MainWindow.h"
+#include "app/QtStart.h"
 #include "app/StartOptions.h"
 #include "app/WindowIcon.h"
 #include "cli/Options.h"
-#include "cli/SafeText.h"
 #include "locale/UserLocale.h"
-
-#include <QApplication>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,53 +16,27 @@
 
 namespace {
 
-// An X server that answers but refuses this client (a stale cookie after "ssh -X",
-// another user's server under sudo) passes the check above, and Qt then ends the process
-// with an abort while it makes the application object. Meanwhile that end is this
-// program's own: the no-display message and status 1. Other messages go on as before.
-QtMessageHandler qtMessages = nullptr;
-void EndOnRefusedDisplay(QtMsgType type, const QMessageLogContext& context,
-                         const QString& message) {
-    if (type != QtFatalMsg) {
-        if (qtMessages) qtMessages(type, context, message);
-        return;
-    }
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "feedwright: cannot open a display: the display server%s%s%s refuses the "
-                 "connection (no authorisation for it); feedwright --help works without one\n",
-                 display ? " at DISPLAY '" : "", display ? display : "", display ? "'" : "");
-    std::_Exit(1);
-}
-
-// The program's own file, through /proc: where it is installed, whatever the prefix.
-std::string ExecutablePath() {
-    char path[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
-}
-
-// Printing is a program of its own, so that only it loads Qt Print Support: it takes this
-// process over, in the folder entered, with Qt's options. Returns only when it cannot.
-int RunPrintProgram(std::vector<std::string> qtArgs) {
-    const std::string program = PrintProgram(ExecutablePath());
+// Printing and importing are shown by a program of their own (app/DesktopMain.cpp), so
+// that only they load their libraries: it takes this process over, with Qt's options.
+// Returns only when it cannot.
+int RunDesktopProgram(const StartOptions& options) {
+    const char* what = options.action == StartAction::Print ? "print" : "import";
+    const std::string program = DesktopProgram(ExecutablePath());
     if (program.empty()) {
-        std::fprintf(stderr, "feedwright: cannot print: the printing program feedwright-print "
-                             "is not installed beside feedwright\n");
+        std::fprintf(stderr,
+                     "feedwright: cannot %s: feedwright-desktop is not installed beside "
+                     "feedwright\n",
+                     what);
         return 2;
     }
-    if (qtArgs.empty())
-        qtArgs.push_back(program);
-    else
-        qtArgs[0] = program;
-    std::vector<char*> argv;
-    for (std::string& arg : qtArgs)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    std::fprintf(stderr, "feedwright: cannot print: cannot run %s: %s\n",
-                 EscapeForTerminal(program).c_str(), std::strerror(errno));
-    return 2;
+    std::vector<std::string> args = {program, what};
+    if (options.action == StartAction::Import)
+        args.insert(args.end(), {ExecutablePath(), options.folder});
+    if (!options.qtArgs.empty()) // the program name first, then Qt's options
+        args.insert(args.end(), options.qtArgs.begin() + 1, options.qtArgs.end());
+    args.push_back("--");
+    args.insert(args.end(), options.sources.begin(), options.sources.end());
+    return RunInstead(program, args, what);
 }
 
 } // namespace
@@ -107,33 +78,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (options.action == StartAction::Print) return RunPrintProgram(options.qtArgs);
+    if (options.action == StartAction::Print || options.action == StartAction::Import)
+        return RunDesktopProgram(options);
 
-    // Qt sees its own options only: no folder, nothing after "--".
-    std::vector<char*> qtArgv;
-    for (const std::string& arg : options.qtArgs)
-        qtArgv.push_back(const_cast<char*>(arg.c_str()));
-    qtArgv.push_back(nullptr);
-    int qtArgc = static_cast<int>(options.qtArgs.size());
-    qtMessages = qInstallMessageHandler(EndOnRefusedDisplay);
-    QApplication qt(qtArgc, qtArgv.data());
-    qInstallMessageHandler(qtMessages);
+    QtStart start(options.qtArgs);
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     GiveWindowIcon();
-    if (options.action == StartAction::Import) {
-        // The window opens on the library only once something was imported into it.
-        switch (RunDesktopImport(options.sources, options.folder)) {
-        case DesktopImport::Outcome::Cancelled:
-            return 0;
-        case DesktopImport::Outcome::Failed:
-            return 1;
-        case DesktopImport::Outcome::Imported:
-            if (!EnterFolder(options, error)) {
-                std::fprintf(stderr, "feedwright: %s\n", error.c_str());
-                return 2;
-            }
-        }
-    }
     TApplication application(ReadUserDecimalSeparator());
     const int code = RunApplication(application, mainWindow);
     mainWindow = nullptr;

@@ -26,8 +26,8 @@ add_custom_target(compressed_docs ALL DEPENDS ${generated}/feedwright.1.gz
                   ${generated}/changelog.gz)
 
 install(TARGETS feedwright feedwright-check feedwright-sheet feedwright-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The window program's printing, a private program (see app/PrintMain.cpp).
-install(TARGETS feedwright-print RUNTIME DESTINATION lib/feedwright)
+# The window program's import and print dialogs, a private program (app/DesktopMain.cpp).
+install(TARGETS feedwright-desktop RUNTIME DESTINATION lib/feedwright)
 install(FILES ${data}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${data}/${id}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${id}.xml)
