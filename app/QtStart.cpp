@@ -12,17 +12,31 @@
 namespace {
 
 QtMessageHandler qtMessages = nullptr;
+// What Qt last said before it gave up: its platform's own words ("could not connect to
+// display :1", "Could not find the Qt platform plugin \"bogus\" in \"\"").
+QString lastWarning;
+
 void EndOnRefusedDisplay(QtMsgType type, const QMessageLogContext& context,
                          const QString& message) {
     if (type != QtFatalMsg) {
+        if (type == QtWarningMsg) lastWarning = message;
         if (qtMessages) qtMessages(type, context, message);
         return;
     }
+    // What is known, and no guess at why: the display and the answer, or Qt's words.
+    const std::string said = EscapeForTerminal(
+        (lastWarning.isEmpty() ? message.section(u'\n', 0, 0) : lastWarning).toStdString());
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "feedwright: cannot open a display: the display server%s%s%s refuses the "
-                 "connection (no authorisation for it); feedwright --help works without one\n",
-                 display ? " at DISPLAY '" : "", display ? display : "", display ? "'" : "");
+    if (lastWarning.contains(QStringLiteral("connect to display")) && display)
+        std::fprintf(stderr,
+                     "feedwright: cannot open a display: the display server at DISPLAY '%s' "
+                     "refuses the connection (Qt: %s); feedwright --help works without one\n",
+                     EscapeForTerminal(display).c_str(), said.c_str());
+    else
+        std::fprintf(stderr,
+                     "feedwright: cannot start Qt's display platform: %s; feedwright --help "
+                     "works without one\n",
+                     said.c_str());
     std::_Exit(1);
 }
 

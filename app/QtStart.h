@@ -13,8 +13,9 @@ std::string ExecutablePath();
 // Makes the application object from `qtArgs` (the program name first, then Qt's options
 // only). An X server that answers but refuses this client (a stale cookie after "ssh -X",
 // another user's server under sudo) passes DisplayProblem, and Qt would then end the
-// process with an abort while it makes the object; that end is the program's own: the
-// no-display message and status 1.
+// process with an abort while it makes the object, as it does for a platform plugin it
+// cannot load ("-platform bogus"); that end is the program's own: a message naming the
+// display and Qt's own words, and status 1.
 class QtStart {
   public:
     explicit QtStart(std::vector<std::string> qtArgs);

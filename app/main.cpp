@@ -5,6 +5,7 @@
 #include "app/StartOptions.h"
 #include "app/WindowIcon.h"
 #include "cli/Options.h"
+#include "cli/SafeText.h"
 #include "locale/UserLocale.h"
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +41,19 @@ int RunDesktopProgram(const StartOptions& options) {
     return RunInstead(program, args, what);
 }
 
+// The user's home folder: HOME, else the one the user database gives, else "/" (where
+// a library would then be "/Feedwright", never "//Feedwright").
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    std::string folder = home && *home ? home : "";
+    if (folder.empty())
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+            folder = user->pw_dir;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder.empty() || folder == "/" ? "" : folder;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,9 +63,8 @@ int main(int argc, char** argv) {
     if (const auto answered = StandardAnswer("feedwright", FEEDWRIGHT_VERSION, line, UsageText(),
                                              std::cout, std::cerr))
         return FinishOutput("feedwright", *answered);
-    const char* home = std::getenv("HOME");
-    const StartOptions options = StartOptionsFrom(line, args[0], home ? home : "/",
-                                                  InstalledSampleLibrary(ExecutablePath()));
+    const StartOptions options =
+        StartOptionsFrom(line, args[0], HomeFolder(), InstalledSampleLibrary(ExecutablePath()));
     std::string error;
     switch (options.action) {
     case StartAction::Help:
@@ -63,7 +77,7 @@ int main(int argc, char** argv) {
     case StartAction::Run:
     case StartAction::Print:
         if (!EnterFolder(options, error)) {
-            std::fprintf(stderr, "feedwright: %s\n", error.c_str());
+            std::fprintf(stderr, "feedwright: %s\n", EscapeForTerminal(error).c_str());
             return 2;
         }
         break;
@@ -74,7 +88,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "feedwright: cannot open a display: %s; feedwright --help works without "
                      "one\n",
-                     noDisplay.c_str());
+                     EscapeForTerminal(noDisplay).c_str());
         return 1;
     }
 

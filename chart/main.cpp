@@ -101,6 +101,7 @@ std::string WritePdf(const ChartOptions& options, const std::string& folder,
 } // namespace
 
 int main(int argc, char** argv) {
+    ReportBrokenPipes();
     const ParsedOptions line = ReadChartLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto answered = StandardAnswer("feedwright-sheet", FEEDWRIGHT_VERSION, line,
                                              ChartUsage(), std::cout, std::cerr))

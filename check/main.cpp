@@ -5,6 +5,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    ReportBrokenPipes();
     // A report that did not reach its reader must not pass for a clean one.
     return FinishOutput(
         "feedwright-check",

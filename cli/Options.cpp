@@ -5,6 +5,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
@@ -23,6 +24,12 @@ std::string UnknownOption(const std::string& typed, std::span<const Option> opti
     const auto starts = std::count_if(options.begin(), options.end(), [&](const Option& o) {
         return !name.empty() && std::string_view(o.longName).starts_with(name);
     });
+    // "--force=1": an option that takes no value, given one.
+    const auto flag = std::find_if(options.begin(), options.end(), [&](const Option& o) {
+        return !name.empty() && !o.argument && std::string_view(o.longName).starts_with(name);
+    });
+    if (starts == 1 && flag != options.end() && typed.find('=') != std::string::npos)
+        return "option '" + typed.substr(0, typed.find('=')) + "' takes no value";
     return starts > 1 ? "option '" + typed + "' is ambiguous" : "unknown option '" + typed + "'";
 }
 
@@ -169,6 +176,10 @@ std::optional<int> StandardAnswer(const char* program, const char* version,
         return 0;
     }
     return std::nullopt;
+}
+
+void ReportBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 int FinishOutput(const char* program, int status) {

@@ -71,6 +71,10 @@ std::optional<int> StandardAnswer(const char* program, const char* version,
                                   const ParsedOptions& line, const std::string& help,
                                   std::ostream& out, std::ostream& err);
 
+// How every program begins: a reader that goes away ("| head -1") makes the writes fail,
+// which FinishOutput reports, rather than end the program without a word (SIGPIPE).
+void ReportBrokenPipes();
+
 // How every program ends: standard output flushed, and a report that did not reach its
 // reader (a full disk, a closed pipe) is an error, "PROGRAM: write error" and status 2,
 // never a success. Returns the status to exit with.

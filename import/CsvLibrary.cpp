@@ -77,7 +77,9 @@ size_t LineCount(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
             ++lines;
-    return lines;
+    // A line end at the very end closes the last line rather than starting one.
+    const bool closed = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    return lines - (closed ? 1 : 0);
 }
 
 bool HoldsBinary(std::string_view text) {

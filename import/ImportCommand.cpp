@@ -64,10 +64,13 @@ Exit status: 0 no errors, 1 errors, 2 a source unreadable, wrong options, or not
 could be written.
 )";
 
-// An option's value as a whole number of at least `least`.
+// An option's value as a whole number of at least `least`, in decimal digits ("0x10" and
+// "$10", which the tool files' reading takes as hexadecimal, are no machine's speed).
 bool WholeNumber(const std::string& text, int32_t least, std::optional<int32_t>& value) {
     int32_t read = 0;
-    if (!TryStrToInt(text, read) || read < least) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        !TryStrToInt(text, read) || read < least)
+        return false;
     value = read;
     return true;
 }
@@ -110,8 +113,11 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, ImportReque
     if (line.Has("machine") && request.machine.empty())
         return usage("option '--machine' needs a machine's name");
     if (request.sources.empty()) return usage("no source library given");
-    if (request.maxRpm && request.minRpm && *request.minRpm > *request.maxRpm)
-        return usage("--min-rpm is above --max-rpm");
+    if (request.minRpm && *request.minRpm > request.maxRpm.value_or(machine_file::kDefaultMaxRpm))
+        return usage(request.maxRpm ? "--min-rpm is above --max-rpm"
+                                    : "--min-rpm is above the MAX_RPM the machine file gets (" +
+                                          std::to_string(machine_file::kDefaultMaxRpm) +
+                                          "): give --max-rpm too");
     if (request.folder.empty()) return usage("no output folder: give -o FOLDER");
     return std::nullopt;
 }
@@ -195,6 +201,16 @@ FolderChanges CheckAgainstFolder(const ImportRequest& request,
         return EqualIgnoringCase(name, machine_file::kFileName);
     };
     PlanMachineFile(request, std::any_of(present.begin(), present.end(), isMachineFile), changes);
+    const bool limitsGiven =
+        request.maxRpm || request.minRpm || request.maxFeed || request.spindlePower;
+    for (const std::string& name : present)
+        if (isMachineFile(name) && !IsRegularFile(request.folder + "/" + name))
+            findings.push_back(
+                {request.folder + "/" + name, 0, limitsGiven ? Severity::Error : Severity::Warning,
+                 limitsGiven ? "is no file (a folder, or a link to nothing) where the machine file "
+                               "goes: the limits given cannot be written"
+                             : "is no file (a folder, or a link to nothing): the window reads no "
+                               "machine's limits from it"});
 
     size_t kept = present.size();
     for (const std::string& name : present)
@@ -290,7 +306,8 @@ ImportResult Import(const ImportRequest& request) {
     if (!changes.machineFile.empty())
         result.machineFile = request.folder + "/" + std::string(machine_file::kFileName);
     if (request.dryRun || !result.Writable()) return result;
-    if (!files.empty()) result.writeError = WriteFiles(request, files, changes);
+    if (!files.empty() || !changes.machineFile.empty())
+        result.writeError = WriteFiles(request, files, changes);
     result.written = result.writeError.empty();
     return result;
 }

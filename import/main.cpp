@@ -5,6 +5,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    ReportBrokenPipes();
     return FinishOutput(
         "feedwright-import",
         RunImport(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr));

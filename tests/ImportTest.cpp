@@ -446,6 +446,50 @@ TEST(Import, MachineLimitsAndTheWindowsList) {
         << run.out;
 }
 
+// The machine's limits as given, or a clear refusal: decimal digits only, a lowest speed
+// above the highest refused, a machine file written even where no cutter is imported,
+// and nothing claimed where a folder stands in the machine file's place.
+TEST(Import, MachineLimitsWrittenOrRefused) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", kFusion);
+    const std::string empty = folder.Write("none.json", R"({"data": []})");
+    EXPECT_EQ(Import({source, "-o", folder.Path("a"), "--max-rpm", "0x10"}).status, 2);
+    EXPECT_EQ(Import({source, "-o", folder.Path("a"), "--max-rpm", "+5"}).status, 2);
+    const ImportRun minAlone = Import({source, "-o", folder.Path("a"), "--min-rpm", "20000"});
+    EXPECT_EQ(minAlone.status, 2);
+    EXPECT_NE(minAlone.err.find("--min-rpm is above the MAX_RPM the machine file gets (10000)"),
+              std::string::npos)
+        << minAlone.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("a")));
+
+    const ImportRun machineOnly = Import({empty, "-o", folder.Path("b"), "--max-rpm", "24000"});
+    EXPECT_EQ(machineOnly.status, 0) << machineOnly.out;
+    EXPECT_NE(Read(folder.Path("b/CNC_Para.ini")).find("MAX_RPM=24000"), std::string::npos)
+        << machineOnly.out;
+
+    std::filesystem::create_directories(folder.Path("c/CNC_Para.ini"));
+    const ImportRun blocked = Import({source, "-o", folder.Path("c"), "--max-rpm", "24000"});
+    EXPECT_EQ(blocked.status, 1) << blocked.out;
+    EXPECT_NE(blocked.out.find("the limits given cannot be written"), std::string::npos)
+        << blocked.out;
+    EXPECT_EQ(ListIniFiles(folder.Path("c")).size(), 1u); // nothing written beside it
+}
+
+// A limit holds at the limit: a table of exactly kMaxSourcePresets rows, ending in a line
+// end as tables do, is read; one row more is refused.
+TEST(Import, CsvRowsUpToTheLimit) {
+    TempFolder folder;
+    std::string table = "tool,teeth,material,vc,diameter,fz\n";
+    std::string more = table;
+    for (size_t i = 0; i < kMaxSourcePresets; ++i)
+        table += "E" + std::to_string(i % 100) + ",3,M" + std::to_string(i / 100) + ",150,6,0.05\n";
+    more = table + "E,3,M,150,6,0.05\n";
+    const SourceLibrary atLimit = ReadCsvTable("t.csv", table);
+    EXPECT_FALSE(atLimit.unreadable)
+        << (atLimit.findings.empty() ? "" : atLimit.findings[0].message);
+    EXPECT_TRUE(ReadCsvTable("t.csv", more).unreadable);
+}
+
 TEST(Import, CsvWithSemicolonsAndDecimalCommas) {
     TempFolder folder;
     const std::string csv = folder.Write("table.csv", "Tool;Teeth;Material;vc;Diameter;fz\r\n"

@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Ambiguous", {"--p"}, {}, {}, "option '--p' is ambiguous"},
         LineCase{"MissingValueShort", {"-q", "-o"}, {}, {}, "option '-o' needs FILE"},
         LineCase{"MissingValueLong", {"--paper"}, {}, {}, "option '--paper' needs SIZE"},
-        LineCase{"FlagWithAValue", {"--quiet=yes"}, {}, {}, "unknown option '--quiet=yes'"}),
+        LineCase{"FlagWithAValue", {"--quiet=yes"}, {}, {}, "option '--quiet' takes no value"},
+        LineCase{
+            "StartOfAFlagWithAValue", {"--portr=1"}, {}, {}, "option '--portr' takes no value"}),
     CaseName());
 
 // Qt's way for the window: one dash before a long name; a single letter stays short.
