@@ -156,7 +156,8 @@ std::string CsvText(const std::string& text) {
 } // namespace
 
 MachineLimits ReadChartLimits(const std::string& directory) {
-    return ReadMachineFile(FindMachineFile(directory));
+    const MachineLimits limits = ReadMachineFile(FindMachineFile(directory));
+    return limits.read == FileRead::Missing ? NoMachineFile() : limits;
 }
 
 std::vector<Finding> RefusedPicks(const ChartTool& tool) {

@@ -98,7 +98,8 @@ void VisitChartTools(const std::string& directory, const std::vector<std::string
 //   "a.ini:6: error: [Materials] Bad with sizes 3, 12: the material has no feed column"
 std::vector<Finding> RefusedPicks(const ChartTool& tool);
 
-// The machine limits a chart of `directory` holds its cells against.
+// The machine limits a chart of `directory` holds its cells against: none (NoMachineFile)
+// where the folder has no machine file.
 MachineLimits ReadChartLimits(const std::string& directory);
 
 // Units of a chart as printed.

@@ -126,6 +126,10 @@ void DrawLines(QPainter& p, qreal x, qreal y, qreal width, const QStringList& li
 }
 
 QString Limits(const MachineLimits& limits) {
+    if (limits.noMachineFile)
+        return QStringLiteral("No machine file (CNC_Para.ini) in this folder: no cell is held to "
+                              "a machine's limits. To mark them, add CNC_Para.ini with "
+                              "[PARAMETERS] MAX_RPM, MIN_RPM and MAX_FEED.");
     const auto limit = [](const MachineLimits::Limit& l) {
         return QString::number(l.value) + (l.origin == MachineLimits::Origin::Given
                                                ? QString()

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
                          options.a3,
                          options.compact,
                          !options.noCut};
-    if (!SpindleLimitsUsable(limits))
+    if (!limits.noMachineFile && !SpindleLimitsUsable(limits))
         std::fprintf(stderr, "feedwright-sheet: %s\n",
                      EscapeForTerminal(FindMachineFile(folder) +
                                        ": MAX_RPM must be above 0 and MIN_RPM not below 0: no "

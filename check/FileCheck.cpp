@@ -265,8 +265,11 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
     const FileRead read = ReadProfileFile(path, bytes);
     if (read == FileRead::Missing) {
         out.Add(0, Severity::Note,
-                "no machine file: the spindle-speed limits are the defaults, " + defaults);
-        return {};
+                "no machine file: no pick is held to a machine's limits (the window assumes " +
+                    defaults +
+                    "); write CNC_Para.ini with [PARAMETERS] MAX_RPM, MIN_RPM and "
+                    "MAX_FEED for your machine");
+        return NoMachineFile();
     }
     if (read != FileRead::Read) {
         out.Add(0, Severity::Warning,

@@ -172,10 +172,11 @@ void PlanMachineFile(const ImportRequest& request, bool hasMachineFile, FolderCh
     else if (!hasMachineFile)
         changes.machineNote =
             "note: " + request.folder + " has no " + std::string(machine_file::kFileName) +
-            ": feedwright-check assumes MAX_RPM " + std::to_string(machine_file::kDefaultMaxRpm) +
-            ", MIN_RPM " + std::to_string(machine_file::kDefaultMinRpm) + " and MAX_FEED " +
-            std::to_string(machine_file::kDefaultMaxFeed) +
-            "; give --max-rpm, --min-rpm and --max-feed, or write it, for your machine's limits";
+            ": the chart and feedwright-check hold no pick to a machine's limits (the window "
+            "assumes MAX_RPM " +
+            std::to_string(machine_file::kDefaultMaxRpm) + ", MIN_RPM " +
+            std::to_string(machine_file::kDefaultMinRpm) +
+            "); give --max-rpm, --min-rpm and --max-feed, or write it, for your machine's limits";
 }
 
 // The planned files against what the folder holds (`present`): never over a file that

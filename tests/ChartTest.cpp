@@ -43,6 +43,22 @@ TEST(Chart, CellsAsTheWindowComputesThem) {
     EXPECT_TRUE(tool.rows[1].cells[0].error);
 }
 
+// Without a machine file, no cell is held to limits nobody set: the 3 mm pick at
+// 15915.49 1/min is what the window shows, not the default MAX_RPM 10000.
+TEST(Chart, NoLimitsWithoutAMachineFile) {
+    TempFolder folder;
+    folder.Write("t.ini", "[DATA]\nName=T\ncutting_edges=3\n[Materials]\nSteel=150,1\n"
+                          "[Feed Table]\n3=0.5\n");
+    const Chart chart = ChartOf(folder.Path().string(), {});
+    ASSERT_EQ(chart.tools.size(), 1u);
+    EXPECT_TRUE(chart.limits.noMachineFile);
+    const ChartCell& cell = chart.tools[0].rows[0].cells[0];
+    EXPECT_EQ(cell.n, 15915.49L);
+    EXPECT_FALSE(cell.Beyond()); // 23873 mm/min is above the default MAX_FEED, too
+    EXPECT_EQ(cell.machineN, cell.n);
+    EXPECT_EQ(cell.machineVf, cell.vf);
+}
+
 struct InchCase {
     const char* name;
     long double millimetres;

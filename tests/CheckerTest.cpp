@@ -344,8 +344,21 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoMachineFile",
                   {{"t.ini", kExampleToolFile}},
                   {},
-                  "CNC_Para.ini: note: no machine file: the spindle-speed limits are the "
-                  "defaults, MAX_RPM 10000 and MIN_RPM 0\n"
+                  "CNC_Para.ini: note: no machine file: no pick is held to a machine's limits "
+                  "(the window assumes MAX_RPM 10000 and MIN_RPM 0); write CNC_Para.ini with "
+                  "[PARAMETERS] MAX_RPM, MIN_RPM and MAX_FEED for your machine\n"
+                  "1 tool, 0 errors, 0 warnings\n",
+                  0},
+        // Limits nobody set are no limits: a pick at 47,746 1/min and 28,648 mm/min is
+        // one note for the folder, not a warning per pick (with a machine file it is
+        // warned of: MachineFileAndLimits).
+        CheckCase{"NoLimitsNobodySet",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nAlu=300,1\n"
+                             "[Feed Table]\n2=0.3\n"}},
+                  {},
+                  "CNC_Para.ini: note: no machine file: no pick is held to a machine's limits "
+                  "(the window assumes MAX_RPM 10000 and MIN_RPM 0); write CNC_Para.ini with "
+                  "[PARAMETERS] MAX_RPM, MIN_RPM and MAX_FEED for your machine\n"
                   "1 tool, 0 errors, 0 warnings\n",
                   0},
         CheckCase{"FilesThatAreNoTools",

@@ -428,10 +428,9 @@ TEST(Import, MachineLimitsAndTheWindowsList) {
         << run.out;
     EXPECT_NE(Read(folder.Path("a/CNC_Para.ini")).find("MAX_RPM=24000"), std::string::npos);
     run = Import({source, "-o", folder.Path("b")});
-    EXPECT_NE(
-        run.out.find("has no CNC_Para.ini: feedwright-check assumes MAX_RPM 10000, MIN_RPM 0 and "
-                     "MAX_FEED 10000"),
-        std::string::npos)
+    EXPECT_NE(run.out.find("has no CNC_Para.ini: the chart and feedwright-check hold no pick to a "
+                           "machine's limits (the window assumes MAX_RPM 10000, MIN_RPM 0)"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(Import({source, "-o", folder.Path("c"), "--max-rpm", "many"}).status, 2);
     EXPECT_EQ(Import({source, "-o", folder.Path("c"), "--max-feed", "0"}).status, 2);

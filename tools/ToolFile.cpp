@@ -168,11 +168,19 @@ bool SpindlePowerUsable(const MachineLimits& limits) {
            limits.spindlePower.value > 0;
 }
 
+MachineLimits NoMachineFile() {
+    MachineLimits limits;
+    limits.noMachineFile = true;
+    return limits;
+}
+
 bool SpindleLimitsUsable(const MachineLimits& limits) {
+    if (limits.noMachineFile) return false;
     return limits.maxRpm.value > 0 && limits.minRpm.value >= 0;
 }
 
 bool FeedLimitUsable(const MachineLimits& limits) {
+    if (limits.noMachineFile) return false;
     return limits.maxFeed.value > 0;
 }
 

@@ -236,16 +236,23 @@ struct MachineLimits {
     Decimal spindlePower{0, Origin::Defaulted, 0, {}};
     Decimal spindleEfficiency{machine_file::kDefaultSpindleEfficiency, Origin::Defaulted, 0, {}};
     FileRead read = FileRead::Missing; // how reading the file went
+    // The folder has no machine file: the chart and the checker hold no pick to limits
+    // nobody set (the window itself reads the defaults above). See NoMachineFile.
+    bool noMachineFile = false;
 };
 
-// Whether picks can be held against the spindle-speed limits: MAX_RPM above 0 and
-// MIN_RPM not below 0. Limits of 0 or below describe no machine (a speed limit of 0
+// The limits of a folder without a machine file, for the chart and the checker: the
+// defaults, held to nothing (neither SpindleLimitsUsable nor FeedLimitUsable).
+MachineLimits NoMachineFile();
+
+// Whether picks can be held against the spindle-speed limits: a machine file, MAX_RPM
+// above 0 and MIN_RPM not below 0. Limits of 0 or below describe no machine (a speed limit of 0
 // would divide every feed by 0): the checker reports them and marks no pick, the chart
 // marks no cell. The window does as its limit switch says, which is off.
 //   SpindleLimitsUsable(ReadMachineLimits(TIniFile::FromText("[PARAMETERS]\nMAX_RPM=0"))) == false
 bool SpindleLimitsUsable(const MachineLimits& limits);
-// Whether picks can be held against MAX_FEED: above 0. The window does not use it; the
-// checker warns about a table feed above it and the chart marks the cell.
+// Whether picks can be held against MAX_FEED: a machine file, and MAX_FEED above 0. The window does
+// not use it; the checker warns about a table feed above it and the chart marks the cell.
 bool FeedLimitUsable(const MachineLimits& limits);
 
 // Whether the cut's power can be held against the spindle: SPINDLE_POWER above 0 and an
