@@ -21,5 +21,13 @@ std::string InchSize(long double millimetres) {
             text += (inches ? " " : "") + std::to_string(rest) + "/" + std::to_string(denominator);
         return text + "\"";
     }
-    return FloatToStrF(millimetres / kMillimetresPerInch, 18, 3, '.') + "\"";
+    // Three decimals, or below 0.01" as many as tell sizes apart (three significant
+    // digits, trailing zeros left out): 0.0001", not 0.000".
+    const long double inches = millimetres / kMillimetresPerInch;
+    if (!(std::fabs(inches) < 0.01L) || inches == 0) return FloatToStrF(inches, 18, 3, '.') + "\"";
+    const int leadingZeros = -static_cast<int>(std::floor(std::log10(std::fabs(inches))));
+    std::string text = FloatToStrF(inches, 18, std::min(leadingZeros + 2, 12), '.');
+    while (text.back() == '0' && text.size() > 1 && text[text.size() - 2] != '.')
+        text.pop_back();
+    return text + "\"";
 }

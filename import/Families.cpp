@@ -394,7 +394,12 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
                     ExactSpeed(draft.materials[m], *tool, tool->presets[p], family.flutes);
             }
     }
-    for (const auto& [tool, names] : family.members) {
+    // The sizes in ascending order, as the size list shows them: 1/32", 1/16", 1/8", 1/4".
+    auto members = family.members;
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+        return a.first->diameter < b.first->diameter;
+    });
+    for (const auto& [tool, names] : members) {
         ToolFileDraft::Size size{
             tool->diameter, std::vector<long double>(family.materials.size()), {}};
         size.comments.push_back(

@@ -9,6 +9,7 @@
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
 #include "files/AsciiCase.h"
+#include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
 
 #include <sqlite3.h>
@@ -185,11 +186,27 @@ const Machine* ChosenMachine(const std::vector<Machine>& machines, const std::st
     return &machines[0];
 }
 
-// A templated tool name filled in: {Tool Type}, {Diameter} (in the tool's units),
-// {Diameter|F} (as a fraction of an inch where it is one), {Units Short} (mm or "),
-// {Units} (mm or inch), {Flutes}; any other field is left out.
+// What a templated tool name is filled in with beyond the tool itself: the geometry's
+// flute count as the database gives it (also for tools that are skipped) and its
+// included angle (v-bits), 0 where it has none.
+struct NameFields {
+    double flutes = 0, includedAngle = 0;
+};
+
+// A number of a name field: "|.1" asks for 1 decimal, else as a tool file writes it.
+std::string FieldNumber(long double value, std::string_view format) {
+    if (format.size() == 2 && format[0] == '.' && format[1] >= '0' && format[1] <= '9')
+        return FloatToStrF(value, 18, format[1] - '0', '.');
+    return ToolFileNumber(value);
+}
+
+// A templated tool name filled in as the program fills it: {Tool Type}, {Diameter} (in the
+// tool's units; {Diameter|F} as a fraction of an inch where it is one), {Units Short}
+// (mm or "), {Units} (mm or inch), {Flutes} and {Num Flutes}, {Included Angle} (with
+// "|.0" its decimals); any other field is left out.
 //   "{Tool Type} ({Diameter|F}{Units Short})" -> "end mill (1/4")"
-std::string ExpandedName(const std::string& name, const SourceTool& tool) {
+//   "{Num Flutes} Flute {Tool Type}" -> "2 Flute end mill"
+std::string ExpandedName(const std::string& name, const SourceTool& tool, const NameFields& more) {
     const std::string inInches = InchSize(tool.diameter); // 1/4" or 0.236"
     const std::string number =
         tool.inch ? inInches.substr(0, inInches.size() - 1) : ToolFileNumber(tool.diameter);
@@ -203,16 +220,24 @@ std::string ExpandedName(const std::string& name, const SourceTool& tool) {
         }
         out += name.substr(at, open - at);
         const std::string field = name.substr(open + 1, close - open - 1);
-        if (field == "Tool Type")
+        const std::string key = field.substr(0, field.find('|'));
+        const std::string_view format = field.find('|') == std::string::npos
+                                            ? ""
+                                            : std::string_view(field).substr(key.size() + 1);
+        if (key == "Tool Type")
             out += tool.type;
-        else if (field == "Diameter" || field == "Diameter|F")
-            out += number;
-        else if (field == "Units Short")
+        else if (key == "Diameter")
+            out += format.starts_with('.')
+                       ? FieldNumber(tool.diameter / (tool.inch ? kMillimetresPerInch : 1), format)
+                       : number;
+        else if (key == "Units Short")
             out += tool.inch ? "\"" : " mm";
-        else if (field == "Units")
+        else if (key == "Units")
             out += tool.inch ? " inch" : " mm";
-        else if (field == "Flutes")
-            out += std::to_string(tool.flutes);
+        else if (key == "Flutes" || key == "Num Flutes")
+            out += FieldNumber(more.flutes, format);
+        else if (key == "Included Angle")
+            out += FieldNumber(more.includedAngle, format);
         at = close + 1;
     }
     return out;
@@ -244,14 +269,17 @@ Database OpenDatabase(const std::string& path, int& steps, std::string& why) {
 
 // The query of every tool with its cutting data, a row per tool and material: the tool
 // geometry's columns 0-5, the cutting data's 6-11, the material's name 12 and the tool
-// number 13 (the T number on the machine, where the database has one). With a machine
-// chosen, only its cutting data and what is for any machine.
+// number 13 (the T number on the machine, where the database has one) and the included
+// angle 14 (where the geometry has one). With a machine chosen, only its cutting data and
+// what is for any machine.
 std::string ToolQuery(sqlite3* db, bool machineChosen) {
     return "SELECT g.id, g.name_format, g.tool_type, g.units, g.diameter, g.num_flutes, "
            "c.rate_units, c.feed_rate, c.plunge_rate, c.spindle_speed, c.stepdown, c.stepover, "
            "m.name, " +
-           std::string(HasColumn(db, "tool_cutting_data", "tool_number") ? "c.tool_number "
-                                                                         : "0 ") +
+           std::string(HasColumn(db, "tool_cutting_data", "tool_number") ? "c.tool_number, "
+                                                                         : "0, ") +
+           std::string(HasColumn(db, "tool_geometry", "included_angle") ? "g.included_angle "
+                                                                        : "0 ") +
            "FROM tool_geometry g LEFT JOIN tool_entity e ON g.id = e.tool_geometry_id " +
            std::string(machineChosen
                            ? "AND (e.machine_id IS NULL OR e.machine_id = '' OR e.machine_id = ?1) "
@@ -276,7 +304,8 @@ SourceTool ToolOfRow(sqlite3_stmt* row, const std::string& file, size_t index) {
     // Names made from a template ("{Tool Type} ({Diameter|F}{Units Short})") are filled
     // in as the program fills them.
     if (tool.description.find('{') != std::string::npos)
-        tool.description = ExpandedName(tool.description, tool);
+        tool.description =
+            ExpandedName(tool.description, tool, {flutes, sqlite3_column_double(row, 14)});
     return tool;
 }
 

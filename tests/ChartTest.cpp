@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, InchSizes,
                                          InchCase{"WholeInch", 25.4L, "1\""},
                                          InchCase{"SixtyFourth", 0.396875L, "1/64\""},
                                          InchCase{"Metric8", 8, "0.315\""},
-                                         InchCase{"Metric12", 12, "0.472\""}),
+                                         InchCase{"Metric12", 12, "0.472\""},
+                                         InchCase{"EngravingTip", 0.00254L, "0.0001\""},
+                                         InchCase{"FineTip", 0.2L, "0.00787\""},
+                                         InchCase{"JustBelowAHundredth", 0.25L, "0.00984\""}),
                          CaseName());
 
 // Hand-computed: 100 m/min = 328.08 ft/min; 0.0254 mm = 0.001 in; 254 mm/min = 10 IPM.

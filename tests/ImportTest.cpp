@@ -324,9 +324,14 @@ TEST(Import, VectricTemplatedNamesAndToolsWithoutData) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     Sql(db, std::string(kVectricSchema) +
                 "INSERT INTO material VALUES ('m', 'MDF');"
+                "ALTER TABLE tool_geometry ADD COLUMN included_angle REAL;"
                 "INSERT INTO tool_geometry VALUES ('g', '{Tool Type} ({Diameter|F}{Units Short})', "
-                "1, 1, 0.25, 2),"
-                " ('h', 'Bare {Tool Type} {Diameter}{Units Short}', 1, 0, 3, 2);"
+                "1, 1, 0.25, 2, 0),"
+                " ('h', 'Bare {Tool Type} {Diameter}{Units Short}', 1, 0, 3, 2, 0),"
+                " ('v', '{Included Angle|.0}\u00B0 V-bit ({Diameter|F}{Units Short})', 7, 1, 0.5, "
+                "1, 60),"
+                " ('f', '{Num Flutes} Flute end mill ({Diameter|.3}{Units Short})', 1, 1, 0.25, "
+                "2.5, 0);"
                 "ALTER TABLE tool_cutting_data ADD COLUMN tool_number INTEGER;"
                 "INSERT INTO tool_cutting_data VALUES ('c', 4, 100, 30, 18000, 0.1, 0.1, 5);"
                 "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c');");
@@ -336,6 +341,13 @@ TEST(Import, VectricTemplatedNamesAndToolsWithoutData) {
     // The tool number of its cutting data is the T number.
     EXPECT_NE(run.out.find("tool 1 T5 \"end mill (1/4\")\" ->"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("tool 2 \"Bare end mill 3 mm\" has no cutting data: skipped"),
+              std::string::npos)
+        << run.out;
+    // Skipped tools are named as the program names them, every field filled in.
+    EXPECT_NE(run.out.find("tool 3 \"60\u00B0 V-bit (1/2\")\" is no milling cutter"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("tool 4 \"2.5 Flute end mill (0.250\")\" has no diameter or a flute"),
               std::string::npos)
         << run.out;
 }
@@ -757,6 +769,27 @@ TEST(Import, ResultAsData) {
     EXPECT_NE(printed.str().find("\"Flat 8mm\" -> " + done.tools[1].fileName + ", size 8"),
               std::string::npos)
         << printed.str();
+}
+
+// An imported file lists its sizes in ascending order, whatever the source's order.
+TEST(Import, SizesAscending) {
+    TempFolder folder;
+    std::string tools;
+    for (const char* d : {"0.25", "0.0625", "0.125", "0.03125"})
+        tools +=
+            std::string(tools.empty() ? "" : ",") +
+            R"({"type": "flat end mill", "unit": "inches", "description": "Flat", "vendor": "A",
+                    "geometry": {"DC": )" +
+            d + R"(, "NOF": 2}, "start-values": {"presets": [{"v_c": 500, "f_z": 0.001}]}})";
+    const std::string source = folder.Write("lib.json", "{\"data\": [" + tools + "]}");
+    ImportRequest request;
+    request.sources = {source};
+    request.folder = folder.Path("tools");
+    const ImportResult result = ::Import(request);
+    ASSERT_EQ(result.Status(), 0);
+    ASSERT_EQ(result.toolFiles, 1u);
+    const ToolFileReader file(request.folder + "/" + result.tools[0].fileName);
+    EXPECT_EQ(file.Sizes(), (std::vector<std::string>{"0.79375", "1.5875", "3.175", "6.35"}));
 }
 
 // One rule, whatever the format, for what a cutter and a preset must be.
