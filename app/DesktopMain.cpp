@@ -18,6 +18,9 @@
 #include "app/WindowIcon.h"
 #include "locale/UserLocale.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +33,17 @@ int OpenWindow(const std::string& window, std::vector<std::string> qtArgs,
     qtArgs[0] = window;
     qtArgs.insert(qtArgs.end(), {"--", folder});
     return RunInstead(window, qtArgs, "open the window");
+}
+
+// The chart of the library in the working folder. The print dialog proposes its "Print to
+// file" in the working folder: that becomes the user's documents folder (else the home
+// folder), never the tool library.
+int Print() {
+    const QString library = QDir::currentPath();
+    for (const QString& folder :
+         {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()})
+        if (!folder.isEmpty() && QDir(folder).exists() && QDir::setCurrent(folder)) break;
+    return PrintChartWithPreview(library.toStdString(), ReadUserDecimalSeparator());
 }
 
 } // namespace
@@ -54,7 +68,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("feedwright"));
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     GiveWindowIcon();
-    if (!import) return PrintChartWithPreview(".", ReadUserDecimalSeparator());
+    if (!import) return Print();
     switch (RunDesktopImport(sources, args[3])) {
     case DesktopImport::Outcome::Cancelled:
         return 0;

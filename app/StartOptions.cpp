@@ -267,8 +267,10 @@ fz (mm). They stay consistent while you type.
 
 Tool files are read from the folder Feedwright is started in (FOLDER, or the working
 directory): every *.ini file with a Name in section [DATA] is a tool, and CNC_Para.ini
-holds the machine's spindle-speed limits. Feedwright only reads them; it never writes
-a file. Started from the menu, it reads ~/Feedwright, else the sample library
+holds the machine's spindle-speed limits. The window only reads them; files are written
+only when you import a library (--import, or "Open with"): the new tool files, and
+nothing else, into the folder you import into. Started from the menu, it reads
+~/Feedwright, else the sample library
 installed with it; to make the sample library your own, to change and add to:
 
   cp -r /usr/share/feedwright/examples ~/Feedwright
