@@ -268,7 +268,8 @@ void WriteCutColumns(const ChartCutType& type, const ChartCut* cut, long double 
 
 void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out) {
     const bool inch = units == ChartUnits::Inch;
-    // Full precision for programs: the window's 2-decimal spindle speed and table feed.
+    // Full precision for programs: the window's 2-decimal spindle speed and table feed;
+    // what the machine runs with every digit (a MAX_RPM of 2147483647 as written).
     const auto speed = [](long double n) { return ResultText(n); };
     const auto feed = [&](long double vf) {
         return inch ? Fixed(vf / kMillimetresPerInch, 3) : speed(vf);
@@ -287,7 +288,7 @@ void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& ou
                 pick += (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) + ',' +
                         (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText)) +
                         ',' + CsvText(tool.teethText) + ',' + speed(cell.n) + ',' + feed(cell.vf) +
-                        ',' + (cell.Beyond() ? "no" : "yes") + ',' + speed(cell.machineN) + ',' +
+                        ',' + (cell.Beyond() ? "no" : "yes") + ',' + Fixed(cell.machineN, 2) + ',' +
                         feed(cell.machineVf);
             pick += ',';
             // One row per cut type, or one with the cut's columns empty.

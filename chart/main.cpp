@@ -127,6 +127,11 @@ int main(int argc, char** argv) {
                                        "cell is marked against these limits")
                          .c_str());
 
+    // What an earlier run, killed while it wrote, left beside the chart.
+    const size_t slash = options.output.rfind('/');
+    RemoveStaleTemporaryFiles(slash == std::string::npos ? "."
+                              : slash == 0               ? "/"
+                                                         : options.output.substr(0, slash));
     Tally tally;
     std::string error;
     if (options.format == ChartOptions::Format::Csv) {

@@ -331,6 +331,12 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
     };
     if (limits.maxRpm.value <= 0) unusable(limits.maxRpm, kMaxRpmKey, "not above 0");
     if (limits.minRpm.value < 0) unusable(limits.minRpm, kMinRpmKey, "below 0");
+    if (limits.maxFeed.value <= 0)
+        out.Add(limits.maxFeed.line, Severity::Warning,
+                "[PARAMETERS] " + std::string(kMaxFeedKey) + " " +
+                    std::to_string(limits.maxFeed.value) +
+                    " is not above 0: no machine feeds so, and no table feed is checked against "
+                    "it");
     CheckSpindle(limits, out);
     if (limits.minRpm.value > limits.maxRpm.value && SpindleLimitsUsable(limits))
         out.Add(limits.minRpm.line, Severity::Warning,

@@ -21,6 +21,10 @@ std::string Why(const std::string& what) {
 
 constexpr std::string_view kPrefix = ".feedwright-";
 constexpr std::string_view kSuffix = ".tmp";
+// A file moved aside while its replacement is put in place:
+// ".feedwright-replaced-PID-N-NAME.aside", a name no program lists as a tool file.
+constexpr std::string_view kReplacedPrefix = ".feedwright-replaced-";
+constexpr std::string_view kAsideSuffix = ".aside";
 
 // The temporary files of this process, removed by the signal handler. Changed only with
 // the signals blocked, so the handler never sees a list being changed.
@@ -209,8 +213,9 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
         // A name no other program uses, kept if this one is killed now: it is the user's.
         std::string where;
         for (int n = 0; where.empty() && n < 1000; ++n) {
-            const std::string candidate = ".feedwright-replaced-" + std::to_string(::getpid()) +
-                                          "-" + std::to_string(n) + "-" + name;
+            const std::string candidate = std::string(kReplacedPrefix) +
+                                          std::to_string(::getpid()) + "-" + std::to_string(n) +
+                                          "-" + name + std::string(kAsideSuffix);
             if (RenameNoReplace(dir_, name, candidate))
                 where = candidate;
             else if (errno != EEXIST)
@@ -239,30 +244,65 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
     return true;
 }
 
+namespace {
+
+// The process id at the start of `rest` ("4242-..."), if it is one that no longer runs;
+// 0 when it runs or `rest` starts with none.
+pid_t GonePid(std::string_view rest) {
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 ||
+        rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    const pid_t pid = static_cast<pid_t>(std::atol(std::string(rest.substr(0, dash)).c_str()));
+    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) return 0;
+    return pid;
+}
+
+// Whether `name` in `dir` is a regular file of this user.
+bool OwnFile(int dir, const char* name) {
+    struct stat st {};
+    return ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+// A file a killed run moved aside: back under its own name where that is free (its
+// replacement was never put in place), else removed (the replacement asked for is there).
+bool RecoverAside(int dir, std::string_view name) {
+    std::string_view rest = name.substr(kReplacedPrefix.size());
+    if (!GonePid(rest) || !OwnFile(dir, std::string(name).c_str())) return false;
+    rest = rest.substr(rest.find('-') + 1); // "N-NAME.aside"
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) return false;
+    const std::string original(rest.substr(dash + 1, rest.size() - dash - 1 - kAsideSuffix.size()));
+    if (original.empty() || original.find('/') != std::string::npos) return false;
+    const std::string aside(name);
+    if (RenameNoReplace(dir, aside, original)) return true;
+    return errno == EEXIST && ::unlinkat(dir, aside.c_str(), 0) == 0;
+}
+
+} // namespace
+
 size_t RemoveStaleTemporaryFiles(const std::string& folder) {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return 0;
+    const int fd = ::dirfd(dir.get());
+    std::vector<std::string> aside; // recovered once the listing is done
     size_t removed = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (name.substr(0, kPrefix.size()) != kPrefix ||
-            name.size() < kPrefix.size() + kSuffix.size() ||
-            name.substr(name.size() - kSuffix.size()) != kSuffix)
+        if (name.starts_with(kReplacedPrefix) && name.ends_with(kAsideSuffix)) {
+            aside.emplace_back(name);
             continue;
+        }
         // ".feedwright-PID-XXXXXX.tmp": the program PID must be gone.
-        const std::string_view rest = name.substr(kPrefix.size());
-        const size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string_view::npos || dash > 9 ||
-            rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+        if (!name.starts_with(kPrefix) || name.size() < kPrefix.size() + kSuffix.size() ||
+            !name.ends_with(kSuffix) || !GonePid(name.substr(kPrefix.size())) ||
+            !OwnFile(fd, entry->d_name))
             continue;
-        const pid_t pid = static_cast<pid_t>(std::atol(std::string(rest.substr(0, dash)).c_str()));
-        if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-            continue;
-        removed += ::unlinkat(::dirfd(dir.get()), entry->d_name, 0) == 0;
+        removed += ::unlinkat(fd, entry->d_name, 0) == 0;
     }
+    for (const std::string& name : aside)
+        removed += RecoverAside(fd, name);
     return removed;
 }
 

@@ -70,8 +70,11 @@ class FileSet {
     std::vector<Pending> pending_;
 };
 
-// Removes, from `folder`, the temporary files this writer names whose program no longer
-// runs (it was killed before it could). Returns how many it removed.
+// Cleans up after runs in `folder` that were killed before they could: removes the
+// temporary files this writer names whose program no longer runs, and puts each file
+// such a run had moved aside (".feedwright-replaced-PID-N-NAME.aside") back under its
+// name where that is free, or removes it where its replacement is in place. Returns how
+// many it removed or put back.
 size_t RemoveStaleTemporaryFiles(const std::string& folder);
 
 // Writes all of `bytes` to `fd`; on failure `error` says why.

@@ -223,14 +223,18 @@ FolderChanges CheckAgainstFolder(const ImportRequest& request,
                                 std::to_string(ToolLibrary::kMaxTools) + ", so " +
                                 std::to_string(kept + files.size() - ToolLibrary::kMaxTools) +
                                 " will not be listed"});
+    FindingFolds folds(SourceLibrary::kShownPerKind);
     for (const std::string& name : present) {
         if (!planned.count(FoldedCase(name))) continue;
         if (request.force)
             changes.replaced.push_back(name);
         else
-            findings.push_back({request.folder + "/" + name, 0, Severity::Error,
-                                "is there already: not written over (--force writes over it)"});
+            folds.Add("files there already",
+                      {request.folder + "/" + name, 0, Severity::Error,
+                       "is there already: not written over (--force writes over it)"},
+                      findings);
     }
+    folds.Close(findings);
     return changes;
 }
 

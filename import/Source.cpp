@@ -59,7 +59,7 @@ bool IsFluteCount(long double flutes) {
 }
 
 bool IsDiameter(long double millimetres) {
-    return millimetres > 0 && millimetres <= kMaxDiameter;
+    return millimetres >= kMinDiameter && millimetres <= kMaxDiameter;
 }
 
 std::string SetPreset(SourcePreset& preset, const SourceTool& tool, long double n, long double vf,

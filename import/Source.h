@@ -80,7 +80,9 @@ struct SourceLibrary {
 // such a tool is skipped, not cut to 2).   IsFluteCount(3) && !IsFluteCount(2.5)
 inline constexpr int kMaxFlutes = 1000;
 bool IsFluteCount(long double flutes);
-// A cutter's diameter, mm: above 0 and at most kMaxDiameter (10 m: no milling cutter).
+// A cutter's diameter, mm: from kMinDiameter (1 µm, finer than any engraving tip) to
+// kMaxDiameter (10 m: no milling cutter).
+inline constexpr long double kMinDiameter = 0.001;
 inline constexpr long double kMaxDiameter = 10000;
 bool IsDiameter(long double millimetres);
 // The material of cutting data a source gives for any material.

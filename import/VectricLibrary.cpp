@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -69,7 +70,9 @@ constexpr int kMaxProgressSteps = 200000;
 // no "?" or "#" in a file name can add parameters.
 std::string FileUri(const std::string& path) {
     static const char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
+    // An absolute path gets an empty authority ("file:///a"), so that one that starts with
+    // "//" is never read as a host name.
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
     for (const char ch : path) {
         const auto c = static_cast<unsigned char>(ch);
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -143,22 +146,33 @@ std::vector<Machine> Machines(sqlite3* db, std::string& fault) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, query.c_str(), -1, &raw, nullptr) != SQLITE_OK) return machines;
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raw, sqlite3_finalize);
-    while (sqlite3_step(raw) == SQLITE_ROW && machines.size() < 1000) {
+    // Each machine by a name of its own: one its table names again ("Router" twice) is
+    // told apart by its number, so that --machine can choose every one.
+    std::set<std::string> taken;
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const std::string number = "machine " + std::to_string(machines.size() + 1);
         std::string name = Column(raw, 1);
-        if (name.empty()) name = "machine " + std::to_string(machines.size() + 1);
+        if (name.empty()) name = number;
+        if (!taken.insert(FoldedCase(name)).second) name += " (" + number + ")";
+        taken.insert(FoldedCase(name));
         machines.push_back({Column(raw, 0), std::move(name)});
     }
     return machines;
 }
 
 // "\"A\", \"B\" and \"C\""
+// The first kListed of more: "\"A\", \"B\", ... and 1,490 more".
 std::string NameList(const std::vector<Machine>& machines) {
+    constexpr size_t kListed = 10;
+    const size_t shown = std::min(machines.size(), kListed);
     std::string list;
-    for (size_t i = 0; i < machines.size(); ++i)
-        list += (i == 0                     ? ""
-                 : i + 1 == machines.size() ? " and "
-                                            : ", ") +
+    for (size_t i = 0; i < shown; ++i)
+        list += (i == 0                                                 ? ""
+                 : i + 1 == machines.size() && machines.size() == shown ? " and "
+                                                                        : ", ") +
                 ("\"" + machines[i].name + "\"");
+    if (machines.size() > shown)
+        list += " and " + std::to_string(machines.size() - shown) + " more";
     return list;
 }
 

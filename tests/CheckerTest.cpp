@@ -341,6 +341,13 @@ INSTANTIATE_TEST_SUITE_P(
             "above 0 and at most 1: 0.8 is used\n"
             "1 tool, 0 errors, 3 warnings\n",
             0},
+        CheckCase{"ZeroMaxFeed",
+                  {{"t.ini", kExampleToolFile}, {"CNC_Para.ini", "[PARAMETERS]\nMAX_FEED=0\n"}},
+                  {},
+                  "CNC_Para.ini:2: warning: [PARAMETERS] MAX_FEED 0 is not above 0: no machine "
+                  "feeds so, and no table feed is checked against it\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
         CheckCase{"NoMachineFile",
                   {{"t.ini", kExampleToolFile}},
                   {},

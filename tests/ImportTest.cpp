@@ -251,34 +251,49 @@ TEST(Import, VectricDatabaseIsReadAsUntrusted) {
 // by name in any letter case, else the first, with a note naming both; data for no
 // particular machine comes with either. Without a machine table they are numbered.
 TEST(Import, VectricDatabaseForSeveralMachines) {
+    const char* const kTwo = "('a', 'Shapeoko'), ('b', 'ShopBot')";
     const struct {
         const char* name;
-        bool machineTable;
+        const char* machines; // rows of the machine table, null for none
         std::vector<std::string> options;
         int status;
-        std::string said; // in the output
-        std::string mdf;  // MDF's line in the tool file, "" when none is written
+        std::string said;        // in the output
+        std::string mdf;         // MDF's line in the tool file, "" when none is written
+        std::string prefix = ""; // before the database's path ("/": it starts with "//")
     } cases[] = {
         {"first",
-         true,
+         kTwo,
          {},
          0,
          "holds cutting data for 2 machines, \"Shapeoko\" and \"ShopBot\": imported those for "
          "\"Shapeoko\" (--machine NAME takes another)",
          "MDF=339.292,1"},
         {"asked",
-         true,
+         kTwo,
          {"--machine", "shopbot"},
          0,
          "-> end-mill-2-flute-6-mm.ini",
          "MDF=226.1947,1"},
         {"unknown",
-         true,
+         kTwo,
          {"--machine", "Nope"},
          2,
          "has no machine \"Nope\": its machines are \"Shapeoko\" and \"ShopBot\"",
          ""},
-        {"numbered", false, {}, 0, "2 machines, \"machine 1\" and \"machine 2\"", "MDF=339.292,1"},
+        {"numbered",
+         nullptr,
+         {},
+         0,
+         "2 machines, \"machine 1\" and \"machine 2\"",
+         "MDF=339.292,1"},
+        // Two machines of one name: the second is told apart, and can be chosen.
+        {"sameName",
+         "('a', 'Router'), ('b', 'Router')",
+         {"--machine", "Router (machine 2)"},
+         0,
+         "-> end-mill-2-flute-6-mm.ini",
+         "MDF=226.1947,1"},
+        {"pathFromTheRoot", kTwo, {}, 0, "imported those for \"Shapeoko\"", "MDF=339.292,1", "/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,9 +303,10 @@ TEST(Import, VectricDatabaseForSeveralMachines) {
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         Sql(db,
             std::string(kVectricSchema) +
-                (c.machineTable ? "CREATE TABLE machine (id TEXT, name TEXT);"
-                                  "INSERT INTO machine VALUES ('a', 'Shapeoko'), ('b', 'ShopBot');"
-                                : "") +
+                (c.machines ? "CREATE TABLE machine (id TEXT, name TEXT);"
+                              "INSERT INTO machine VALUES " +
+                                  std::string(c.machines) + ";"
+                            : "") +
                 "INSERT INTO material VALUES ('m', 'MDF'), ('p', 'Pine');"
                 "INSERT INTO tool_geometry VALUES ('g', 'End Mill (6 mm)', 1, 0, 6, 2);"
                 "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4),"
@@ -299,7 +315,7 @@ TEST(Import, VectricDatabaseForSeveralMachines) {
                 "'d'),"
                 " ('h', 'p', NULL, 'g', 'x');");
         sqlite3_close(db);
-        std::vector<std::string> args = {path, "-o", folder.Path("tools")};
+        std::vector<std::string> args = {c.prefix + path, "-o", folder.Path("tools")};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const ImportRun run = Import(args);
         EXPECT_EQ(run.status, c.status) << run.out;
@@ -698,6 +714,29 @@ TEST(FileSet, TemporaryFilesOfAKilledRunAreRemoved) {
     EXPECT_TRUE(std::filesystem::exists(folder.Path(live)));
 }
 
+// Files a killed --force run had moved aside are never hidden from the user nor listed
+// as tools: the next run puts each back where its name is free and removes it where its
+// replacement is in place; those of a running program stay.
+TEST(FileSet, FilesMovedAsideByAKilledRunComeBack) {
+    TempFolder folder;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto aside = [](pid_t pid, const char* name) {
+        return ".feedwright-replaced-" + std::to_string(pid) + "-0-" + name + ".aside";
+    };
+    folder.Write(aside(gone, "a.ini"), "the user's a");
+    folder.Write(aside(gone, "b.ini"), "the user's old b");
+    folder.Write("b.ini", "the new b");
+    folder.Write(aside(::getpid(), "c.ini"), "being replaced");
+    EXPECT_EQ(ListIniFiles(folder.Path().string()), (std::vector<std::string>{"b.ini"}));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path().string()), 2u);
+    EXPECT_EQ(Read(folder.Path("a.ini")), "the user's a");
+    EXPECT_EQ(Read(folder.Path("b.ini")), "the new b");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(aside(gone, "b.ini"))));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path(aside(::getpid(), "c.ini"))));
+}
+
 struct AcceptedCase {
     const char* name;
     std::string bytes;
@@ -821,12 +860,32 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"TooManyFlutes", 1001, 6, 0, 0, 150, 0.05L, false, ""},
                     RuleCase{"NoDiameter", 3, 0, 0, 0, 150, 0.05L, false, ""},
                     RuleCase{"TenMetres", 3, 10000.5L, 0, 0, 150, 0.05L, false, ""},
+                    RuleCase{"NoSizeAtAll", 3, 1e-300L, 0, 0, 150, 0.05L, false, ""},
                     RuleCase{
                         "NothingToComputeWith", 3, 6, 0, 716.22, 150, 0, true,
                         "has neither spindle speed and feed nor cutting speed and feed per tooth"},
                     RuleCase{"BeyondAnyFormula", 3, 6, HUGE_VALL, 716.22, 0, 0, true,
                              "has numbers out of range"}),
     CaseName());
+
+// A library imported again without --force: every file is there already, said for the
+// first 20 and counted for the rest.
+TEST(Import, FilesThereAlreadyAreCounted) {
+    TempFolder folder;
+    std::string table = "tool,teeth,material,vc,diameter,fz\n";
+    for (int i = 0; i < 25; ++i)
+        table += "Cutter " + std::to_string(i) + ",2,Steel,100,6,0.05\n";
+    const std::string source = folder.Write("lib.csv", table);
+    ASSERT_EQ(Import({source, "-o", folder.Path("tools")}).status, 0);
+    const ImportRun again = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(again.status, 1);
+    size_t said = 0;
+    for (size_t at = 0; (at = again.out.find("is there already", at)) != std::string::npos; ++at)
+        ++said;
+    EXPECT_EQ(said, 20u) << again.out;
+    EXPECT_NE(again.out.find("... and 5 more files there already like these"), std::string::npos)
+        << again.out;
+}
 
 TEST(Import, RepeatedFindingsAreCounted) {
     TempFolder folder;
