@@ -7,12 +7,16 @@
 #include "platform/TGroupBox.h"
 #include "platform/TRadioButton.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 TButton::TButton(QWidget* parent, std::string name, EventDispatcher& events)
     : QPushButton(parent), TControl(*this, std::move(name), events) {
@@ -75,7 +79,37 @@ TComboBox::TComboBox(QWidget* parent, std::string name, EventDispatcher& events)
     setLineEdit(text);
     text->setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::activated, this, [this] { Raise(OnSelect, this); });
+    connect(this, &QComboBox::activated, this, [this] {
+        ShowFromStart();
+        Raise(OnSelect, this);
+    });
+}
+
+void TComboBox::SetItemIndex(int index) {
+    setCurrentIndex(index);
+    ShowFromStart();
+}
+
+// A long name shows its start, where names begin to differ, not its end.
+void TComboBox::ShowFromStart() {
+    if (lineEdit() && !lineEdit()->hasFocus()) lineEdit()->setCursorPosition(0);
+}
+
+// Measured when the list drops down, never at start-up: the widest item, within the
+// screen the list opens on.
+void TComboBox::showPopup() {
+    QAbstractItemView* items = view();
+    items->setTextElideMode(Qt::ElideRight);
+    int widest = 0;
+    const QFontMetrics metrics(items->font());
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    const int margins = 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const int room = screen.isValid() ? screen.width() : widest + margins;
+    items->setMinimumWidth(std::min(widest + margins, room));
+    QComboBox::showPopup();
 }
 
 void TComboBox::SetItems(const std::vector<std::string>& items) {

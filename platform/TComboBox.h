@@ -1,7 +1,9 @@
 // An editable drop-down list, unsorted. Setting ItemIndex from code raises no event;
 // OnSelect runs only when the user picks an item (also the one already current), and
 // its errors are reported, not passed on. What is typed into the text part never adds
-// an item.
+// an item. The closed box shows an item from its first character; the list opens wide
+// enough for its longest item (within the screen), so names that differ only at their
+// end can be told apart.
 #pragma once
 
 #include "platform/Events.h"
@@ -29,7 +31,7 @@ class TComboBox : private QComboBox, public TControl {
     void Clear();
 
     int ItemIndex() const { return currentIndex(); }
-    void SetItemIndex(int index) { setCurrentIndex(index); }
+    void SetItemIndex(int index);
     // The text of the current item; empty when there is none. What the user typed into
     // the text part does not count.
     std::string CurrentItem() const {
@@ -48,4 +50,8 @@ class TComboBox : private QComboBox, public TControl {
     void SetText(const std::string& text);
 
     TNotifyEvent OnSelect;
+
+  private:
+    void showPopup() override;
+    void ShowFromStart();
 };

@@ -190,6 +190,27 @@ class PlatformTest : public QObject {
         QCOMPARE(list.ItemCount(), 2);
         QCOMPARE(selects, 2);
     }
+
+    // Long names that differ only at their end: the closed box shows a name from its
+    // start, and the list opens wide enough to show each whole.
+    void longNamesShowWhole() {
+        TApplication application('.');
+        QWidget window;
+        window.resize(300, 100);
+        TComboBox list(&window, "CB_Test", application);
+        list.Widget().setGeometry(10, 10, 120, 24);
+        const std::string name = "Ball nose end mill 2 flute carbide long reach 1/8\" ";
+        list.SetItems({name + "for Wood", name + "for Metal"});
+        list.SetItemIndex(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(list.Widget().lineEdit()->cursorPosition(), 0);
+        list.Widget().showPopup();
+        const QFontMetrics metrics(list.Widget().view()->font());
+        QVERIFY(list.Widget().view()->width() >=
+                metrics.horizontalAdvance(QString::fromStdString(name + "for Metal")));
+        QCOMPARE(list.Widget().view()->textElideMode(), Qt::ElideRight);
+    }
 };
 
 QTEST_MAIN(PlatformTest)
