@@ -255,7 +255,7 @@ std::string SafeFileName(const std::string& name) {
     // No ".." anywhere, no dot or dash at the end before the extension.
     for (size_t at; (at = safe.find("..")) != std::string::npos;)
         safe.erase(at, 1);
-    if (safe.size() > 80) safe.resize(80);
+    if (safe.size() > kMaxFileStem) safe.resize(kMaxFileStem);
     while (!safe.empty() && (safe.back() == '.' || safe.back() == '-'))
         safe.pop_back();
     if (safe.empty()) safe = "tool";
@@ -265,7 +265,7 @@ std::string SafeFileName(const std::string& name) {
     const bool numbered = device.size() == 4 && device[3] >= '1' && device[3] <= '9' &&
                           (device.compare(0, 3, "com") == 0 || device.compare(0, 3, "lpt") == 0);
     if (device == "con" || device == "prn" || device == "aux" || device == "nul" || numbered)
-        safe.insert(device.size(), "-tool");
+        safe.insert(device.size(), "-tool"); // a device name is short: within the limit
     return safe + ".ini";
 }
 
@@ -460,8 +460,11 @@ class Names {
         const std::string fileName = SafeFileName(name);
         if (fileNames_.Take(fileName)) return fileName;
         const std::string stem = fileName.substr(0, fileName.size() - 4);
-        return fileNames_.Number(stem,
-                                 [&](int n) { return stem + "-" + std::to_string(n) + ".ini"; });
+        // The number within the limit: the stem gives way to it.
+        return fileNames_.Number(stem, [&](int n) {
+            const std::string number = "-" + std::to_string(n);
+            return stem.substr(0, kMaxFileStem - number.size()) + number + ".ini";
+        });
     }
 
   private:

@@ -54,8 +54,9 @@ std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Fi
                                        const std::vector<PresentTool>& = {}) = delete;
 
 // A file name from a tool name: ASCII letters, digits, "-", "_" and "." only, no dot
-// or dash in front, at most 85 characters before ".ini", never a name Windows keeps for
-// a device.
+// or dash in front, at most kMaxFileStem characters before ".ini" (a number that tells
+// two apart included), never a name Windows keeps for a device.
+inline constexpr size_t kMaxFileStem = 80;
 //   SafeFileName("../Flat end mill Ø6 / 3FL") == "flat-end-mill-6-3fl.ini"
 //   SafeFileName("CON") == "con-tool.ini"
 std::string SafeFileName(const std::string& name);

@@ -980,6 +980,24 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"NoDevice", "console", "console.ini"}),
     CaseName());
 
+// Two long names that make one file name: the second's number stays within the 80
+// characters the docs promise.
+TEST(Import, NumberedFileNamesWithinTheLimit) {
+    TempFolder folder;
+    const std::string name(90, 'a');
+    const std::string source =
+        folder.Write("lib.csv", "tool,teeth,material,vc,diameter,fz\n" + name +
+                                    "x,2,Steel,100,6,0.05\n" + name + "y,2,Steel,100,6,0.05\n");
+    ImportRequest request;
+    request.sources = {source};
+    request.folder = folder.Path("tools");
+    request.dryRun = true;
+    const ImportResult result = ::Import(request);
+    ASSERT_EQ(result.tools.size(), 2u);
+    EXPECT_EQ(result.tools[0].fileName, std::string(80, 'a') + ".ini");
+    EXPECT_EQ(result.tools[1].fileName, std::string(78, 'a') + "-2.ini");
+}
+
 // A family is named by the description without its diameter: a number that only
 // happens to equal the diameter stays ("Series 8"), one with a unit goes ("8mm", "8 mm").
 TEST(Import, ProductLineKeepsNumbersThatAreNoDiameter) {
