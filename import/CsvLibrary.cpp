@@ -141,8 +141,8 @@ const char* ReadRow(const std::vector<std::string>& fields, const ColumnIndex& i
         why = "vc, diameter and fz must be numbers above 0 and teeth a whole number: row skipped";
         return "rows with bad numbers";
     }
-    row.tool = field(kTool);
-    row.material = field(kMaterial);
+    row.tool = BoundedText(field(kTool));
+    row.material = BoundedText(field(kMaterial));
     row.teethText = field(kTeeth);
     row.diameterText = field(kDiameter);
     if (row.tool.empty() || row.material.empty()) {

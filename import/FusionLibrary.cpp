@@ -124,7 +124,7 @@ simdjson::error_code Number(od::value value, double& number) {
     return IsJsonNumber(value.raw_json_token()) ? simdjson::SUCCESS : simdjson::NUMBER_ERROR;
 }
 
-// A string into `text`, or "" for anything else.
+// A string into `text` (bounded: BoundedText), or "" for anything else.
 simdjson::error_code Text(od::value value, std::string& text) {
     text.clear();
     od::json_type type;
@@ -132,7 +132,7 @@ simdjson::error_code Text(od::value value, std::string& text) {
     if (type != od::json_type::string) return Validate(value);
     std::string_view read;
     if (auto e = value.get_string().get(read)) return e;
-    text = read;
+    text = BoundedText(read);
     return simdjson::SUCCESS;
 }
 

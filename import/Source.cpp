@@ -54,6 +54,15 @@ SourceLibrary ReadSource(const std::string& path, const std::string& machine) {
     return library;
 }
 
+std::string BoundedText(std::string_view text) {
+    if (text.size() <= kMaxSourceText) return std::string(text);
+    const std::string_view mark = "\u2026";
+    size_t cut = kMaxSourceText - mark.size();
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) // inside a character
+        --cut;
+    return std::string(text.substr(0, cut)).append(mark);
+}
+
 bool IsFluteCount(long double flutes) {
     return flutes >= 1 && flutes <= kMaxFlutes && flutes == std::floor(flutes);
 }

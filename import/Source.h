@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+// The longest text a source gives that is kept for a name (a tool, a vendor, a material,
+// a preset, a machine), in bytes: real names are under a hundred characters. A longer one
+// is cut at a character boundary and ends in "…", so that no name of a megabyte reaches a
+// tool file, a report, a terminal or a dialog.
+inline constexpr size_t kMaxSourceText = 200;
+//   BoundedText(std::string(1000000, 'a')).size() == 200
+std::string BoundedText(std::string_view text);
+
 // Adds `item` to a list kept as one text: "a" + "b" -> "a, b".
 inline void Keep(std::string& kept, const std::string& item) {
     if (!kept.empty()) kept += ", ";

@@ -151,7 +151,7 @@ std::vector<Machine> Machines(sqlite3* db, std::string& fault) {
     std::set<std::string> taken;
     while (sqlite3_step(raw) == SQLITE_ROW) {
         const std::string number = "machine " + std::to_string(machines.size() + 1);
-        std::string name = Column(raw, 1);
+        std::string name = BoundedText(Column(raw, 1));
         if (name.empty()) name = number;
         if (!taken.insert(FoldedCase(name)).second) name += " (" + number + ")";
         taken.insert(FoldedCase(name));
@@ -308,7 +308,7 @@ SourceTool ToolOfRow(sqlite3_stmt* row, const std::string& file, size_t index) {
     SourceTool tool;
     tool.file = file;
     tool.where = "tool " + std::to_string(index);
-    tool.description = Column(row, 1);
+    tool.description = BoundedText(Column(row, 1));
     tool.inch = sqlite3_column_int(row, 3) == 1;
     tool.diameter = sqlite3_column_double(row, 4) * (tool.inch ? kMillimetresPerInch : 1);
     const double flutes = sqlite3_column_double(row, 5);
@@ -318,8 +318,8 @@ SourceTool ToolOfRow(sqlite3_stmt* row, const std::string& file, size_t index) {
     // Names made from a template ("{Tool Type} ({Diameter|F}{Units Short})") are filled
     // in as the program fills them.
     if (tool.description.find('{') != std::string::npos)
-        tool.description =
-            ExpandedName(tool.description, tool, {flutes, sqlite3_column_double(row, 14)});
+        tool.description = BoundedText(
+            ExpandedName(tool.description, tool, {flutes, sqlite3_column_double(row, 14)}));
     return tool;
 }
 
@@ -340,7 +340,7 @@ std::optional<SourcePreset> PresetOfRow(sqlite3_stmt* row, const SourceTool& too
         return std::nullopt;
     }
     SourcePreset preset;
-    preset.material = Column(row, 12);
+    preset.material = BoundedText(Column(row, 12));
     if (!IsDiameter(tool.diameter) || tool.flutes < 1 ||
         !SetPreset(preset, tool, sqlite3_column_double(row, 9), vf, 0, 0).empty())
         return std::nullopt;

@@ -831,6 +831,36 @@ TEST(Import, SizesAscending) {
     EXPECT_EQ(file.Sizes(), (std::vector<std::string>{"0.79375", "1.5875", "3.175", "6.35"}));
 }
 
+// Names of any length in a source are kept to kMaxSourceText bytes, cut between
+// characters: a tool of a 100,000-byte description and a material of 100,000 "ä" give a
+// tool file of a few kilobytes and one line per tool.
+TEST(Import, NamesFromASourceAreBounded) {
+    TempFolder folder;
+    std::string umlauts;
+    for (int i = 0; i < 100000; ++i)
+        umlauts += "\xC3\xA4";
+    const std::string source = folder.Write(
+        "lib.json",
+        R"({"data": [{"type": "flat end mill", "unit": "millimeters", "description": ")" +
+            std::string(100000, 'x') +
+            R"(", "geometry": {"DC": 6, "NOF": 2}, "start-values": {"presets": [
+                          {"material": {"query": ")" +
+            umlauts + R"("}, "v_c": 100, "f_z": 0.05}]}}]})");
+    ImportRequest request;
+    request.sources = {source};
+    request.folder = folder.Path("tools");
+    const ImportResult result = ::Import(request);
+    ASSERT_EQ(result.Status(), 0);
+    ASSERT_EQ(result.tools.size(), 1u);
+    EXPECT_EQ(result.tools[0].description, std::string(197, 'x') + "\u2026");
+    const std::string text = Read(request.folder + "/" + result.tools[0].fileName);
+    EXPECT_LT(text.size(), 4000u);
+    const size_t material = text.find("\xC3\xA4");
+    ASSERT_NE(material, std::string::npos);
+    EXPECT_NE(text.find(std::string("\xC3\xA4\u2026="), material), std::string::npos)
+        << "cut between characters";
+}
+
 // One rule, whatever the format, for what a cutter and a preset must be.
 struct RuleCase {
     const char* name;
