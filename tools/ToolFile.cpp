@@ -221,16 +221,19 @@ std::string FitName(std::string_view text, std::string_view fallback) {
         else
             name += c == '=' ? '-' : c;
     }
-    // Blanks around a key are dropped by the reader; so are enclosing quotes.
+    // Blanks around a key are dropped by the reader; so are enclosing quotes, and then
+    // the blanks inside them (" Steel" in quotes is Steel).
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!name.empty() && (blank(name.front()) || name.front() == '[' || name.front() == ';' ||
-                             name.front() == '#'))
-        name.erase(0, 1);
-    while (!name.empty() && blank(name.back()))
-        name.pop_back();
-    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
-        name.back() == name.front())
-        name = name.substr(1, name.size() - 2);
+    for (bool unquoted = true; unquoted;) {
+        while (!name.empty() && (blank(name.front()) || name.front() == '[' ||
+                                 name.front() == ';' || name.front() == '#'))
+            name.erase(0, 1);
+        while (!name.empty() && blank(name.back()))
+            name.pop_back();
+        unquoted = name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+                   name.back() == name.front();
+        if (unquoted) name = name.substr(1, name.size() - 2);
+    }
     if (!IsValidUtf8(name)) name = Windows1252ToUtf8(name);
     name = std::string(Utf8Prefix(name, kMaxNameCharacters));
     while (!name.empty() && blank(name.back()))
