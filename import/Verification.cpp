@@ -3,6 +3,9 @@
 // speed and table feed.
 #include "import/Verification.h"
 
+#include "files/IniDocument.h"
+#include "findings/Wording.h"
+
 #include "tools/CutPick.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolPick.h"
@@ -34,6 +37,27 @@ std::string CutTypeFault(const std::map<std::string, const ToolFileModel::CutTyp
     return "";
 }
 
+// The longest value line of a planned file (a size's feed list grows with the materials),
+// and its key, when it is longer than the window reads of a value: that file cannot give
+// back its presets, and saying so once is what helps. 0 when every value is read whole.
+std::pair<size_t, std::string> LongestCutValue(const std::string& text) {
+    std::pair<size_t, std::string> longest{0, ""};
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + at, end - at);
+        const size_t equals = line.find('=');
+        if (equals != std::string_view::npos && line[0] != ';') {
+            std::string_view value = line.substr(equals + 1);
+            if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+            if (value.size() > IniDocument::kMaxValue && value.size() > longest.first)
+                longest = {value.size(), std::string(line.substr(0, equals))};
+        }
+        at = end + 1;
+    }
+    return longest;
+}
+
 // A pick of a written file, and what the window's error box says when it refuses it.
 struct Picked {
     PickResult pick;
@@ -45,6 +69,17 @@ struct Picked {
 size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
     size_t errors = 0;
     for (const PlannedFile& file : files) {
+        if (const auto [length, key] = LongestCutValue(file.text); length > 0) {
+            ++errors;
+            findings.push_back(
+                {file.tools.front()->file, file.tools.front()->line, Severity::Error,
+                 file.fileName + ": the line of " + Shown(key) + " would be " +
+                     std::to_string(length) + " characters, and the window reads " +
+                     std::to_string(IniDocument::kMaxValue) + " of a value: " +
+                     Counted(file.draft.materials.size(), "material", "materials") +
+                     " are more than one tool file takes; import the tool with fewer"});
+            continue;
+        }
         const TIniFile ini = TIniFile::FromText(file.text);
         const ToolFileModel model = ReadToolFile(ini);
         // Every pick of the file, as the window picks it. The limits play no part: the

@@ -861,6 +861,30 @@ TEST(Import, NamesFromASourceAreBounded) {
         << "cut between characters";
 }
 
+// A tool of more materials than a feed list the window reads whole can hold: one error
+// naming the window's real limit, not one per preset.
+TEST(Import, MoreMaterialsThanAFeedListHolds) {
+    TempFolder folder;
+    std::string presets;
+    for (int m = 0; m < 999; ++m)
+        presets += std::string(m ? "," : "") +
+                   R"({"v_c": 100, "f_z": 0.0512, "material": {"query": "M)" + std::to_string(m) +
+                   R"("}})";
+    const std::string source = folder.Write(
+        "lib.json",
+        R"({"data": [{"type": "flat end mill", "unit": "millimeters", "description": "Many",
+          "geometry": {"DC": 6, "NOF": 2}, "start-values": {"presets": [)" +
+            presets + "]}}]}");
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("characters, and the window reads 2047 of a value: 999 materials are "
+                           "more than one tool file takes"),
+              std::string::npos)
+        << run.out.substr(0, 2000);
+    EXPECT_EQ(run.out.find("preset M"), std::string::npos) << run.out.substr(0, 2000);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
+}
+
 // One rule, whatever the format, for what a cutter and a preset must be.
 struct RuleCase {
     const char* name;
