@@ -3,40 +3,125 @@
 #include "cli/SafeText.h"
 #include "findings/Wording.h"
 #include "import/ImportCommand.h"
+#include "tools/ToolFile.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <map>
 #include <sstream>
 
 namespace {
 
-// What a run gives the dialogs: its result, and its report as the command line prints it
-// (the write error last, as the command line says it on its standard error).
-struct ImportRun {
-    ImportResult result;
-    std::string text;
-};
+QString Text(const std::string& text) {
+    return QString::fromStdString(EscapeForTerminal(text));
+}
+
+// Where a finding stands, without the source's path when there is one source (the
+// heading names the folder, and a path on every line pushes what matters off the
+// right): "line 3: ", "b.json:3: ", "" for the source as a whole.
+std::string Place(const Finding& f, const ImportRequest& request) {
+    const bool aSource =
+        std::find(request.sources.begin(), request.sources.end(), f.file) != request.sources.end();
+    std::string where;
+    if (!aSource || request.sources.size() > 1)
+        where = f.file.substr(f.file.rfind('/') == std::string::npos ? 0 : f.file.rfind('/') + 1);
+    if (f.line > 0) where += (where.empty() ? "line " : ":") + std::to_string(f.line);
+    return where.empty() ? "" : where + ": ";
+}
+
+// The report as the dialogs show it, a section at a time: what needs attention first,
+// then what is imported, then the tools skipped, folded under one line with their count,
+// then the notes and the summary. Every text escaped, as in a terminal.
+std::string ReportText(const ImportResult& r, const ImportRequest& request) {
+    std::vector<std::string> attention, skipped, notes;
+    for (const Finding& f : r.findings) {
+        const std::string line =
+            "  " + Place(f, request) + SeverityWord(f.severity) + ": " + f.message;
+        if (f.severity != Severity::Note)
+            attention.push_back(line);
+        else
+            (f.kind == "tools skipped" ? skipped : notes).push_back(line);
+    }
+    std::ostringstream out;
+    const auto section = [&](const std::string& heading, const std::vector<std::string>& lines) {
+        if (lines.empty()) return;
+        out << EscapeForTerminal(heading) << '\n';
+        for (const std::string& line : lines)
+            out << EscapeForTerminal(line) << '\n';
+        out << '\n';
+    };
+    section("Errors and warnings:", attention);
+    std::vector<std::string> tools;
+    for (const ImportedTool& tool : r.tools)
+        tools.push_back("  " + (tool.number ? "T" + std::to_string(tool.number) + " " : "") + "\"" +
+                        tool.description + "\" -> " + tool.fileName + ", size " +
+                        ToolFileNumber(tool.diameter));
+    section(std::string(request.dryRun ? "To import" : "Imported") + " (" +
+                Counted(r.tools.size(), "tool", "tools") + "):",
+            tools);
+    section("Skipped (" + Counted(skipped.size(), "line", "lines") + "):", skipped);
+    if (!r.machineNote.empty()) notes.push_back("  " + r.machineNote);
+    if (!r.machineFile.empty())
+        notes.push_back(std::string("  ") + (request.dryRun ? "would write " : "wrote ") +
+                        r.machineFile + " with the machine's limits");
+    section("Notes:", notes);
+    out << EscapeForTerminal(ImportSummary(r, request)) << '\n';
+    if (!r.writeError.empty())
+        out << "feedwright-import: " << EscapeForTerminal(r.writeError) << '\n';
+    return out.str();
+}
 
 ImportRun RunImporter(const ImportRequest& request) {
     ImportRun run{Import(request), ""};
-    std::ostringstream report;
-    PrintImport(run.result, request, false, report);
-    if (!run.result.writeError.empty())
-        report << "feedwright-import: " << EscapeForTerminal(run.result.writeError) << '\n';
-    run.text = report.str();
+    run.text = ReportText(run.result, request);
     return run;
 }
 
-QString Text(const std::string& text) {
-    return QString::fromStdString(EscapeForTerminal(text));
+// The tool files of a run, a row each: the tool as the window lists it with the T
+// numbers of its sizes, the file, the sizes in mm.
+QTableWidget* ToolTable(const ImportResult& r) {
+    std::vector<std::string> files;
+    std::map<std::string, std::vector<const ImportedTool*>> byFile;
+    for (const ImportedTool& tool : r.tools) {
+        if (!byFile.count(tool.fileName)) files.push_back(tool.fileName);
+        byFile[tool.fileName].push_back(&tool);
+    }
+    auto* table = new QTableWidget(static_cast<int>(files.size()), 3);
+    table->setObjectName(QStringLiteral("tools"));
+    table->setAccessibleName(QStringLiteral("Tool files"));
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("Tool"), QStringLiteral("File"), QStringLiteral("Sizes, mm")});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    for (int row = 0; row < static_cast<int>(files.size()); ++row) {
+        const std::vector<const ImportedTool*>& tools = byFile[files[static_cast<size_t>(row)]];
+        std::string name = tools.front()->toolName, numbers, sizes;
+        for (const ImportedTool* tool : tools) {
+            if (tool->number)
+                numbers += (numbers.empty() ? "T" : ", T") + std::to_string(tool->number);
+            sizes += (sizes.empty() ? "" : ", ") + ToolFileNumber(tool->diameter);
+        }
+        if (!numbers.empty()) name += " (" + numbers + ")";
+        for (const auto& [column, text] :
+             {std::pair{0, name}, {1, files[static_cast<size_t>(row)]}, {2, sizes}})
+            table->setItem(row, column, new QTableWidgetItem(Text(text)));
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
 }
 
 // What a run did, as a sentence: "Imported 12 tools into 4 tool files in F (0 errors,
@@ -59,11 +144,14 @@ QString Question(const ImportResult& result, const std::string& folder) {
              Text(Counted(result.warnings, "warning", "warnings")));
 }
 
-// A dialog of a heading, the importer's text (plain, read-only, selectable) and buttons.
-// The heading is also the dialog's accessible description, so that a screen reader says
-// it with the title when the dialog opens; the text takes the focus, to be read on.
+// A dialog of a heading, the tool files of the run (a table, when there are any), the
+// report (plain, read-only, selectable) and buttons; sized for what it shows, within the
+// screen, and resizable. The heading is also the dialog's accessible description, so
+// that a screen reader says it with the title when the dialog opens; the report takes the
+// focus, to be read on.
 QDialog* TextDialog(const char* objectName, const QString& title, const QString& heading,
-                    const QString& textName, const std::string& text) {
+                    const QString& textName, const ImportRun& run) {
+    const std::string& text = run.text;
     auto* dialog = new QDialog;
     dialog->setObjectName(QString::fromLatin1(objectName));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -83,8 +171,9 @@ QDialog* TextDialog(const char* objectName, const QString& title, const QString&
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     view->setAccessibleName(textName);
-    view->setMinimumSize(640, 240);
-    layout->addWidget(view);
+    view->setMinimumSize(480, 160);
+    if (!run.result.tools.empty()) layout->addWidget(ToolTable(run.result), 1);
+    layout->addWidget(view, 1);
     label->setBuddy(view);
     auto* buttons = new QDialogButtonBox;
     buttons->setObjectName(QStringLiteral("buttons"));
@@ -92,6 +181,19 @@ QDialog* TextDialog(const char* objectName, const QString& title, const QString&
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     view->setFocus();
+    // As wide as the longest report line, as tall as the table and report, within the
+    // screen the dialog opens on.
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    for (const QString& line : view->toPlainText().split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1024, 768);
+    const int lines = static_cast<int>(view->toPlainText().count(u'\n')) + 2 +
+                      3 * static_cast<int>(std::min<size_t>(run.result.tools.size(), 8));
+    dialog->resize(std::min(widest + 80, screen.width() * 9 / 10),
+                   std::min(lines * metrics.lineSpacing() + 160, screen.height() * 8 / 10));
     return dialog;
 }
 
@@ -143,12 +245,12 @@ void DesktopImport::Confirm() {
     if (trial.result.Status() != 0 || trial.result.sourceTools == 0) {
         Report(QStringLiteral("Nothing was imported: ") +
                    Text(ImportSummary(trial.result, request)),
-               trial.text, Outcome::Failed);
+               trial, Outcome::Failed);
         return;
     }
-    QDialog* dialog = TextDialog("ImportConfirmation", QStringLiteral("Import tool libraries"),
-                                 Question(trial.result, folder_),
-                                 QStringLiteral("What will be written"), trial.text);
+    QDialog* dialog =
+        TextDialog("ImportConfirmation", QStringLiteral("Import tool libraries"),
+                   Question(trial.result, folder_), QStringLiteral("What will be written"), trial);
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
     buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -165,17 +267,17 @@ void DesktopImport::Write() {
     const ImportRequest request = Request(false);
     const ImportRun run = RunImporter(request);
     if (!run.result.writeError.empty())
-        Report(Sentence(run, request), run.text, Outcome::Failed);
+        Report(Sentence(run, request), run, Outcome::Failed);
     else if (run.result.Status() != 0)
         Report(QStringLiteral("Nothing was imported: ") + Text(ImportSummary(run.result, request)),
-               run.text, Outcome::Failed);
+               run, Outcome::Failed);
     else
-        Report(Sentence(run, request), run.text, Outcome::Imported);
+        Report(Sentence(run, request), run, Outcome::Imported);
 }
 
-void DesktopImport::Report(const QString& heading, const std::string& text, Outcome outcome) {
+void DesktopImport::Report(const QString& heading, const ImportRun& run, Outcome outcome) {
     QDialog* dialog = TextDialog("ImportReport", QStringLiteral("Import report"), heading,
-                                 QStringLiteral("Import report"), text);
+                                 QStringLiteral("Import report"), run);
     dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))
         ->addButton(QDialogButtonBox::Close);
     QObject::connect(dialog, &QDialog::finished, [this, outcome](int) { done_(outcome); });

@@ -25,6 +25,14 @@
 #include <string>
 #include <vector>
 
+// What a run of the importer gives the dialogs: its result, and its report as they show
+// it (what needs attention first, then what is imported, the tools skipped folded, the
+// notes and the summary).
+struct ImportRun {
+    ImportResult result;
+    std::string text;
+};
+
 class DesktopImport {
   public:
     enum class Outcome { Imported, Cancelled, Failed };
@@ -39,7 +47,7 @@ class DesktopImport {
     void ChooseFiles();
     void Confirm();
     void Write();
-    void Report(const QString& heading, const std::string& text, Outcome outcome);
+    void Report(const QString& heading, const ImportRun& run, Outcome outcome);
     ImportRequest Request(bool dryRun) const;
 
     std::vector<std::string> sources_;

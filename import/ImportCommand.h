@@ -42,6 +42,7 @@ struct ImportedTool {
     int number = 0;           // its T number, 0 when the source gives none
     std::string description;  // "Flat 6mm 3FL"
     std::string fileName;     // the tool file, in the folder
+    std::string toolName;     // the name the tool file gives, as the window lists it
     long double diameter = 0; // mm: the size it becomes
 };
 

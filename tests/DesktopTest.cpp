@@ -11,7 +11,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,6 +106,43 @@ class DesktopTest : public QObject {
         QTest::keyClick(report, Qt::Key_Escape);
         QTRY_VERIFY(outcome);
         QCOMPARE(*outcome, DesktopImport::Outcome::Imported);
+    }
+
+    // The confirmation reads in order: what needs attention first, then the tool files as
+    // a table (the tool as the window lists it, with its T number), what is imported, the
+    // tools skipped under one heading; no line starts with the source's path.
+    void reportReadsInOrder() {
+        TempFolder folder;
+        const std::string source = folder.Write("acme.json", R"({"data": [
+          {"type": "holder", "description": "ER32"},
+          {"type": "flat end mill", "unit": "millimeters", "description": "Flat 6mm",
+           "vendor": "Acme", "post-process": {"number": 7}, "geometry": {"DC": 6, "NOF": 3},
+           "start-values": {"presets": [{"material": {"query": "Alu"}, "n": 18000, "v_f": 3000}]}},
+          {"type": "face mill", "unit": "millimeters", "description": "Huge", "vendor": "Big",
+           "geometry": {"DC": 250, "NOF": 8},
+           "start-values": {"presets": [{"material": {"query": "Steel"}, "v_c": 200, "f_z": 0.1}]}}]})");
+        DesktopImport flow({source}, folder.Path("Feedwright"));
+        flow.Start([](DesktopImport::Outcome) {});
+        QWidget* confirm = OpenDialog("ImportConfirmation");
+        QVERIFY(confirm);
+        const QString text = Text(confirm);
+        const qsizetype attention = text.indexOf("Errors and warnings:");
+        const qsizetype imported = text.indexOf("To import (2 tools):");
+        const qsizetype skipped = text.indexOf("Skipped (1 line):");
+        QVERIFY2(attention >= 0 && attention < imported && imported < skipped, qPrintable(text));
+        QVERIFY2(text.contains("warning: tool 3 \"Huge\" has a diameter of 250 mm"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("T7 \"Flat 6mm\" -> "), qPrintable(text));
+        QVERIFY2(!text.contains(QString::fromStdString(source)), qPrintable(text));
+        auto* table = confirm->findChild<QTableWidget*>(QStringLiteral("tools"));
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 2);
+        QStringList tools;
+        for (int row = 0; row < table->rowCount(); ++row)
+            tools << table->item(row, 0)->text();
+        QVERIFY2(tools.filter(QRegularExpression(QStringLiteral("^Acme .* \\(T7\\)$"))).size() == 1,
+                 qPrintable(tools.join(" | ")));
+        QTest::keyClick(confirm, Qt::Key_Escape);
     }
 
     // Cancelled, or a library with errors: nothing is written, not even the folder.
