@@ -3,24 +3,32 @@
 #include "cli/SafeText.h"
 #include "findings/Wording.h"
 #include "import/ImportCommand.h"
+#include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
+#include "tools/ToolFolder.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -197,6 +205,86 @@ QDialog* TextDialog(const char* objectName, const QString& title, const QString&
     return dialog;
 }
 
+// The machine's limits in the confirmation: a field each, named with its unit. Where the
+// folder has a machine file, its values are shown and it is kept; else what is entered
+// is written with the tools, and a field left empty writes none (its default).
+struct MachineField {
+    const char* objectName;
+    const char* label;
+    const char* accessibleName;
+};
+constexpr MachineField kMachineFields[] = {
+    {"maxRpm", "Highest spindle speed (MAX_RPM):", "Highest spindle speed, 1/min"},
+    {"minRpm", "Lowest spindle speed (MIN_RPM):", "Lowest spindle speed, 1/min"},
+    {"maxFeed", "Highest table feed (MAX_FEED):", "Highest table feed, mm/min"},
+    {"spindlePower", "Spindle power (SPINDLE_POWER):", "Spindle power, kW"},
+};
+
+QGroupBox* MachineForm(const std::string& folder) {
+    auto* box = new QGroupBox(QStringLiteral("Machine"));
+    box->setObjectName(QStringLiteral("machine"));
+    auto* form = new QFormLayout(box);
+    const MachineLimits limits = ReadMachineFile(FindMachineFile(folder));
+    const bool kept = limits.read == FileRead::Read;
+    const auto given = [](const auto& limit) {
+        return limit.origin == MachineLimits::Origin::Given ? QString::fromStdString(limit.text)
+                                                            : QString();
+    };
+    const QString values[] = {given(limits.maxRpm), given(limits.minRpm), given(limits.maxFeed),
+                              given(limits.spindlePower)};
+    for (size_t i = 0; i < std::size(kMachineFields); ++i) {
+        auto* field = new QLineEdit(kept ? values[i] : QString());
+        field->setObjectName(QString::fromLatin1(kMachineFields[i].objectName));
+        field->setAccessibleName(QString::fromLatin1(kMachineFields[i].accessibleName));
+        field->setReadOnly(kept);
+        if (i < 3)
+            field->setValidator(new QIntValidator(i == 1 ? 0 : 1, 2147483647, field));
+        else
+            field->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]{1,5}([.][0-9]{1,3})?")), field));
+        form->addRow(QString::fromLatin1(kMachineFields[i].label), field);
+    }
+    auto* note = new QLabel(
+        kept ? QStringLiteral("The folder's machine file CNC_Para.ini is kept as it is.")
+             : QStringLiteral("The folder has no machine file: what you enter is written as "
+                              "CNC_Para.ini with the tools; leave a field empty for none."));
+    note->setObjectName(QStringLiteral("machineNote"));
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    form->addRow(note);
+    return box;
+}
+
+// The limits entered in `box` into `request`; "" or what is wrong with them.
+std::string ReadMachineForm(QGroupBox& box, ImportRequest& request) {
+    const auto text = [&](const char* name) {
+        return box.findChild<QLineEdit*>(QString::fromLatin1(name))->text().trimmed();
+    };
+    if (box.findChild<QLineEdit*>(QStringLiteral("maxRpm"))->isReadOnly()) return "";
+    std::optional<int32_t>* whole[] = {&request.maxRpm, &request.minRpm, &request.maxFeed};
+    for (size_t i = 0; i < 3; ++i) {
+        whole[i]->reset();
+        bool ok = false;
+        const QString value = text(kMachineFields[i].objectName);
+        const long number = value.toLong(&ok);
+        if (value.isEmpty()) continue;
+        if (!ok || number < (i == 1 ? 0 : 1) || number > 2147483647)
+            return std::string(kMachineFields[i].accessibleName) + " is no whole number" +
+                   (i == 1 ? "" : " above 0");
+        *whole[i] = static_cast<int32_t>(number);
+    }
+    request.spindlePower.reset();
+    if (const QString power = text("spindlePower"); !power.isEmpty()) {
+        long double kw = 0;
+        if (!TryStrToFloat(power.toStdString(), '.', kw) || !(kw > 0))
+            return "the spindle power is no number of kW above 0";
+        request.spindlePower = kw;
+    }
+    if (request.minRpm && *request.minRpm > request.maxRpm.value_or(machine_file::kDefaultMaxRpm))
+        return "the lowest spindle speed is above the highest";
+    return "";
+}
+
 } // namespace
 
 DesktopImport::DesktopImport(std::vector<std::string> sources, std::string folder)
@@ -211,7 +299,7 @@ void DesktopImport::Start(std::function<void(Outcome)> done) {
 }
 
 ImportRequest DesktopImport::Request(bool dryRun) const {
-    ImportRequest request;
+    ImportRequest request = machine_;
     request.sources = sources_;
     request.folder = folder_;
     request.dryRun = dryRun;
@@ -254,6 +342,21 @@ void DesktopImport::Confirm() {
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
     buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
+    QGroupBox* machine = MachineForm(folder_);
+    auto* layout = static_cast<QVBoxLayout*>(dialog->layout());
+    layout->insertWidget(layout->indexOf(buttons), machine);
+    // Import only with limits that describe a machine; what is wrong is said beside them.
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, machine] {
+        const std::string why = ReadMachineForm(*machine, machine_);
+        auto* note = machine->findChild<QLabel*>(QStringLiteral("machineNote"));
+        if (why.empty()) {
+            dialog->accept();
+            return;
+        }
+        note->setText(QString::fromStdString("Not imported: " + why + "."));
+        note->setAccessibleName(note->text());
+    });
     QObject::connect(dialog, &QDialog::finished, [this](int result) {
         if (result == QDialog::Accepted)
             Write();

@@ -3,7 +3,10 @@
 // feedwright-import prints) shown in ordinary application dialogs instead of a terminal.
 //
 //   choose the files (a file dialog, when none are given)
-//   -> what will be written where, from a trial run (--dry-run): Import or Cancel
+//   -> what will be written where, from a trial run (--dry-run), and the machine's
+//      limits ("machine": the folder's CNC_Para.ini shown and kept where there is one,
+//      else highest and lowest spindle speed, highest feed and spindle power to write
+//      with the tools, each left empty to write none): Import or Cancel
 //   -> the import itself -> its report (errors, warnings, the machine-limit hint)
 //
 // Nothing is written before Import is pressed, nor when the trial run finds an error:
@@ -49,6 +52,9 @@ class DesktopImport {
     void Write();
     void Report(const QString& heading, const ImportRun& run, Outcome outcome);
     ImportRequest Request(bool dryRun) const;
+    // The machine's limits entered in the confirmation (MachineForm), written with the
+    // tools where the folder has no machine file.
+    ImportRequest machine_;
 
     std::vector<std::string> sources_;
     std::string folder_;

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -50,6 +53,11 @@ QWidget* OpenDialog(const char* name) {
         return found != nullptr;
     });
     return shown ? found : nullptr;
+}
+
+QString ReadFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QString Heading(QWidget* dialog) {
@@ -143,6 +151,63 @@ class DesktopTest : public QObject {
         QVERIFY2(tools.filter(QRegularExpression(QStringLiteral("^Acme .* \\(T7\\)$"))).size() == 1,
                  qPrintable(tools.join(" | ")));
         QTest::keyClick(confirm, Qt::Key_Escape);
+    }
+
+    // The machine, asked for once in the confirmation: entered limits are written with the
+    // tools; a folder's own machine file is shown and kept; limits that describe no machine
+    // keep the dialog open and write nothing.
+    void machineAskedForOnce() {
+        TempFolder folder;
+        const std::string source = folder.Write("acme.json", kLibrary);
+        std::vector<std::unique_ptr<DesktopImport>> flows; // each lives until its dialogs close
+        const auto confirm = [&](const std::string& library) {
+            flows.push_back(
+                std::make_unique<DesktopImport>(std::vector<std::string>{source}, library));
+            flows.back()->Start([](DesktopImport::Outcome) {});
+            return OpenDialog("ImportConfirmation");
+        };
+        const auto field = [](QWidget* dialog, const char* name) {
+            return dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+        };
+
+        QWidget* entered = confirm(folder.Path("entered"));
+        QVERIFY(entered);
+        QVERIFY(!field(entered, "maxRpm")->isReadOnly());
+        QCOMPARE(field(entered, "maxRpm")->accessibleName(), "Highest spindle speed, 1/min");
+        QTest::keyClicks(field(entered, "maxRpm"), "24000");
+        QTest::keyClicks(field(entered, "spindlePower"), "2.2");
+        Click(entered, QDialogButtonBox::AcceptRole);
+        QWidget* report = OpenDialog("ImportReport");
+        QVERIFY(report);
+        QCOMPARE(ReadFile(folder.Path("entered/CNC_Para.ini")),
+                 "[PARAMETERS]\r\nMAX_RPM=24000\r\nMIN_RPM=0\r\nMAX_FEED=10000\r\n"
+                 "SPINDLE_POWER=2.2\r\n");
+        QTest::keyClick(report, Qt::Key_Escape);
+
+        const std::string kept = folder.Path("kept");
+        std::filesystem::create_directories(kept);
+        folder.Write("kept/CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=18000\n");
+        QWidget* shown = confirm(kept);
+        QVERIFY(shown);
+        QCOMPARE(field(shown, "maxRpm")->text(), "18000");
+        QVERIFY(field(shown, "maxRpm")->isReadOnly());
+        Click(shown, QDialogButtonBox::AcceptRole);
+        report = OpenDialog("ImportReport");
+        QVERIFY(report);
+        QCOMPARE(ReadFile(kept + "/CNC_Para.ini"), "[PARAMETERS]\nMAX_RPM=18000\n");
+        QTest::keyClick(report, Qt::Key_Escape);
+
+        QWidget* wrong = confirm(folder.Path("wrong"));
+        QVERIFY(wrong);
+        QTest::keyClicks(field(wrong, "maxRpm"), "8000");
+        QTest::keyClicks(field(wrong, "minRpm"), "9000");
+        Click(wrong, QDialogButtonBox::AcceptRole);
+        QVERIFY(wrong->isVisible());
+        QVERIFY(wrong->findChild<QLabel*>(QStringLiteral("machineNote"))
+                    ->text()
+                    .startsWith("Not imported: the lowest spindle speed is above the highest"));
+        QVERIFY(!std::filesystem::exists(folder.Path("wrong")));
+        QTest::keyClick(wrong, Qt::Key_Escape);
     }
 
     // Cancelled, or a library with errors: nothing is written, not even the folder.
