@@ -4,6 +4,7 @@
 #include "findings/Wording.h"
 #include "import/ImportCommand.h"
 #include "numeric/NumberText.h"
+#include "platform/Announcer.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 
@@ -347,16 +348,20 @@ void DesktopImport::Confirm() {
     layout->insertWidget(layout->indexOf(buttons), machine);
     // Import only with limits that describe a machine; what is wrong is said beside them.
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, machine] {
-        const std::string why = ReadMachineForm(*machine, machine_);
-        auto* note = machine->findChild<QLabel*>(QStringLiteral("machineNote"));
-        if (why.empty()) {
-            dialog->accept();
-            return;
-        }
-        note->setText(QString::fromStdString("Not imported: " + why + "."));
-        note->setAccessibleName(note->text());
-    });
+    auto* announcer = new Announcer(*dialog); // says why, once, wherever the focus is
+    announcer->setParent(dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog,
+                     [this, dialog, machine, announcer] {
+                         const std::string why = ReadMachineForm(*machine, machine_);
+                         auto* note = machine->findChild<QLabel*>(QStringLiteral("machineNote"));
+                         if (why.empty()) {
+                             dialog->accept();
+                             return;
+                         }
+                         note->setText(QString::fromStdString("Not imported: " + why + "."));
+                         announcer->Announce(note->text().toStdString());
+                         announcer->Flush();
+                     });
     QObject::connect(dialog, &QDialog::finished, [this](int result) {
         if (result == QDialog::Accepted)
             Write();

@@ -206,6 +206,10 @@ class DesktopTest : public QObject {
         QVERIFY(wrong->findChild<QLabel*>(QStringLiteral("machineNote"))
                     ->text()
                     .startsWith("Not imported: the lowest spindle speed is above the highest"));
+        // Said to a screen reader once, wherever the focus is.
+        QVERIFY(wrong->findChild<QLabel*>(QStringLiteral("Announcement"))
+                    ->text()
+                    .startsWith("Not imported: the lowest spindle speed"));
         QVERIFY(!std::filesystem::exists(folder.Path("wrong")));
         QTest::keyClick(wrong, Qt::Key_Escape);
     }
