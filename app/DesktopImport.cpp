@@ -1,6 +1,8 @@
 #include "app/DesktopImport.h"
 
 #include "cli/SafeText.h"
+#include "files/TIniFile.h"
+#include "files/WholeFile.h"
 #include "findings/Wording.h"
 #include "import/ImportCommand.h"
 #include "numeric/NumberText.h"
@@ -28,9 +30,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,12 +226,12 @@ constexpr MachineField kMachineFields[] = {
     {"spindlePower", "Spindle power (SPINDLE_POWER):", "Spindle power, kW"},
 };
 
-QGroupBox* MachineForm(const std::string& folder) {
+QGroupBox* MachineForm(const std::string& folder, bool keepFile = true) {
     auto* box = new QGroupBox(QStringLiteral("Machine"));
     box->setObjectName(QStringLiteral("machine"));
     auto* form = new QFormLayout(box);
     const MachineLimits limits = ReadMachineFile(FindMachineFile(folder));
-    const bool kept = limits.read == FileRead::Read;
+    const bool present = limits.read == FileRead::Read, kept = present && keepFile;
     const auto given = [](const auto& limit) {
         return limit.origin == MachineLimits::Origin::Given ? QString::fromStdString(limit.text)
                                                             : QString();
@@ -234,7 +239,7 @@ QGroupBox* MachineForm(const std::string& folder) {
     const QString values[] = {given(limits.maxRpm), given(limits.minRpm), given(limits.maxFeed),
                               given(limits.spindlePower)};
     for (size_t i = 0; i < std::size(kMachineFields); ++i) {
-        auto* field = new QLineEdit(kept ? values[i] : QString());
+        auto* field = new QLineEdit(present ? values[i] : QString());
         field->setObjectName(QString::fromLatin1(kMachineFields[i].objectName));
         field->setAccessibleName(QString::fromLatin1(kMachineFields[i].accessibleName));
         field->setReadOnly(kept);
@@ -246,9 +251,11 @@ QGroupBox* MachineForm(const std::string& folder) {
         form->addRow(QString::fromLatin1(kMachineFields[i].label), field);
     }
     auto* note = new QLabel(
-        kept ? QStringLiteral("The folder's machine file CNC_Para.ini is kept as it is.")
-             : QStringLiteral("The folder has no machine file: what you enter is written as "
-                              "CNC_Para.ini with the tools; leave a field empty for none."));
+        kept       ? QStringLiteral("The folder's machine file CNC_Para.ini is kept as it is.")
+        : keepFile ? QStringLiteral("The folder has no machine file: what you enter is written "
+                                    "as CNC_Para.ini with the tools; leave a field empty for none.")
+                   : QStringLiteral("Saved as CNC_Para.ini in the tool library; a field left "
+                                    "empty gives the default."));
     note->setObjectName(QStringLiteral("machineNote"));
     note->setWordWrap(true);
     note->setTextFormat(Qt::PlainText);
@@ -257,7 +264,7 @@ QGroupBox* MachineForm(const std::string& folder) {
 }
 
 // The limits entered in `box` into `request`; "" or what is wrong with them.
-std::string ReadMachineForm(QGroupBox& box, ImportRequest& request) {
+template <class Settings> std::string ReadMachineForm(QGroupBox& box, Settings& request) {
     const auto text = [&](const char* name) {
         return box.findChild<QLineEdit*>(QString::fromLatin1(name))->text().trimmed();
     };
@@ -284,6 +291,25 @@ std::string ReadMachineForm(QGroupBox& box, ImportRequest& request) {
     if (request.minRpm && *request.minRpm > request.maxRpm.value_or(machine_file::kDefaultMaxRpm))
         return "the lowest spindle speed is above the highest";
     return "";
+}
+
+// Writes `settings` into the machine file of `folder` (made with the folder where
+// missing), every other line of it kept, whole or not at all; "" or why not.
+std::string SaveMachineFile(const std::string& folder, const MachineSettings& settings) {
+    if (!IsDirectory(folder) && ::mkdir(folder.c_str(), 0777) != 0)
+        return "cannot make the folder " + folder + ": " + std::strerror(errno);
+    const std::string path = FindMachineFile(folder);
+    std::string existing;
+    const FileRead read = ReadProfileFile(path, existing);
+    if (read != FileRead::Read && read != FileRead::Missing)
+        return "the machine file " + path + " cannot be read, so it is not written over";
+    RemoveStaleTemporaryFiles(folder);
+    WholeFile file(path);
+    std::string error;
+    const std::string text = MachineFileText(existing, settings);
+    if (file.Open(error) && WriteAll(file.Descriptor(), text, error) && file.Commit(error))
+        return "";
+    return error;
 }
 
 } // namespace
@@ -390,6 +416,44 @@ void DesktopImport::Report(const QString& heading, const ImportRun& run, Outcome
         ->addButton(QDialogButtonBox::Close);
     QObject::connect(dialog, &QDialog::finished, [this, outcome](int) { done_(outcome); });
     dialog->open();
+}
+
+int EditMachineLimits(const std::string& folder) {
+    ImportRun nothing; // no tools, no report: the dialog holds the form alone
+    QDialog* dialog =
+        TextDialog("MachineLimits", QStringLiteral("Machine limits"),
+                   QStringLiteral("The machine's limits for the tool library in %1: the chart and "
+                                  "feedwright-check hold every pick to them.")
+                       .arg(Text(folder)),
+                   QStringLiteral("Machine limits"), nothing);
+    dialog->findChild<QPlainTextEdit*>(QStringLiteral("text"))->hide();
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
+    buttons->addButton(QDialogButtonBox::Save);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    QGroupBox* machine = MachineForm(folder, false);
+    auto* layout = static_cast<QVBoxLayout*>(dialog->layout());
+    layout->insertWidget(layout->indexOf(buttons), machine);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* announcer = new Announcer(*dialog);
+    announcer->setParent(dialog);
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [&] {
+        MachineSettings settings;
+        std::string why = ReadMachineForm(*machine, settings);
+        if (why.empty()) why = SaveMachineFile(folder, settings);
+        if (why.empty()) {
+            dialog->accept();
+            return;
+        }
+        auto* note = machine->findChild<QLabel*>(QStringLiteral("machineNote"));
+        note->setText(QString::fromStdString("Not saved: " + why + "."));
+        announcer->Announce(note->text().toStdString());
+        announcer->Flush();
+    });
+    dialog->adjustSize();
+    dialog->exec();
+    delete dialog;
+    return 0;
 }
 
 DesktopImport::Outcome RunDesktopImport(std::vector<std::string> sources,

@@ -61,6 +61,12 @@ class DesktopImport {
     std::function<void(Outcome)> done_;
 };
 
+// The machine's limits of the tool library in `folder` ("MachineLimits": the same form as
+// the import's, prefilled from its CNC_Para.ini), saved into that file when the user
+// saves (made with the folder where missing; its other lines kept), waited for.
+// Returns the program's exit status: 0.
+int EditMachineLimits(const std::string& folder);
+
 // The whole flow, waited for in an event loop: what main runs for --import.
 DesktopImport::Outcome RunDesktopImport(std::vector<std::string> sources,
                                         const std::string& folder);

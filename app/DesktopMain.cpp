@@ -4,6 +4,8 @@
 //   feedwright-desktop print [QT OPTIONS]
 //       the print dialog with a preview for the tool library of the working folder
 //       (Qt Print Support);
+//   feedwright-desktop machine FOLDER [QT OPTIONS]
+//       the machine's limits of the tool library in FOLDER, saved as its CNC_Para.ini;
 //   feedwright-desktop import WINDOW FOLDER [QT OPTIONS] -- [SOURCE...]
 //       the desktop import of SOURCE (chosen in a file dialog when none are given) into
 //       FOLDER (the importer's JSON, SQLite and zip libraries); once something was
@@ -51,14 +53,17 @@ int Print() {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const bool import = args.size() >= 4 && args[1] == "import";
-    if (!import && !(args.size() >= 2 && args[1] == "print")) {
-        std::fputs("feedwright-desktop is run by feedwright (--print, --import)\n", stderr);
+    const bool machine = args.size() >= 3 && args[1] == "machine";
+    if (!import && !machine && !(args.size() >= 2 && args[1] == "print")) {
+        std::fputs(
+            "feedwright-desktop is run by feedwright (--print, --import, --machine-limits)\n",
+            stderr);
         return 2;
     }
     // Qt's options up to "--", then the sources.
     std::vector<std::string> qtArgs = {args[0]};
     std::vector<std::string> sources;
-    size_t i = import ? 4 : 2;
+    size_t i = import ? 4 : machine ? 3 : 2;
     for (; i < args.size() && args[i] != "--"; ++i)
         qtArgs.push_back(args[i]);
     if (i < args.size()) sources.assign(args.begin() + static_cast<long>(i) + 1, args.end());
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("feedwright"));
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     GiveWindowIcon();
+    if (machine) return EditMachineLimits(args[2]);
     if (!import) return Print();
     switch (RunDesktopImport(sources, args[3])) {
     case DesktopImport::Outcome::Cancelled:

@@ -25,6 +25,7 @@ constexpr Option kOptions[] = {
     {0, "home-library", nullptr, nullptr},
     {0, "import", nullptr, nullptr},
     {0, "print", nullptr, nullptr},
+    {0, "machine-limits", nullptr, nullptr},
     {'h', "help", nullptr, nullptr},
     {'v', "version", nullptr, nullptr},
     // Qt's, from here on.
@@ -50,7 +51,8 @@ constexpr Option kOptions[] = {
     {0, "fontengine", "a value", nullptr},
 };
 // The window's own options; every other one of the table is Qt's.
-constexpr std::string_view kOwnOptions[] = {"home-library", "import", "print", "help", "version"};
+constexpr std::string_view kOwnOptions[] = {"home-library",   "import", "print",
+                                            "machine-limits", "help",   "version"};
 bool IsQtOption(const Option& option) {
     return std::find(std::begin(kOwnOptions), std::end(kOwnOptions), option.longName) ==
            std::end(kOwnOptions);
@@ -112,6 +114,7 @@ StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& prog
     const bool homeLibrary = line.Has("home-library");
     bool import = line.Has("import");
     const bool print = line.Has("print");
+    const bool machine = line.Has("machine-limits");
     // Files are libraries to import; anything else names a folder.
     std::vector<std::string> folders;
     for (const std::string& operand : line.operands)
@@ -119,7 +122,17 @@ StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& prog
     if (folders.size() + (homeLibrary ? 1 : 0) > 1)
         return Ended(StartAction::Fail, "one folder at most");
     import = import || !options.sources.empty();
-    if (import && print) return Ended(StartAction::Fail, "--import and --print are one at a time");
+    if ((import ? 1 : 0) + (print ? 1 : 0) + (machine ? 1 : 0) > 1)
+        return Ended(StartAction::Fail, "--import, --print and --machine-limits are one at a time");
+    if (machine) {
+        // Into the library the menu opens, made when missing, as an import does.
+        if (!options.sources.empty())
+            return Ended(StartAction::Fail, "--machine-limits sets a folder's limits: '" +
+                                                options.sources[0] + "' is a file");
+        options.action = StartAction::MachineLimits;
+        options.folder = folders.empty() ? home + "/Feedwright" : folders[0];
+        return options;
+    }
     if (print && !options.sources.empty())
         return Ended(StartAction::Fail,
                      "--print prints a folder's chart: '" + options.sources[0] + "' is a file");
@@ -259,6 +272,7 @@ std::string UsageText() {
     return R"(Usage: feedwright [--home-library | FOLDER] [Qt options]
        feedwright --import [FILE...] [FOLDER]
        feedwright --print [--home-library | FOLDER]
+       feedwright --machine-limits [FOLDER]
 Feedwright is a small desktop calculator for milling cutting data, for machinists,
 CNC programmers and apprentices who want the spindle speed and table feed for a cutter
 without a spreadsheet. One window holds six fields: spindle speed n (1/min), cutting
@@ -284,6 +298,10 @@ Options:
                   shows the report, then the window on that folder; files given
                   without --import are imported the same way (as "Open with" does)
   --print         print the cutting-data chart of the library, with a preview
+  --machine-limits
+                  set the machine's limits (highest and lowest spindle speed,
+                  highest feed, spindle power) of FOLDER, else ~/Feedwright: saved
+                  as its CNC_Para.ini, which the chart and feedwright-check read
   -h, --help      show this help and exit
   -v, --version   show the version and exit
   --              what follows is a folder or file, even when it starts with a dash

@@ -12,6 +12,7 @@
 // given) into FOLDER, else ~/Feedwright, then show the window there. Files given without
 // --import are imported the same way: a file manager's "Open with" passes them so.
 // --print: print the cutting-data chart of the library the window would show.
+// --machine-limits: set the machine's limits (CNC_Para.ini) of FOLDER, else ~/Feedwright.
 //
 //   ParseStartOptions({"feedwright", "--version"}).action == StartAction::Version
 //   ParseStartOptions({"feedwright", "-style", "fusion", "tools"}).folder == "tools"
@@ -22,7 +23,7 @@
 #include <string>
 #include <vector>
 
-enum class StartAction { Run, Import, Print, Help, Version, Fail };
+enum class StartAction { Run, Import, Print, MachineLimits, Help, Version, Fail };
 
 struct StartOptions {
     StartAction action = StartAction::Run;

@@ -22,7 +22,9 @@ namespace {
 // that only they load their libraries: it takes this process over, with Qt's options.
 // Returns only when it cannot.
 int RunDesktopProgram(const StartOptions& options) {
-    const char* what = options.action == StartAction::Print ? "print" : "import";
+    const char* what = options.action == StartAction::Print    ? "print"
+                       : options.action == StartAction::Import ? "import"
+                                                               : "machine";
     const std::string program = DesktopProgram(ExecutablePath());
     if (program.empty()) {
         std::fprintf(stderr,
@@ -34,6 +36,7 @@ int RunDesktopProgram(const StartOptions& options) {
     std::vector<std::string> args = {program, what};
     if (options.action == StartAction::Import)
         args.insert(args.end(), {ExecutablePath(), options.folder});
+    if (options.action == StartAction::MachineLimits) args.push_back(options.folder);
     if (!options.qtArgs.empty()) // the program name first, then Qt's options
         args.insert(args.end(), options.qtArgs.begin() + 1, options.qtArgs.end());
     args.push_back("--");
@@ -73,7 +76,8 @@ int main(int argc, char** argv) {
     case StartAction::Fail:
         return UsageError("feedwright", options.error, std::cerr);
     case StartAction::Import:
-        break; // the folder is entered once the import is done
+    case StartAction::MachineLimits:
+        break; // the folder may not be there yet: the desktop program makes it
     case StartAction::Run:
     case StartAction::Print:
         if (!EnterFolder(options, error)) {
@@ -92,8 +96,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (options.action == StartAction::Print || options.action == StartAction::Import)
-        return RunDesktopProgram(options);
+    if (options.action != StartAction::Run) return RunDesktopProgram(options);
 
     QtStart start(options.qtArgs);
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);

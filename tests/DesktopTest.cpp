@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -212,6 +213,31 @@ class DesktopTest : public QObject {
                     .startsWith("Not imported: the lowest spindle speed"));
         QVERIFY(!std::filesystem::exists(folder.Path("wrong")));
         QTest::keyClick(wrong, Qt::Key_Escape);
+    }
+
+    // The machine's limits set later, with the same form: prefilled from the folder's
+    // machine file, saved into it with its other lines kept.
+    void machineLimitsSetLater() {
+        TempFolder folder;
+        const std::string library = folder.Path("lib");
+        std::filesystem::create_directories(library);
+        folder.Write("lib/CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=18000\nSPINDLE_EFFICIENCY=0.7\n");
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = OpenDialog("MachineLimits");
+            QVERIFY(dialog);
+            auto* maxRpm = dialog->findChild<QLineEdit*>(QStringLiteral("maxRpm"));
+            shown = maxRpm->text();
+            QVERIFY(!maxRpm->isReadOnly());
+            maxRpm->clear();
+            QTest::keyClicks(maxRpm, "24000");
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("maxFeed")), "9000");
+            Click(dialog, QDialogButtonBox::AcceptRole);
+        });
+        QCOMPARE(EditMachineLimits(library), 0);
+        QCOMPARE(shown, "18000");
+        QCOMPARE(ReadFile(library + "/CNC_Para.ini"),
+                 "[PARAMETERS]\nSPINDLE_EFFICIENCY=0.7\nMAX_RPM=24000\nMAX_FEED=9000\n");
     }
 
     // Cancelled, or a library with errors: nothing is written, not even the folder.

@@ -66,6 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"PrintAFolder", {"--print", "/"}, StartAction::Print, "/", {}},
         ArgsCase{"PrintAFile", {"--print", "/etc/passwd"}, StartAction::Fail, "", {}},
         ArgsCase{"ImportOrPrint", {"--import", "--print"}, StartAction::Fail, "", {}},
+        ArgsCase{"MachineLimitsOfTheHomeLibrary",
+                 {"--machine-limits"},
+                 StartAction::MachineLimits,
+                 "/home/none/Feedwright",
+                 {}},
+        ArgsCase{"MachineLimitsOfAFolder",
+                 {"--machine-limits", "/tmp/lib"},
+                 StartAction::MachineLimits,
+                 "/tmp/lib",
+                 {}},
+        ArgsCase{
+            "MachineLimitsOrPrint", {"--machine-limits", "--print"}, StartAction::Fail, "", {}},
         ArgsCase{"ShortVersion", {"-v"}, StartAction::Version, "", {}},
         ArgsCase{"UnknownOption", {"-x"}, StartAction::Fail, "", {}}),
     CaseName());

@@ -1,5 +1,6 @@
 #include "tools/ToolFile.h"
 
+#include "files/AsciiCase.h"
 #include "files/TStringList.h"
 #include "files/TextEncoding.h"
 #include "numeric/NumberText.h"
@@ -291,6 +292,62 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
         line("; cut type=width of cut ae, depth of cut ap: mm, or a multiple of the diameter (xD)");
         for (const ToolFileDraft::CutType& c : draft.cutTypes)
             line(FitName(c.name, "Cut") + "=" + c.ae + "," + c.ap);
+    }
+    return out;
+}
+
+std::string MachineFileText(std::string_view existing, const MachineSettings& settings) {
+    using namespace machine_file;
+    const std::string end =
+        existing.find("\r\n") != std::string_view::npos || existing.empty() ? "\r\n" : "\n";
+    const auto whole = [](const std::optional<int32_t>& v) {
+        return v ? std::optional<std::string>(std::to_string(*v)) : std::nullopt;
+    };
+    const std::pair<std::string_view, std::optional<std::string>> keys[] = {
+        {kMaxRpmKey, whole(settings.maxRpm)},
+        {kMinRpmKey, whole(settings.minRpm)},
+        {kMaxFeedKey, whole(settings.maxFeed)},
+        {kSpindlePowerKey, settings.spindlePower
+                               ? std::optional<std::string>(ToolFileNumber(*settings.spindlePower))
+                               : std::nullopt}};
+    const auto trimmed = [](std::string_view t) {
+        while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+            t.remove_prefix(1);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r'))
+            t.remove_suffix(1);
+        return t;
+    };
+    std::string out;
+    bool inSection = false, sectionSeen = false;
+    const auto addGiven = [&] {
+        for (const auto& [key, value] : keys)
+            if (value) out.append(key).append("=").append(*value).append(end);
+    };
+    for (size_t at = 0; at < existing.size();) {
+        size_t next = existing.find('\n', at);
+        const std::string_view line = existing.substr(
+            at, next == std::string_view::npos ? std::string_view::npos : next - at);
+        at = next == std::string_view::npos ? existing.size() : next + 1;
+        const std::string_view text = trimmed(line);
+        if (!text.empty() && text.front() == '[') {
+            if (inSection) addGiven(); // the section ends: its keys go at its end
+            inSection =
+                EqualIgnoringCase(trimmed(text.substr(1, text.find(']') - 1)), kParametersSection);
+            sectionSeen = sectionSeen || inSection;
+        } else if (inSection && text.find('=') != std::string_view::npos) {
+            const std::string_view key = trimmed(text.substr(0, text.find('=')));
+            if (std::any_of(std::begin(keys), std::end(keys),
+                            [&](const auto& k) { return EqualIgnoringCase(key, k.first); }))
+                continue; // set again below, or left to its default
+        }
+        std::string_view body = line; // its own line end goes; the file's is added
+        if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+        out.append(body).append(end);
+    }
+    if (inSection) addGiven();
+    if (!sectionSeen) {
+        out.append("[").append(kParametersSection).append("]").append(end);
+        addGiven();
     }
     return out;
 }
