@@ -80,4 +80,7 @@ libraries into tool files. A sample tool library is in
 # Computed from the binaries, plus the platform plugins Qt needs to open a window (and
 # to draw the chart offscreen) and the font the chart is set in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+# Names in scripts the chart's font lacks (Arabic, Hebrew, Greek, Cyrillic beyond it,
+# Indic scripts) are drawn with a font of wide coverage instead of as empty boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core")
 include(CPack)
