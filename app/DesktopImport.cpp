@@ -80,9 +80,7 @@ std::string ReportText(const ImportResult& r, const ImportRequest& request) {
     section("Errors and warnings:", attention);
     std::vector<std::string> tools;
     for (const ImportedTool& tool : r.tools)
-        tools.push_back("  " + (tool.number ? "T" + std::to_string(tool.number) + " " : "") + "\"" +
-                        tool.description + "\" -> " + tool.fileName + ", size " +
-                        ToolFileNumber(tool.diameter));
+        tools.push_back("  " + ImportedToolLine(tool, false));
     section(std::string(request.dryRun ? "To import" : "Imported") + " (" +
                 Counted(r.tools.size(), "tool", "tools") + "):",
             tools);

@@ -272,16 +272,16 @@ size_t CountOf(const std::vector<Finding>& findings, Severity severity) {
                       [&](const Finding& f) { return f.severity == severity; }));
 }
 
-// "lib.json:3: tool 3 T2 \"Flat 6mm\" -> flat.ini, size 6"
-std::string ToolLine(const ImportedTool& tool) {
-    return tool.source + (tool.line ? ":" + std::to_string(tool.line) : "") + ": " +
+} // namespace
+
+std::string ImportedToolLine(const ImportedTool& tool, bool withSource) {
+    return (withSource ? tool.source + (tool.line ? ":" + std::to_string(tool.line) : "") + ": "
+                       : std::string()) +
            (tool.where.empty() ? "" : tool.where + " ") +
            (tool.number ? "T" + std::to_string(tool.number) + " " : "") +
            (tool.description.empty() ? "" : "\"" + tool.description + "\" ") + "-> " +
            tool.fileName + ", size " + ToolFileNumber(tool.diameter);
 }
-
-} // namespace
 
 int ImportResult::Status() const {
     if (unreadable || !writeError.empty()) return 2;
@@ -333,7 +333,7 @@ void PrintImport(const ImportResult& result, const ImportRequest& request, bool 
         if (!quiet || f.severity == Severity::Error) out << FormatFinding(f) << '\n';
     if (!quiet)
         for (const ImportedTool& tool : result.tools)
-            out << EscapeForTerminal(ToolLine(tool)) << '\n';
+            out << EscapeForTerminal(ImportedToolLine(tool, true)) << '\n';
     if (!result.writeError.empty()) return;
     const bool write = !request.dryRun && result.Writable();
     if (!result.machineNote.empty())

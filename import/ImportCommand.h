@@ -67,6 +67,10 @@ struct ImportResult {
 // Plans, checks and (unless a dry run, and only when the plan has no error) writes.
 ImportResult Import(const ImportRequest& request);
 
+// A tool's line of the listing: "tool 3 T2 \"Flat 6mm\" -> flat.ini, size 6", with where
+// it stands in its source first when `withSource` ("lib.json:3: ...").
+std::string ImportedToolLine(const ImportedTool& tool, bool withSource);
+
 // "would import 12 tools into 4 tool files in F (0 errors, 2 warnings)", "imported ...",
 // with ": nothing written" when a write was asked for and not done.
 std::string ImportSummary(const ImportResult& result, const ImportRequest& request);
