@@ -102,8 +102,20 @@ ImportRun RunImporter(const ImportRequest& request) {
     return run;
 }
 
+// Whether a tool name begins with T number `number` ("T28/T25 Ball 4-6 mm" with 25).
+bool NameBeginsWith(const std::string& name, int number) {
+    const std::string numbers = name.substr(0, name.find(' '));
+    const std::string wanted = "T" + std::to_string(number);
+    for (size_t from = 0; from <= numbers.size();) {
+        const size_t to = std::min(numbers.find('/', from), numbers.size());
+        if (numbers.compare(from, to - from, wanted) == 0) return true;
+        from = to + 1;
+    }
+    return false;
+}
+
 // The tool files of a run, a row each: the tool as the window lists it with the T
-// numbers of its sizes, the file, the sizes in mm.
+// numbers of its sizes its name does not begin with, the file, the sizes in mm.
 QTableWidget* ToolTable(const ImportResult& r) {
     std::vector<std::string> files;
     std::map<std::string, std::vector<const ImportedTool*>> byFile;
@@ -122,7 +134,7 @@ QTableWidget* ToolTable(const ImportResult& r) {
         const std::vector<const ImportedTool*>& tools = byFile[files[static_cast<size_t>(row)]];
         std::string name = tools.front()->toolName, numbers, sizes;
         for (const ImportedTool* tool : tools) {
-            if (tool->number)
+            if (tool->number && !NameBeginsWith(tool->toolName, tool->number))
                 numbers += (numbers.empty() ? "T" : ", T") + std::to_string(tool->number);
             sizes += (sizes.empty() ? "" : ", ") + ToolFileNumber(tool->diameter);
         }

@@ -160,7 +160,8 @@ std::string DiameterText(long double mm, bool inch) {
 // the file holds one size ("Acme Flat 3-flute 6 mm"), or the range of its sizes where
 // the product line is split into several files ("... 6-10 mm"), so that the cutter
 // one looks for is found by its size, not by trying "(1)" to "(15)".
-std::string FamilyName(const std::string& base, const Family& family, bool inch) {
+std::string FamilyName(const std::string& base, const Family& family, bool inch,
+                       const std::string& numbers) {
     long double smallest = 0, largest = 0;
     for (const auto& [tool, names] : family.members) {
         if (smallest == 0 || tool->diameter < smallest) smallest = tool->diameter;
@@ -170,7 +171,43 @@ std::string FamilyName(const std::string& base, const Family& family, bool inch)
     if (largest != smallest)
         sizes = inch ? InchSize(smallest) + "-" + InchSize(largest)
                      : ToolFileNumber(smallest) + "-" + ToolFileNumber(largest) + " mm";
-    return FitWithSuffix(base, " " + sizes);
+    return FitWithSuffix(numbers + base, " " + sizes);
+}
+
+// How often each T number occurs among the tools of an import.
+using NumberCounts = std::unordered_map<int, int>;
+NumberCounts CountNumbers(const std::vector<SourceTool>& tools) {
+    NumberCounts counts;
+    for (const SourceTool& tool : tools)
+        if (tool.number > 0) ++counts[tool.number];
+    return counts;
+}
+
+// What a family's name begins with: the T numbers of its tools in the order of their
+// sizes ("T28/T25 "), where each names one tool of the import, so that a machinist types
+// the number the machine knows the tool by and the tool list, which completes from the
+// start of a name, finds it. Numbers that several tools share (a catalogue numbering
+// every tool 1) tell nothing apart and are left out; a long run ends in "/…".
+std::string NumbersPrefix(const Family& family, const NumberCounts& counts) {
+    constexpr size_t kMaxPrefix = 24;
+    std::vector<std::pair<long double, int>> numbered;
+    for (const auto& [tool, names] : family.members) {
+        const auto found = counts.find(tool->number);
+        if (found != counts.end() && found->second == 1)
+            numbered.emplace_back(tool->diameter, tool->number);
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string prefix;
+    for (const auto& [diameter, number] : numbered) {
+        const std::string next = (prefix.empty() ? "T" : "/T") + std::to_string(number);
+        if (prefix.size() + next.size() > kMaxPrefix) {
+            prefix += "/\xE2\x80\xA6"; // …
+            break;
+        }
+        prefix += next;
+    }
+    return prefix.empty() ? prefix : prefix + " ";
 }
 
 long double ReadBack(const std::string& text) {
@@ -437,12 +474,13 @@ class Names {
     }
 
     // `name`, or where it is taken, the name with what tells the tool apart: the T
-    // number of a file of one tool ("... 4 mm T13"), else the first free number ("...
+    // number of a file of one tool where the name does not begin with it already ("...
+    // 4 mm T13"), else the first free number ("...
     // 4 mm (2)"), counted on from the last one given for the name, so that thousands of
     // tools of one name stay linear.
-    std::string ToolName(const std::string& name, const Family& family) {
+    std::string ToolName(const std::string& name, const Family& family, bool numbered) {
         if (Take(name)) return name;
-        if (family.members.size() == 1 && family.members.front().first->number > 0) {
+        if (!numbered && family.members.size() == 1 && family.members.front().first->number > 0) {
             const std::string numbered =
                 FitWithSuffix(name, " T" + std::to_string(family.members.front().first->number));
             if (Take(numbered)) return numbered;
@@ -491,6 +529,7 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                                        const std::vector<PresentTool>& present) {
     std::vector<PlannedFile> files;
     Names names(present);
+    const NumberCounts numberCounts = CountNumbers(tools);
     for (Group& group : GroupByProductLine(tools)) {
         const std::vector<Family> families = FormFamilies(group);
         const SourceTool& first = *group.tools.front();
@@ -502,8 +541,11 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                                     " tool files: its tools use different cutting speeds for the "
                                     "same material, other materials, or one diameter twice"});
         for (const Family& family : families) {
-            PlannedFile file = DraftFile(
-                family, first, names.ToolName(FamilyName(base, family, first.inch), family));
+            const std::string numbers = NumbersPrefix(family, numberCounts);
+            PlannedFile file =
+                DraftFile(family, first,
+                          names.ToolName(FamilyName(base, family, first.inch, numbers), family,
+                                         !numbers.empty()));
             file.fileName = names.FileName(file.draft.name);
             files.push_back(std::move(file));
         }

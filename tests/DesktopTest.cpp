@@ -149,7 +149,7 @@ class DesktopTest : public QObject {
         QStringList tools;
         for (int row = 0; row < table->rowCount(); ++row)
             tools << table->item(row, 0)->text();
-        QVERIFY2(tools.filter(QRegularExpression(QStringLiteral("^Acme .* \\(T7\\)$"))).size() == 1,
+        QVERIFY2(tools.filter(QRegularExpression(QStringLiteral("^T7 Acme .* mm$"))).size() == 1,
                  qPrintable(tools.join(" | ")));
         QTest::keyClick(confirm, Qt::Key_Escape);
     }

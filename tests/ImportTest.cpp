@@ -394,7 +394,7 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
         << run.out;
     EXPECT_NE(run.out.find("it is marked inch, but its numbers look like millimetres"),
               std::string::npos);
-    const std::string old = Read(folder.Path("tools/old-6-2-flute-6-mm.ini"));
+    const std::string old = Read(folder.Path("tools/t7-old-6-2-flute-6-mm.ini"));
     EXPECT_NE(old.find("Any material=226.1947,1\r\n"), std::string::npos) << old;
     EXPECT_NE(old.find("; tool 1, T7: Old 6\r\n"), std::string::npos) << old;
     // Picked in the window, the source's round numbers come back as they are.
@@ -410,30 +410,44 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
 }
 
 // Tool names are unique against the folder's tool files too, in any letter case: a tool
-// whose name another file holds is told apart by its T number. The same library imported
-// again writes the same files: an error without --force, replaced with it.
+// whose name another file holds is told apart by its T number, or where its name begins
+// with it already, by a number. The same library imported again writes the same files:
+// an error without --force, replaced with it.
 TEST(Import, NamesUniqueAgainstTheFolder) {
     TempFolder folder;
     const std::string source = folder.Write("lib.json", R"({"data": [{"type": "flat end mill",
       "unit": "millimeters", "description": "Flat 6mm", "vendor": "Acme", "geometry": {"DC": 6, "NOF": 3},
       "post-process": {"number": 4}, "start-values": {"presets": [{"name": "Alu",
-      "material": {"query": "Aluminum"}, "n": 18000, "v_f": 3000}]}}]})");
+      "material": {"query": "Aluminum"}, "n": 18000, "v_f": 3000}]}},
+      {"type": "flat end mill", "unit": "millimeters", "description": "Flat 8mm", "vendor": "Acme",
+      "geometry": {"DC": 8, "NOF": 3}, "post-process": {"number": 1}, "start-values": {"presets": [
+      {"name": "Wood", "n": 18000, "v_f": 3000}]}},
+      {"type": "flat end mill", "unit": "millimeters", "description": "Flat 8mm", "vendor": "Acme",
+      "geometry": {"DC": 8, "NOF": 3}, "post-process": {"number": 1}, "start-values": {"presets": [
+      {"name": "Wood", "n": 16000, "v_f": 3000}]}}]})");
     std::filesystem::create_directories(folder.Path("tools"));
     folder.Write("tools/mine.ini",
-                 "[DATA]\nName=ACME flat 3-flute 6 mm\n[Materials]\nWood=300,1\n");
+                 "[DATA]\nName=t4 ACME flat 3-flute 6 mm\n[Materials]\nWood=300,1\n");
+    folder.Write("tools/yours.ini",
+                 "[DATA]\nName=ACME flat 3-flute 8 mm\n[Materials]\nWood=300,1\n");
     ImportRun run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-6-mm-t4.ini"))
-                  .find("Name=Acme Flat 3-flute 6 mm T4\r\n"),
+    EXPECT_NE(Read(folder.Path("tools/t4-acme-flat-3-flute-6-mm-2.ini"))
+                  .find("Name=T4 Acme Flat 3-flute 6 mm (2)\r\n"),
+              std::string::npos)
+        << run.out;
+    // T1 names two tools, so it tells them apart only where a name is taken.
+    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-8-mm-t1.ini"))
+                  .find("Name=Acme Flat 3-flute 8 mm T1\r\n"),
               std::string::npos)
         << run.out;
     run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("acme-flat-3-flute-6-mm-t4.ini: error: is there already"),
+    EXPECT_NE(run.out.find("t4-acme-flat-3-flute-6-mm-2.ini: error: is there already"),
               std::string::npos)
         << run.out;
     EXPECT_EQ(Import({source, "-o", folder.Path("tools"), "--force"}).status, 0);
-    EXPECT_EQ(ListIniFiles(folder.Path("tools")).size(), 2u);
+    EXPECT_EQ(ListIniFiles(folder.Path("tools")).size(), 5u);
 }
 
 // The machine's limits in the same step: written when asked and the folder has none,
@@ -1078,6 +1092,50 @@ TEST(Import, ProductLineKeepsNumbersThatAreNoDiameter) {
     EXPECT_EQ(files[0].draft.name, "Series 8 4FL 8-12 mm");
     EXPECT_EQ(files[0].fileName, "series-8-4fl-8-12-mm.ini");
 }
+
+// A file's name begins with the T numbers of its tools, in the order of their sizes, so
+// that typing "T25" in the tool list finds it; numbers several tools share tell nothing
+// apart and stay out; a long run is cut with "…" before the product line.
+struct NumberedNameCase {
+    const char* name;
+    std::vector<std::pair<long double, int>> tools; // diameter, T number
+    std::vector<std::string> names;                 // of the files, in plan order
+};
+
+class NumberedNames : public testing::TestWithParam<NumberedNameCase> {};
+
+TEST_P(NumberedNames, BeginWithTheirTNumbers) {
+    std::vector<SourceTool> tools;
+    for (const auto& [diameter, number] : GetParam().tools) {
+        SourceTool tool;
+        tool.file = "lib.json";
+        tool.type = "ball end mill";
+        tool.description = "Ball";
+        tool.diameter = diameter;
+        tool.flutes = 2;
+        tool.number = number;
+        tool.presets.push_back({"Wood", "", 300, 0.05L, 0, 0, ""});
+        tools.push_back(tool);
+    }
+    std::vector<Finding> findings;
+    std::vector<std::string> names;
+    for (const PlannedFile& file : PlanToolFiles(tools, findings))
+        names.push_back(file.draft.name);
+    EXPECT_EQ(names, GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, NumberedNames,
+    testing::Values(
+        NumberedNameCase{"One", {{6, 122}}, {"T122 Ball 2-flute 6 mm"}},
+        NumberedNameCase{"InSizeOrder", {{6, 25}, {4, 28}}, {"T28/T25 Ball 2-flute 4-6 mm"}},
+        NumberedNameCase{"None", {{6, 0}, {4, 0}}, {"Ball 2-flute 4-6 mm"}},
+        NumberedNameCase{
+            "SharedNumberLeftOut", {{6, 1}, {4, 1}, {3, 2}}, {"T2 Ball 2-flute 3-6 mm"}},
+        NumberedNameCase{"LongRunCut",
+                         {{1, 1001}, {2, 1002}, {3, 1003}, {4, 1004}, {5, 1005}, {6, 1006}},
+                         {"T1001/T1002/T1003/T1004/\u2026 Ball 2-flute 1-6 mm"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A preset's stepover and stepdown as the cut types of a family: one line where the
 // sizes share the millimetres or the shares of D, else a line per size; one name with
