@@ -235,7 +235,7 @@ template <class Reproduces> std::string ExactText(long double value, Reproduces 
 bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool,
                 const SourcePreset& preset, int teeth) {
     const long double d = ReadBack(ToolFileNumber(tool.diameter));
-    const std::string want = ResultText(preset.n);
+    const std::string want = SourceResultText(preset.n);
     material.vcText = ExactText(CuttingSpeed(d, preset.n), [&](long double vc) {
         return ResultText(ComputeSpeeds(vc, d, teeth, 0).n) == want;
     });
@@ -253,7 +253,7 @@ bool ExactFeed(const ToolFileDraft::Material& material, ToolFileDraft::Size& siz
         material.vcText.empty() ? ReadBack(ToolFileNumber(material.vc)) : material.vc;
     try {
         const long double n = ComputeSpeeds(vc, d, teeth, 0).n;
-        const std::string want = ResultText(preset.vf);
+        const std::string want = SourceResultText(preset.vf);
         size.feedTexts[m] = ExactText(FeedPerTooth(preset.vf, n, teeth), [&](long double fz) {
             return ResultText(TableFeed(fz, teeth, n)) == want;
         });

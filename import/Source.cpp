@@ -3,7 +3,9 @@
 #include "calc/CuttingFormulas.h"
 #include "errors/Exceptions.h"
 #include "files/TIniFile.h"
+#include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
+#include "tools/ToolPick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +88,10 @@ std::string SetPreset(SourcePreset& preset, const SourceTool& tool, long double 
     for (const long double v : {preset.vc, preset.fz, preset.n, preset.vf})
         if (!std::isfinite(static_cast<double>(v))) return "has numbers out of range";
     return "";
+}
+
+std::string SourceResultText(long double value) {
+    return ResultText(StrToFloat(FloatToStr(value, '.'), '.'));
 }
 
 void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter,

@@ -108,6 +108,14 @@ std::string SetPreset(SourcePreset& preset, const SourceTool& tool, long double 
 // (mm/min): the cutting speed and feed per tooth follow by the window's formulas.
 void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long double diameter,
                    int flutes);
+// A spindle speed or table feed of the source as its field would show it, to two
+// decimals, rounded as the source's decimal number means it. A unit conversion leaves a
+// binary value just below a half where the decimal product is one: 195.325 in/min is
+// 4961.255 mm/min, 4961.2549999... in binary; taken first to 15 significant digits (more
+// than a source gives, fewer than the binary error reaches), it shows as 4961.26.
+//   SourceResultText(195.325 * 25.4L) == "4961.26"   (ResultText gives "4961.25")
+std::string SourceResultText(long double value);
+
 // The width (stepover) and depth (stepdown) of cut of `preset`, mm: taken where both are
 // above 0 and at most kMaxEngagement; else false, and the reader keeps them as text.
 inline constexpr long double kMaxEngagement = 1000; // mm: deeper than any milling cutter cuts

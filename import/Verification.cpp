@@ -104,7 +104,7 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
                 // Where the file was written for it, the window's text is the source's to
                 // the last shown decimal; else within 0.5 %.
                 const auto off = [](long double got, long double want, bool exact) {
-                    return exact ? ResultText(got) != ResultText(want)
+                    return exact ? ResultText(got) != SourceResultText(want)
                                  : std::fabs(got / want - 1) > kAgreement;
                 };
                 if (!picked.Computed())

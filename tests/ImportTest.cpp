@@ -409,6 +409,48 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
     EXPECT_EQ(wood.find("all"), std::string::npos) << wood;
 }
 
+// An inch preset's table feed shows as its decimal number means it: 195.325 in/min is
+// 4961.255 mm/min, a half at the second decimal that binary arithmetic puts just below
+// (4961.2549999...), so the window showed 4961.25.
+struct InchFeedCase {
+    const char* name;
+    double diameterInches, n, feedInchesPerMinute;
+    const char* shown; // the window's table feed, mm/min
+};
+
+class InchFeeds : public testing::TestWithParam<InchFeedCase> {};
+
+TEST_P(InchFeeds, ShownAsTheSourceMeansThem) {
+    const InchFeedCase& c = GetParam();
+    TempFolder folder;
+    std::ostringstream json;
+    json.precision(17);
+    json << R"({"data": [{"type": "flat end mill", "unit": "inches", "description": "Flat",
+      "geometry": {"DC": )"
+         << c.diameterInches
+         << R"(, "NOF": 2}, "start-values": {"presets": [{"name": "Wood", "n": )" << c.n
+         << ", \"v_f\": " << c.feedInchesPerMinute << "}]}}]}";
+    const std::string source = folder.Write("lib.json", json.str());
+    const ImportRun run = Import({source, "-o", folder.Path("tools")});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::vector<std::string> files = ListIniFiles(folder.Path("tools"));
+    ASSERT_EQ(files.size(), 1u);
+    const ToolFileModel model =
+        ReadToolFile(TIniFile::FromText(Read(folder.Path("tools/" + files[0]))));
+    const MaterialStep m = ReadMaterial(model.materials[0].items);
+    const Speeds speeds = ComputeSpeeds(m.vc, StrToFloat(model.sizes[0].key, '.'), 2,
+                                        ReadFeed(model.sizes[0].feeds, m.column).fz);
+    EXPECT_EQ(ResultText(speeds.vf), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, InchFeeds,
+    testing::Values(InchFeedCase{"HalfUp", 0.5, 10900, 195.325, "4961.26"},
+                    InchFeedCase{"HalfUpSmall", 0.0625, 9200, 41.175, "1045.85"},
+                    InchFeedCase{"NoHalf", 0.25, 18000, 22.918, "582.12"},
+                    InchFeedCase{"JustBelowAHalf", 0.25, 18000, 22.91829, "582.12"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Tool names are unique against the folder's tool files too, in any letter case: a tool
 // whose name another file holds is told apart by its T number, or where its name begins
 // with it already, by a number. The same library imported again writes the same files:
