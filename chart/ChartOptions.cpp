@@ -85,9 +85,10 @@ ChartOptions ChartOptionsFrom(const ParsedOptions& line) {
 std::string ChartUsage() {
     return R"(Usage: feedwright-sheet [OPTIONS] [FOLDER] -o FILE
 Writes the cutting-data chart of the Feedwright tool library in FOLDER (default: the
-working directory) to FILE, for the wall beside the machine: one page per tool, one row
-per work material, one column per size, each cell the spindle speed, table feed and
-feed per tooth the window shows for that pick. A cell whose spindle speed lies beyond
+working directory) to FILE, for the wall beside the machine: an index of the tools
+(from six tools on), then one page per tool, one row per work material, one column per
+size, each cell the spindle speed, table feed and feed per tooth the window shows for
+that pick. A cell whose spindle speed lies beyond
 the machine's limits (CNC_Para.ini) is shaded and shows what the machine will run.
 
 FILE ending in .pdf gives a PDF (A4 landscape unless told otherwise); .csv gives one

@@ -9,11 +9,15 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
+#include <tuple>
 
 namespace chart_pdf {
 
@@ -25,6 +29,8 @@ constexpr qreal kBig = 14, kSmall = 10, kNote = 8, kTitle = 18, kMaxScale = 1.6;
 constexpr qreal kPad = 4, kLeading = 1.22, kSlack = 1.08;
 constexpr int kNameLines = 4; // a name longer than this many lines is cut (no real one is)
 constexpr qreal kFormulaWidth = 200;
+constexpr qreal kPageNumberWidth = 36;
+constexpr size_t kIndexFrom = 6;          // tools: a chart of more starts with an index
 constexpr size_t kFootnotes = 10;         // reasons listed at the foot of a page
 const QColor kBeyondLimit(215, 215, 215); // shading that survives black-and-white print
 
@@ -98,10 +104,13 @@ QStringList Wrapped(const QString& text, const QFont& font, qreal width, int lin
             out << metrics.elidedText(rest, Qt::ElideRight, width);
             break;
         }
-        // The longest head that fits, broken after a blank where there is one.
-        int fits = 1;
-        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= width)
-            ++fits;
+        // The longest head that fits, found by halving (a name is measured a few dozen
+        // times, not once per character), broken after a blank where there is one.
+        int fits = 1, over = static_cast<int>(rest.size());
+        while (over - fits > 1) {
+            const int mid = fits + (over - fits) / 2;
+            (metrics.horizontalAdvance(rest.left(mid)) <= width ? fits : over) = mid;
+        }
         const int blank = rest.left(fits + 1).lastIndexOf(QLatin1Char(' '));
         const int cut = blank > 0 ? blank : fits;
         out << rest.left(cut);
@@ -482,13 +491,88 @@ std::vector<CutChunk> PaginateCuts(const ChartTool& tool, const CutTexts& t, con
     return chunks;
 }
 
+// A device that takes a chart's drawing and keeps none of it: the chart laid out without
+// painting, to learn the page each tool starts on before the index is drawn.
+class NoPaintEngine final : public QPaintEngine {
+  public:
+    NoPaintEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class NoPage final : public QPaintDevice {
+  public:
+    explicit NoPage(QSizeF points) : size_(points.toSize()) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmWidthMM:
+            return qRound(size_.width() * 25.4 / 72);
+        case PdmHeightMM:
+            return qRound(size_.height() * 25.4 / 72);
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 72; // dots per inch, logical and physical: a point a dot
+        }
+    }
+
+  private:
+    QSize size_;
+    mutable NoPaintEngine engine_;
+};
+
+// A line of the index: the tool, its sizes, the page its table starts on (counted
+// from the first page after the index).
+struct IndexLine {
+    QString name, sizes;
+    size_t page = 0;
+};
+
+// The tool's sizes for the index: "6 mm", or the first and last as listed with their
+// number ("3 \u2013 12 mm, 4 sizes").
+QString IndexSizes(const ChartTool& tool, ChartUnits units) {
+    if (tool.sizes.empty()) return QStringLiteral("no sizes");
+    const size_t last = tool.sizes.size() - 1;
+    const bool mm = units == ChartUnits::Metric && tool.diameters[last] > 0;
+    QString text = FromFile(SizeText(tool, 0, units));
+    if (last > 0) text += QStringLiteral(" \u2013 ") + FromFile(SizeText(tool, last, units));
+    if (mm) text += QStringLiteral(" mm");
+    if (last > 0)
+        text += QStringLiteral(", ") + QString::number(last + 1) + QStringLiteral(" sizes");
+    return text;
+}
+
 class PdfChart {
   public:
-    PdfChart(QPagedPaintDevice& writer, const MachineLimits& limits, const ChartPage& page)
-        : writer_(writer), limits_(limits), page_(page), inch_(page.units == ChartUnits::Inch) {}
+    // `newPage` starts the device's next page.
+    PdfChart(QPaintDevice& device, std::function<void()> newPage, const MachineLimits& limits,
+             const ChartPage& page)
+        : device_(device), newPage_(std::move(newPage)), limits_(limits), page_(page),
+          inch_(page.units == ChartUnits::Inch) {}
 
     bool Begin() {
-        if (!painter_.begin(&writer_)) return false;
+        if (!painter_.begin(&device_)) return false;
         area_ = QRectF(QPointF(0, 0), QSizeF(painter_.viewport().size()));
         painter_.setPen(QPen(Qt::black, 0.5));
         return true;
@@ -502,13 +586,60 @@ class PdfChart {
         return painter_.end();
     }
 
+    // The page the last tool drawn starts on, from 1.
+    size_t ToolPage() const { return toolPage_; }
+
+    // The index, on pages of its own before the tools': a line per tool with its name
+    // (wrapped, never cut), its sizes and its page, `lines` counted from the page after
+    // the index.
+    void DrawIndex(const std::vector<IndexLine>& lines) {
+        if (lines.empty()) return;
+        const std::vector<size_t> breaks = IndexPageBreaks(lines);
+        const size_t offset = breaks.size();
+        const QFont font = Font(kSmall), bold = Font(kSmall, true);
+        const qreal pageWidth = Width(QStringLiteral("0000"), font) + kPad,
+                    sizesWidth = std::min(area_.width() / 3, qreal(200));
+        const qreal nameWidth = area_.width() - sizesWidth - pageWidth - 2 * kPad;
+        for (size_t b = 0; b < breaks.size(); ++b) {
+            if (pages_++ > 0) newPage_();
+            qreal y = area_.top();
+            DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kTitle)),
+                     b == 0 ? QStringLiteral("Tools") : QStringLiteral("Tools (continued)"),
+                     Font(kTitle, true));
+            y += LineHeight(kTitle) + kPad;
+            for (const auto& [column, x, width, flags] :
+                 {std::tuple{QStringLiteral("Tool"), area_.left(), nameWidth, 0},
+                  {QStringLiteral("Sizes"), area_.left() + nameWidth + kPad, sizesWidth, 0},
+                  {QStringLiteral("Page"), area_.right() - pageWidth, pageWidth,
+                   int(Qt::AlignRight)}})
+                DrawLine(painter_, QRectF(x, y, width, LineHeight(kSmall)), column, bold,
+                         flags | Qt::AlignVCenter);
+            y += LineHeight(kSmall) + kPad;
+            const size_t end = b + 1 < breaks.size() ? breaks[b + 1] : lines.size();
+            for (size_t i = breaks[b]; i < end; ++i) {
+                const QStringList name = Wrapped(lines[i].name, font, nameWidth, kNameLines);
+                DrawLines(painter_, area_.left(), y, nameWidth, name, font);
+                DrawLine(painter_,
+                         QRectF(area_.left() + nameWidth + kPad, y, sizesWidth, LineHeight(kSmall)),
+                         lines[i].sizes, font);
+                DrawLine(painter_,
+                         QRectF(area_.right() - pageWidth, y, pageWidth, LineHeight(kSmall)),
+                         QString::number(lines[i].page + offset), font,
+                         Qt::AlignRight | Qt::AlignVCenter);
+                y += LineHeight(kSmall) * static_cast<qreal>(name.size()) + kPad / 2;
+            }
+            DrawPageNumber();
+        }
+    }
+
     void DrawTool(const ChartTool& tool) {
         const ToolTexts texts(tool, page_);
         const Measures floor(tool, texts, area_.width());
         const Frame frame(tool, area_.width(), texts.reasons.size());
         const std::vector<Chunk> chunks = Paginate(tool, floor, frame, area_);
+        toolPage_ = pages_ + 1;
         for (size_t i = 0; i < chunks.size(); ++i) {
-            if (pages_++ > 0) writer_.newPage();
+            if (pages_++ > 0) newPage_();
             DrawPage(tool, texts, floor, frame, chunks[i], i > 0);
         }
         if (page_.cut) DrawCutPages(tool, frame);
@@ -527,8 +658,10 @@ class PdfChart {
             const size_t reasons = std::min(notes_.size() + texts.reasons.size(), kFootnotes + 1);
             return area_.bottom() - LineHeight(kNote) * static_cast<qreal>(2 + reasons) - 6;
         };
-        const qreal nameHeight = LineHeight(kSmall * 1.2) + 4, gap = 12;
+        const QFont nameFont = Font(kSmall * 1.2, true);
+        const qreal gap = 12;
         const Frame frame(tool, area_.width(), texts.reasons.size());
+        bool first = true;
         for (const Chunk& columns :
              Paginate(tool, m, frame, QRectF(area_.topLeft(), QSizeF(area_.width(), 1e9)))) {
             qreal width = m.materialWidth + m.speedWidth;
@@ -536,28 +669,34 @@ class PdfChart {
                 width += m.cellWidths[s];
             size_t row = columns.row0;
             do {
+                // The name over as many lines as the block's width needs, never cut.
+                const QStringList name =
+                    Wrapped(FromFile(tool.name) + QStringLiteral("  \u00B7  teeth ") +
+                                FromFile(tool.teethText) +
+                                (row > columns.row0 || columns.size0 > 0
+                                     ? QStringLiteral("  \u00B7  continued")
+                                     : QString()),
+                            nameFont, width, kNameLines);
+                const qreal nameHeight =
+                    LineHeight(nameFont.pointSizeF()) * static_cast<qreal>(name.size()) + 4;
                 // Shelves: blocks side by side while the width holds them, the next shelf
                 // below the tallest, the next page when the first row no longer fits.
-                const qreal first =
+                const qreal least =
                     nameHeight + m.headHeight + (row < columns.row1 ? m.rowHeights[row] : 0);
                 if (compactY_ >= 0 &&
-                    (compactX_ + width > area_.right() || compactY_ + first > bottom())) {
+                    (compactX_ + width > area_.right() || compactY_ + least > bottom())) {
                     compactY_ = shelfBottom_ + gap;
                     compactX_ = area_.left();
                 }
-                if (compactY_ < 0 || compactY_ + first > bottom()) NewCompactPage();
+                if (compactY_ < 0 || compactY_ + least > bottom()) NewCompactPage();
+                if (first) toolPage_ = pages_;
+                first = false;
                 size_t end = row;
                 qreal height = nameHeight + m.headHeight;
                 while (end < columns.row1 &&
                        (end == row || compactY_ + height + m.rowHeights[end] <= bottom()))
                     height += m.rowHeights[end++];
-                DrawLine(painter_, QRectF(compactX_, compactY_, width, nameHeight),
-                         FromFile(tool.name) + QStringLiteral("  \u00B7  teeth ") +
-                             FromFile(tool.teethText) +
-                             (row > columns.row0 || columns.size0 > 0
-                                  ? QStringLiteral("  \u00B7  continued")
-                                  : QString()),
-                         Font(kSmall * 1.2, true));
+                DrawLines(painter_, compactX_, compactY_, width, name, nameFont);
                 DrawTable(tool, texts, m, {row, end, columns.size0, columns.size1}, 1,
                           compactY_ + nameHeight, compactX_);
                 shelfBottom_ = std::max(shelfBottom_, compactY_ + height);
@@ -574,7 +713,7 @@ class PdfChart {
   private:
     void NewCompactPage() {
         if (compactY_ >= 0) DrawFoot();
-        if (pages_++ > 0) writer_.newPage();
+        if (pages_++ > 0) newPage_();
         qreal y = area_.top();
         DrawLine(painter_,
                  QRectF(area_.left(), y, area_.width() - kFormulaWidth - 10, LineHeight(kTitle)),
@@ -730,7 +869,7 @@ class PdfChart {
     void DrawCutPages(const ChartTool& tool, const Frame& frame) {
         const CutTexts t(tool, page_, limits_);
         for (const CutChunk& chunk : PaginateCuts(tool, t, area_)) {
-            if (pages_++ > 0) writer_.newPage();
+            if (pages_++ > 0) newPage_();
             DrawCutHeader(tool, frame, t);
             qreal y = area_.top() + frame.header + frame.key;
             qreal width = t.nameWidth;
@@ -859,10 +998,12 @@ class PdfChart {
             QStringLiteral("\u2014: the cut gives no figures here (feedwright-check says why).")};
         qreal y = area_.bottom() - LineHeight(kNote) * 3;
         for (const QString& line : lines) {
-            DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kNote)), line,
-                     Font(kNote));
+            DrawLine(painter_,
+                     QRectF(area_.left(), y, area_.width() - kPageNumberWidth, LineHeight(kNote)),
+                     line, Font(kNote));
             y += LineHeight(kNote);
         }
+        DrawPageNumber();
     }
 
     // The reasons of this page's error cells, and what the marks mean; the page's
@@ -888,29 +1029,111 @@ class PdfChart {
                      "the tool file writes them.");
         qreal y = area_.bottom() - LineHeight(kNote) * static_cast<qreal>(lines.size());
         for (const QString& line : lines) {
-            DrawLine(painter_, QRectF(area_.left(), y, area_.width(), LineHeight(kNote)), line,
-                     Font(kNote));
+            DrawLine(painter_,
+                     QRectF(area_.left(), y, area_.width() - kPageNumberWidth, LineHeight(kNote)),
+                     line, Font(kNote));
             y += LineHeight(kNote);
         }
+        DrawPageNumber();
     }
 
-    QPagedPaintDevice& writer_;
+    // The page's number in its bottom right corner, where the index sends the reader.
+    void DrawPageNumber() {
+        DrawLine(painter_,
+                 QRectF(area_.right() - kPageNumberWidth, area_.bottom() - LineHeight(kNote),
+                        kPageNumberWidth, LineHeight(kNote)),
+                 QString::number(pages_), Font(kNote), Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // Where each page of the index starts: the lines that fit below its title.
+    std::vector<size_t> IndexPageBreaks(const std::vector<IndexLine>& lines) const {
+        const QFont font = Font(kSmall);
+        const qreal pageWidth = Width(QStringLiteral("0000"), font) + kPad,
+                    sizesWidth = std::min(area_.width() / 3, qreal(200));
+        const qreal nameWidth = area_.width() - sizesWidth - pageWidth - 2 * kPad;
+        const qreal top = area_.top() + LineHeight(kTitle) + LineHeight(kSmall) + 2 * kPad,
+                    bottom = area_.bottom() - LineHeight(kNote) - kPad;
+        std::vector<size_t> breaks{0};
+        qreal y = top;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const qreal height =
+                LineHeight(kSmall) *
+                    static_cast<qreal>(Wrapped(lines[i].name, font, nameWidth, kNameLines).size()) +
+                kPad / 2;
+            if (y + height > bottom && y > top) {
+                breaks.push_back(i);
+                y = top;
+            }
+            y += height;
+        }
+        return breaks;
+    }
+
+    QPaintDevice& device_;
+    const std::function<void()> newPage_;
     const MachineLimits& limits_;
     const ChartPage page_;
     const bool inch_;
     QPainter painter_;
     QRectF area_;
     size_t pages_ = 0;
+    size_t toolPage_ = 0;            // where the last tool drawn starts
     std::vector<std::string> notes_; // reasons of this page's error cells, by number
     // Where the next tool goes on a wall sheet's page (-1: none open), and the foot of
     // the tallest block on the current shelf.
     qreal compactY_ = -1, compactX_ = 0, shelfBottom_ = 0;
 };
 
+// The index of a chart, planned a tool at a time before the chart is drawn: each tool's
+// line and the page its table starts on, measured as ChartPdfPages measures a PDF's, or
+// where the pages are shared (the wall sheet) or the paper is a printer's, by laying the
+// chart out on a device that keeps nothing.
+class IndexPlan {
+  public:
+    IndexPlan(const ChartPage& page, QSizeF area, const MachineLimits& limits, bool layOut)
+        : page_(page), limits_(limits), layOut_(layOut || page.compact), area_(area) {}
+
+    void Add(const ChartTool& tool) {
+        IndexLine line{FromFile(tool.name), IndexSizes(tool, page_.units), 0};
+        if (layOut_) {
+            if (!dry_) {
+                device_ = std::make_unique<NoPage>(area_);
+                dry_ = std::make_unique<PdfChart>(
+                    *device_, [] {}, limits_, page_);
+                dry_->Begin();
+            }
+            page_.compact ? dry_->DrawCompact(tool) : dry_->DrawTool(tool);
+            line.page = dry_->ToolPage();
+        } else {
+            line.page = pages_ + 1;
+            pages_ += ChartPdfPages(tool, page_);
+        }
+        lines_.push_back(std::move(line));
+    }
+
+    // The lines, once every tool is planned; none for a chart of a handful of tools.
+    std::vector<IndexLine> Lines() {
+        if (dry_) dry_->End();
+        dry_.reset();
+        return lines_.size() >= kIndexFrom ? std::move(lines_) : std::vector<IndexLine>{};
+    }
+
+  private:
+    const ChartPage page_;
+    const MachineLimits& limits_;
+    const bool layOut_;
+    const QSizeF area_;
+    size_t pages_ = 0;
+    std::vector<IndexLine> lines_;
+    std::unique_ptr<NoPage> device_;
+    std::unique_ptr<PdfChart> dry_;
+};
+
 } // namespace chart_pdf
 
 using chart_pdf::CutTexts;
 using chart_pdf::Frame;
+using chart_pdf::IndexPlan;
 using chart_pdf::Layout;
 using chart_pdf::Measures;
 using chart_pdf::Paginate;
@@ -920,7 +1143,13 @@ using chart_pdf::ToolTexts;
 
 ChartPdf::ChartPdf(std::string path, const ChartPage& page, const MachineLimits& limits)
     : path_(std::move(path)), page_(page), limits_(limits),
-      target_(std::make_unique<WholeFile>(path_)) {}
+      target_(std::make_unique<WholeFile>(path_)),
+      index_(std::make_unique<IndexPlan>(page_, Layout(page_).paintRectPoints().size(), limits_,
+                                         false)) {}
+
+void ChartPdf::Plan(const ChartTool& tool) {
+    index_->Add(tool);
+}
 
 ChartPdf::~ChartPdf() = default;
 
@@ -935,8 +1164,10 @@ std::string ChartPdf::Begin() {
     writer_->setTitle(QStringLiteral("Cutting data"));
     writer_->setResolution(72);
     writer_->setPageLayout(Layout(page_));
-    drawing_ = std::make_unique<PdfChart>(*writer_, limits_, page_);
+    drawing_ = std::make_unique<PdfChart>(
+        *writer_, [this] { writer_->newPage(); }, limits_, page_);
     if (!drawing_->Begin()) return "cannot draw the chart into '" + path_ + "'";
+    drawing_->DrawIndex(index_->Lines());
     return "";
 }
 
@@ -973,8 +1204,12 @@ size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page) {
 
 bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const ChartPage& page) {
     const MachineLimits limits = ReadChartLimits(directory);
-    PdfChart drawing(device, limits, page);
+    IndexPlan index(page, QSizeF(device.width(), device.height()), limits, true);
+    VisitChartTools(directory, {}, limits, [&](const ChartTool& tool) { index.Add(tool); });
+    PdfChart drawing(
+        device, [&] { device.newPage(); }, limits, page);
     if (!drawing.Begin()) return false;
+    drawing.DrawIndex(index.Lines());
     VisitChartTools(directory, {}, limits, [&](const ChartTool& tool) {
         if (page.compact)
             drawing.DrawCompact(tool);

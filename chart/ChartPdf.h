@@ -13,8 +13,9 @@ class QPagedPaintDevice;
 class QPdfWriter;
 class WholeFile;
 namespace chart_pdf {
+class IndexPlan;
 class PdfChart;
-}
+} // namespace chart_pdf
 
 struct ChartPage {
     bool letter = false;   // US letter instead of A4
@@ -27,13 +28,16 @@ struct ChartPage {
 };
 
 // A chart PDF drawn a tool at a time, so a library of any size takes the memory of one
-// tool: Begin, Add each tool, Finish. The file is written whole (a temporary file,
-// renamed by Finish); one that is not finished leaves nothing. Begin and Finish return
-// "" or why they could not.
+// tool and a line of the index per tool: Plan each tool, Begin, Add each tool in the same
+// order, Finish. A chart of six tools or more starts with an index (name, sizes, page);
+// every page has its number. The file is written whole (a temporary file, renamed by
+// Finish); one that is not finished leaves nothing. Begin and Finish return "" or why
+// they could not.
 class ChartPdf {
   public:
     ChartPdf(std::string path, const ChartPage& page, const MachineLimits& limits);
     ~ChartPdf();
+    void Plan(const ChartTool& tool);
     std::string Begin();
     void Add(const ChartTool& tool);
     std::string Finish();
@@ -43,6 +47,7 @@ class ChartPdf {
     ChartPage page_;
     MachineLimits limits_;
     std::unique_ptr<WholeFile> target_;
+    std::unique_ptr<chart_pdf::IndexPlan> index_;
     std::unique_ptr<QFile> file_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<chart_pdf::PdfChart> drawing_;
@@ -52,7 +57,8 @@ class ChartPdf {
 size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page);
 
 // Draws the chart of the tool files in `directory` onto `device` (a printer) in the
-// device's own paper size and orientation, one drawing for the PDF and the printer. The
+// device's own paper size and orientation, one drawing for the PDF and the printer, the
+// index from six tools on as in a PDF (the tools are read twice for it). The
 // device must draw at 72 dots per inch, a point a dot, as the chart is measured. False
 // when it cannot be drawn on.
 bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const ChartPage& page);

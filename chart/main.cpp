@@ -89,10 +89,12 @@ std::string WriteCsv(const ChartOptions& options, const std::string& folder,
 // before any time goes into drawing it; then drawn a tool at a time.
 std::string WritePdf(const ChartOptions& options, const std::string& folder,
                      const MachineLimits& limits, const ChartPage& page, Tally& tally) {
-    VisitChartTools(folder, options.tools, limits,
-                    [&](const ChartTool& tool) { tally.Count(tool, options, page); });
-    if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
     ChartPdf pdf(options.output, page, limits);
+    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) {
+        tally.Count(tool, options, page);
+        if (tally.pages <= kMaxChartPages) pdf.Plan(tool);
+    });
+    if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
     if (std::string error = pdf.Begin(); !error.empty()) return error;
     VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); });
     return pdf.Finish();

@@ -59,13 +59,27 @@ grep -q "error (1)" "$work/lib.txt" || fail "error cells with their footnote"
 grep -q "xxxx…" "$work/lib.txt" || fail "a long name cut with an ellipsis"
 grep -q "$(head -c 2000 /dev/zero | tr '\0' x)" "$work/lib.txt" && fail "a long name drawn off the page"
 
-# 500 tools, 500 pages; the CSV has a header and a row per pick.
+# 500 tools, 500 pages after the index, whose page numbers lead to the tools, on the
+# pages of their own and on the wall sheet; the CSV has a header and a row per pick.
 mkdir "$work/many"
 for i in $(seq -w 1 500); do
   printf '[DATA]\nName=Tool %s\ncutting_edges=2\n[Materials]\nSteel=90,1\n[Feed Table]\n8=0.03\n' "$i" >"$work/many/t$i.ini"
 done
 "$sheet" "$work/many" -o "$work/many.pdf" >/dev/null || fail "500 tools"
-[ "$(pages "$work/many.pdf")" = 500 ] || fail "500 pages expected, not $(pages "$work/many.pdf")"
+pdftotext -layout -f 1 -l 1 "$work/many.pdf" "$work/index.txt"
+grep -q '^Tool  *Sizes  *Page$' "$work/index.txt" || fail "no index: $(head -3 "$work/index.txt")"
+index_pages=$(($(pages "$work/many.pdf") - 500))
+[ "$index_pages" -ge 1 ] && [ "$index_pages" -le 20 ] || fail "$(pages "$work/many.pdf") pages for 500 tools"
+for layout in "" --compact; do
+  "$sheet" $layout "$work/many" -o "$work/index.pdf" >/dev/null || fail "500 tools $layout"
+  pdftotext -layout -f 1 -l 20 "$work/index.pdf" "$work/index.txt"
+  for tool in 001 250 500; do
+    page=$(sed -n "s/^Tool $tool  *8 mm  *\([0-9]*\)$/\1/p" "$work/index.txt")
+    [ -n "$page" ] || fail "Tool $tool not in the index $layout"
+    pdftotext -f "$page" -l "$page" "$work/index.pdf" - | grep -q "^Tool $tool" ||
+      fail "Tool $tool is not on page $page $layout"
+  done
+done
 "$sheet" "$work/many" -o "$work/many.csv" --tool "Tool 007" >/dev/null || fail "csv"
 [ "$(wc -l <"$work/many.csv")" = 2 ] || fail "one pick and the header"
 
@@ -161,4 +175,11 @@ pdftotext "$work/wall.pdf" "$work/wall.txt"
 for name in "Carbide end mill 2-flute, non-ferrous" "Face mill 45 deg, indexable inserts"; do
   grep -q "$name" "$work/wall.txt" || fail "$name on the wall sheet"
 done
+# A long name is wrapped over the block's width, never cut.
+mkdir "$work/long"
+long="Ballnose tapered engraving bit for fine detail in hardwood and acrylic 2-flute 0.25 mm tip with extra long reach"
+printf '[DATA]\nName=%s\ncutting_edges=2\n[Materials]\nSteel=90,1\n[Feed Table]\n8=0.03\n' "$long" >"$work/long/a.ini"
+"$sheet" --compact --portrait "$work/long" -o "$work/long.pdf" >/dev/null || fail "compact long name"
+pdftotext "$work/long.pdf" - | tr '\n' ' ' | tr -s ' ' | grep -qF "$long" ||
+  fail "the long name cut on the wall sheet: $(pdftotext "$work/long.pdf" - | head -5)"
 echo "sheet for the wall: ok"
