@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,11 +14,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSet>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <tuple>
+#include <unordered_map>
 
 namespace chart_pdf {
 
@@ -1132,6 +1136,22 @@ class IndexPlan {
 } // namespace chart_pdf
 
 using chart_pdf::CutTexts;
+using chart_pdf::kSmall;
+using chart_pdf::PageDots;
+
+namespace {
+
+constexpr size_t kNamedCharacters = 5;
+
+// "U+AC00"
+std::string CodePointName(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+} // namespace
+
 using chart_pdf::Frame;
 using chart_pdf::IndexPlan;
 using chart_pdf::Layout;
@@ -1188,6 +1208,37 @@ std::string ChartPdf::Finish() {
     std::string error;
     if (!target_->Commit(error)) return error;
     return "";
+}
+
+std::string UndrawnCharacters(const std::string& text) {
+    // A character is drawable when laying it out alone in the chart's font, with Qt's
+    // fallback to every installed font, gives a glyph other than the empty box (glyph 0).
+    static std::unordered_map<char32_t, bool> drawable;
+    const QFont font = chart_pdf::Font(kSmall);
+    std::string undrawn;
+    size_t named = 0;
+    for (const char32_t c : QString::fromStdString(text).toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (c < 0x20 || category == QChar::Other_Format || category == QChar::Separator_Space)
+            continue;
+        auto [known, added] = drawable.try_emplace(c, true);
+        if (added) {
+            QTextLayout layout(QString::fromUcs4(&c, 1), font, PageDots());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun& run : layout.glyphRuns())
+                for (const quint32 glyph : run.glyphIndexes())
+                    if (glyph == 0) known->second = false;
+        }
+        if (known->second || undrawn.find(CodePointName(c)) != std::string::npos) continue;
+        if (named++ == kNamedCharacters) {
+            undrawn += ", ...";
+            break;
+        }
+        undrawn += (undrawn.empty() ? "" : ", ") + CodePointName(c);
+    }
+    return undrawn;
 }
 
 size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page) {

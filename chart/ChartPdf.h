@@ -53,6 +53,10 @@ class ChartPdf {
     std::unique_ptr<chart_pdf::PdfChart> drawing_;
 };
 
+// The characters of `text` that no installed font draws (Qt would draw an empty box),
+// named, at most five: "U+AC00, U+D55C", "" when every one is drawn.
+std::string UndrawnCharacters(const std::string& text);
+
 // The pages a tool's table takes on pages of its own (a wall sheet takes no more).
 size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page);
 

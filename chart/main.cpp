@@ -40,12 +40,21 @@ struct Tally {
     size_t tools = 0, pages = 0;
     std::set<std::string> names;
     std::vector<Finding> refused;
+    std::vector<Finding> undrawnNames; // warnings: names printed as boxes
 
     void Count(const ChartTool& tool, const ChartOptions& options, const ChartPage& page) {
         ++tools;
         for (Finding& line : RefusedPicks(tool))
             refused.push_back(std::move(line));
         names.insert(tool.name);
+        if (options.format == ChartOptions::Format::Pdf)
+            if (std::string undrawn = UndrawnCharacters(tool.name); !undrawn.empty())
+                undrawnNames.push_back(
+                    {tool.fileName, 0, Severity::Warning,
+                     "the name \"" + tool.name + "\" has characters no installed font draws (" +
+                         undrawn +
+                         "): they print as empty boxes; a font package of wide coverage (such "
+                         "as fonts-noto) draws them"});
         // Measured until the chart is known to be too long: the rest need not be.
         if (options.format == ChartOptions::Format::Pdf && pages <= kMaxChartPages)
             pages += ChartPdfPages(tool, page);
@@ -149,7 +158,10 @@ int main(int argc, char** argv) {
         error = WritePdf(options, folder, limits, page, tally);
     }
     if (!error.empty()) return Fail(error);
-    // The picks the window refuses, with where their entries stand.
+    // Names printed as boxes, and the picks the window refuses, with where their entries
+    // stand.
+    for (const Finding& finding : tally.undrawnNames)
+        std::fprintf(stderr, "%s\n", FormatFinding(finding).c_str());
     for (const Finding& finding : tally.refused)
         std::fprintf(stderr, "%s\n", FormatFinding(finding).c_str());
     const size_t errors = tally.refused.size();

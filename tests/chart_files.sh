@@ -93,6 +93,20 @@ echo "sheet files: ok"
 
 # Text from a file cannot reorder its line: a right-to-left override in a tool's name
 # leaves "MAX_RPM 18000" as it is. Names a spreadsheet would run start with "'".
+# A name no installed font draws whole is a warning naming the characters; a name every
+# font draws is none. (Hangul is drawn where a font has it: then no warning is due.)
+mkdir "$work/glyphs"
+printf '[DATA]\nName=Fr\xc3\xa4ser \xed\x95\x9c\ncutting_edges=2\n[Materials]\nSteel=90,1\n[Feed Table]\n8=0.03\n' >"$work/glyphs/a.ini"
+printf '[DATA]\nName=Fr\xc3\xa4ser\ncutting_edges=2\n[Materials]\nSteel=90,1\n[Feed Table]\n8=0.03\n' >"$work/glyphs/b.ini"
+"$sheet" "$work/glyphs" -o "$work/glyphs.pdf" >/dev/null 2>"$work/err" || fail "glyphs pdf"
+if ! command -v fc-list >/dev/null || fc-list ':charset=d55c' | grep -q .; then
+  ! grep -q "no installed font" "$work/err" || fail "a drawable name warned: $(cat "$work/err")"
+else
+  grep -q '^a.ini: warning: the name "Fräser 한" has characters no installed font draws (U+D55C)' \
+    "$work/err" || fail "no warning for a name drawn as boxes: $(cat "$work/err")"
+  [ "$(grep -c "no installed font" "$work/err")" = 1 ] || fail "warned twice: $(cat "$work/err")"
+fi
+
 mkdir "$work/rtl"
 printf '[DATA]\nName=\xe2\x80\xaeEvil\ncutting_edges=2\n[Materials]\n@Steel=90,1\n[Feed Table]\n8=0.03\n' >"$work/rtl/a.ini"
 printf '[PARAMETERS]\nMAX_RPM=18000\n' >"$work/rtl/CNC_Para.ini"
