@@ -287,11 +287,14 @@ struct Frame {
                                  2 * LineHeight(kTitle)) +
                  2 * LineHeight(kSmall) + 6;
         key = LineHeight(kSmall) + 4;
+        undrawn = UndrawnCharacters(tool.name);
         foot =
-            LineHeight(kNote) * static_cast<qreal>(2 + std::min<size_t>(reasons, kFootnotes + 1)) +
+            LineHeight(kNote) * static_cast<qreal>(2 + std::min<size_t>(reasons, kFootnotes + 1) +
+                                                   (undrawn.empty() ? 0 : 1)) +
             6;
     }
     QStringList titleLines;
+    std::string undrawn; // characters of the name no installed font draws
     qreal header, key, foot;
 };
 
@@ -656,15 +659,16 @@ class PdfChart {
     void DrawCompact(const ChartTool& tool) {
         const ToolTexts texts(tool, page_);
         const Measures m(tool, texts, area_.width());
+        const Frame frame(tool, area_.width(), texts.reasons.size());
         // The foot keeps room for the legend and for the reasons of the page so far and
         // of this tool, no more: the rest of the page is the tools'.
         const auto bottom = [&] {
-            const size_t reasons = std::min(notes_.size() + texts.reasons.size(), kFootnotes + 1);
+            const size_t reasons = std::min(notes_.size() + texts.reasons.size(), kFootnotes + 1) +
+                                   (undrawn_.empty() && frame.undrawn.empty() ? 0 : 1);
             return area_.bottom() - LineHeight(kNote) * static_cast<qreal>(2 + reasons) - 6;
         };
         const QFont nameFont = Font(kSmall * 1.2, true);
         const qreal gap = 12;
-        const Frame frame(tool, area_.width(), texts.reasons.size());
         bool first = true;
         for (const Chunk& columns :
              Paginate(tool, m, frame, QRectF(area_.topLeft(), QSizeF(area_.width(), 1e9)))) {
@@ -701,6 +705,7 @@ class PdfChart {
                        (end == row || compactY_ + height + m.rowHeights[end] <= bottom()))
                     height += m.rowHeights[end++];
                 DrawLines(painter_, compactX_, compactY_, width, name, nameFont);
+                if (undrawn_.empty()) undrawn_ = frame.undrawn;
                 DrawTable(tool, texts, m, {row, end, columns.size0, columns.size1}, 1,
                           compactY_ + nameHeight, compactX_);
                 shelfBottom_ = std::max(shelfBottom_, compactY_ + height);
@@ -756,6 +761,7 @@ class PdfChart {
                  Font(kSmall * k, true));
         y += frame.key * k;
         DrawTable(tool, texts, m, chunk, k, y, area_.left());
+        undrawn_ = frame.undrawn;
         DrawFoot();
     }
 
@@ -1014,6 +1020,13 @@ class PdfChart {
     // footnotes start again from 1 on the next.
     void DrawFoot() {
         QStringList lines;
+        if (!undrawn_.empty())
+            lines << QStringLiteral("Empty boxes in a name stand for characters no installed font "
+                                    "has (") +
+                         Q(undrawn_) +
+                         QStringLiteral("); a font package of wide coverage (fonts-noto) draws "
+                                        "them.");
+        undrawn_.clear();
         for (size_t i = 0; i < notes_.size() && i < kFootnotes; ++i)
             lines << QStringLiteral("(") + QString::number(i + 1) + QStringLiteral(") error: ") +
                          FromFile(notes_[i]) +
@@ -1082,6 +1095,7 @@ class PdfChart {
     QRectF area_;
     size_t pages_ = 0;
     size_t toolPage_ = 0;            // where the last tool drawn starts
+    std::string undrawn_;            // characters no font draws in a name on this page
     std::vector<std::string> notes_; // reasons of this page's error cells, by number
     // Where the next tool goes on a wall sheet's page (-1: none open), and the foot of
     // the tallest block on the current shelf.

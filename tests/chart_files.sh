@@ -105,6 +105,13 @@ else
   grep -q '^a.ini: warning: the name "Fräser 한" has characters no installed font draws (U+D55C)' \
     "$work/err" || fail "no warning for a name drawn as boxes: $(cat "$work/err")"
   [ "$(grep -c "no installed font" "$work/err")" = 1 ] || fail "warned twice: $(cat "$work/err")"
+  # and on the page of that name only, on pages of their own and on the wall sheet
+  "$sheet" --compact "$work/glyphs" -o "$work/glyphs-wall.pdf" >/dev/null 2>&1 || fail "glyphs wall"
+  for pdf in glyphs glyphs-wall; do
+    pdftotext -f 1 -l 1 "$work/$pdf.pdf" - | grep -q "Empty boxes in a name stand for characters no installed font has (U+D55C)" ||
+      fail "no note of the boxes on the page ($pdf)"
+  done
+  ! pdftotext -f 2 -l 2 "$work/glyphs.pdf" - | grep -q "Empty boxes" || fail "the note on a page without boxes"
 fi
 
 mkdir "$work/rtl"
