@@ -1,6 +1,7 @@
 #include "import/Families.h"
 
 #include "import/CutTypes.h"
+#include "import/UnicodeText.h"
 
 #include "calc/CuttingFormulas.h"
 #include "calc/Units.h"
@@ -104,10 +105,10 @@ std::string FitWithSuffix(const std::string& base, const std::string& suffix) {
 // steps.
 class UniqueNames {
   public:
-    bool Take(const std::string& name) { return taken_.insert(FoldedCase(name)).second; }
+    bool Take(const std::string& name) { return taken_.insert(NameKey(name)).second; }
     // The first free `numbered(n)`, n = 2, 3, ...
     template <class Numbered> std::string Number(const std::string& base, Numbered numbered) {
-        int& next = next_[FoldedCase(base)];
+        int& next = next_[NameKey(base)];
         next = std::max(next, 2);
         std::string name;
         do
@@ -469,7 +470,7 @@ class Names {
   public:
     explicit Names(const std::vector<PresentTool>& present) {
         for (const PresentTool& p : present)
-            presentNames_.emplace(FoldedCase(p.toolName), FoldedCase(p.fileName));
+            presentNames_.emplace(NameKey(p.toolName), FoldedCase(p.fileName));
         fileNames_.Take(std::string(machine_file::kFileName));
     }
 
@@ -485,7 +486,7 @@ class Names {
                 FitWithSuffix(name, " T" + std::to_string(family.members.front().first->number));
             if (Take(numbered)) return numbered;
         }
-        int& n = next_[FoldedCase(name)];
+        int& n = next_[NameKey(name)];
         n = std::max(n, 2);
         for (;; ++n)
             if (const std::string counted = FitWithSuffix(name, " (" + std::to_string(n) + ")");
@@ -510,7 +511,7 @@ class Names {
     // it would be written to.
     bool Take(const std::string& name) {
         const std::string file = FoldedCase(SafeFileName(name));
-        const auto [from, to] = presentNames_.equal_range(FoldedCase(name));
+        const auto [from, to] = presentNames_.equal_range(NameKey(name));
         for (auto it = from; it != to; ++it)
             if (it->second != file) return false;
         return toolNames_.Take(name);

@@ -1,5 +1,7 @@
 #include "import/Source.h"
 
+#include "import/UnicodeText.h"
+
 #include "calc/CuttingFormulas.h"
 #include "errors/Exceptions.h"
 #include "files/TIniFile.h"
@@ -56,13 +58,24 @@ SourceLibrary ReadSource(const std::string& path, const std::string& machine) {
     return library;
 }
 
+namespace {
+
+// The first `bytes` of `text` or fewer, never ending inside a character.
+std::string_view Head(std::string_view text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    return text.substr(0, bytes);
+}
+
+} // namespace
+
 std::string BoundedText(std::string_view text) {
-    if (text.size() <= kMaxSourceText) return std::string(text);
+    // Composed from a head a few times the bound, so a megabyte costs no more than that.
+    const std::string composed = Composed(Head(text, 4 * kMaxSourceText));
+    if (composed.size() <= kMaxSourceText) return composed;
     const std::string_view mark = "\u2026";
-    size_t cut = kMaxSourceText - mark.size();
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) // inside a character
-        --cut;
-    return std::string(text.substr(0, cut)).append(mark);
+    return std::string(Head(composed, kMaxSourceText - mark.size())).append(mark);
 }
 
 bool IsFluteCount(long double flutes) {

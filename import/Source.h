@@ -11,7 +11,8 @@
 // The longest text a source gives that is kept for a name (a tool, a vendor, a material,
 // a preset, a machine), in bytes: real names are under a hundred characters. A longer one
 // is cut at a character boundary and ends in "…", so that no name of a megabyte reaches a
-// tool file, a report, a terminal or a dialog.
+// tool file, a report, a terminal or a dialog. The text is composed (Unicode's form C,
+// import/UnicodeText.h): names that look the same are the same bytes.
 inline constexpr size_t kMaxSourceText = 200;
 //   BoundedText(std::string(1000000, 'a')).size() == 200
 std::string BoundedText(std::string_view text);

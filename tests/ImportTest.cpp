@@ -1135,6 +1135,44 @@ TEST(Import, ProductLineKeepsNumbersThatAreNoDiameter) {
     EXPECT_EQ(files[0].fileName, "series-8-4fl-8-12-mm.ini");
 }
 
+// Names that look the same are one name: a composed "ä" and "a" + U+0308 are the same
+// bytes in the files written, and names that differ in letter case in any script are told
+// apart ("ÄRGER" and "ärger" as tools, materials named so within a tool).
+TEST(Import, NamesUniqueInAnySpellingAndCase) {
+    const auto tool = [](const char* description, long double diameter,
+                         std::vector<const char*> materials) {
+        SourceTool t;
+        t.file = "lib.json";
+        t.type = "flat end mill";
+        t.description = BoundedText(description);
+        t.diameter = diameter;
+        t.flutes = 2;
+        for (const char* material : materials)
+            t.presets.push_back({BoundedText(material), "", 300, 0.05L, 0, 0, ""});
+        return t;
+    };
+    const std::vector<SourceTool> tools = {
+        tool("Fr\xC3\xA4ser", 6, {"Wood"}),         // composed
+        tool("Fra\xCC\x88ser", 8, {"Wood"}),        // decomposed: the same line, one file
+        tool("\xC3\x84RGER", 6, {"Wood"}),          // ÄRGER
+        tool("\xC3\xA4rger", 6, {"Wood"}),          // ärger
+        tool("Mix", 6, {"\xC3\x84L", "a\xCC\x88l"}) // ÄL, äl
+    };
+    std::vector<Finding> findings;
+    std::vector<std::string> names;
+    std::string text;
+    for (const PlannedFile& file : PlanToolFiles(tools, findings)) {
+        names.push_back(file.draft.name);
+        text += file.text;
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Fr\xC3\xA4ser 2-flute 6-8 mm", "\xC3\x84RGER 2-flute 6 mm",
+                                        "\xC3\xA4rger 2-flute 6 mm (2)", "Mix 2-flute 6 mm"}));
+    EXPECT_EQ(text.find("a\xCC\x88"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n\xC3\x84L="), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n\xC3\xA4l 2="), std::string::npos) << text;
+}
+
 // A file's name begins with the T numbers of its tools, in the order of their sizes, so
 // that typing "T25" in the tool list finds it; numbers several tools share tell nothing
 // apart and stay out; a long run is cut with "…" before the product line.
