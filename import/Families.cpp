@@ -383,9 +383,9 @@ std::vector<Family> FormFamilies(Group& group) {
     return families;
 }
 
-// The cut types of a file's presets that give a stepover and a stepdown, and the name
-// each pick's cut went under.
-void AddCutTypes(PlannedFile& file) {
+// The cut types of a file's presets that give a stepover and a stepdown, into its draft,
+// and the name each pick's cut went under.
+void AddCutTypes(PlannedFile& file, ToolFileDraft& draft) {
     std::vector<PresetCut> cuts;
     std::vector<PlannedFile::Pick*> cutPicks;
     for (PlannedFile::Pick& pick : file.picks) {
@@ -396,7 +396,7 @@ void AddCutTypes(PlannedFile& file) {
                         preset.stepover, preset.stepdown});
         cutPicks.push_back(&pick);
     }
-    file.draft.cutTypes = PlanCutTypes(cuts);
+    draft.cutTypes = PlanCutTypes(cuts);
     for (size_t i = 0; i < cuts.size(); ++i)
         cutPicks[i]->cutType = cuts[i].name;
 }
@@ -406,7 +406,7 @@ void AddCutTypes(PlannedFile& file) {
 // numbers where it can, and the picks to check before writing.
 PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string name) {
     PlannedFile file;
-    ToolFileDraft& draft = file.draft;
+    ToolFileDraft draft;
     draft.name = std::move(name);
     draft.teeth = family.flutes;
     std::set<std::string> sources;
@@ -459,8 +459,12 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
         draft.sizes.push_back(std::move(size));
         file.tools.push_back(tool);
     }
-    AddCutTypes(file);
+    AddCutTypes(file, draft);
     file.text = FormatToolFile(draft);
+    // The text is the file; of the draft only what the listing and the check name is kept,
+    // so that a plan of thousands of files takes little more than their text.
+    file.name = std::move(draft.name);
+    file.materials = draft.materials.size();
     return file;
 }
 
@@ -547,7 +551,7 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                 DraftFile(family, first,
                           names.ToolName(FamilyName(base, family, first.inch, numbers), family,
                                          !numbers.empty()));
-            file.fileName = names.FileName(file.draft.name);
+            file.fileName = names.FileName(file.name);
             files.push_back(std::move(file));
         }
     }

@@ -18,8 +18,9 @@
 
 struct PlannedFile {
     std::string fileName; // safe: see SafeFileName
-    ToolFileDraft draft;
-    std::string text; // the file's bytes
+    std::string name;     // the tool's, as the window lists it
+    size_t materials = 0; // lines of [Materials]
+    std::string text;     // the file's bytes
     // Each source preset, and where it landed: what picking it must give back.
     struct Pick {
         const SourceTool* tool;

@@ -244,7 +244,7 @@ std::vector<ImportedTool> ImportedTools(const std::vector<PlannedFile>& files) {
     for (const PlannedFile& file : files)
         for (const SourceTool* tool : file.tools)
             tools.push_back({tool->file, tool->line, tool->where, tool->number, tool->description,
-                             file.fileName, file.draft.name, tool->diameter});
+                             file.fileName, file.name, tool->diameter});
     return tools;
 }
 

@@ -143,9 +143,11 @@ SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& pa
                                   const std::string& machine = "");
 SourceLibrary ReadCsvTable(const std::string& file, std::string_view text);
 
-// Largest source file read, and largest JSON inside a .tools zip: three times the largest
-// maker's library we know (16 MB), and what keeps an import under 100 MB of memory.
-inline constexpr size_t kMaxSourceBytes = size_t{48} << 20;
+// Largest source file read, and largest JSON inside a .tools zip: the largest maker's
+// library we know (16 MB) with room to spare, and what keeps an import within 2 s and
+// 100 MB of memory at the limit however the bytes are spent (an import's memory is about
+// four times its source: the source while it is read, then its tools and their files).
+inline constexpr size_t kMaxSourceBytes = size_t{16} << 20;
 // Most milling cutters one source may hold: four times a maker's whole catalogue, far
 // more than the window lists (500 files), and what keeps planning within the budget.
 inline constexpr size_t kMaxSourceTools = 20000;

@@ -75,8 +75,8 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
                 {file.tools.front()->file, file.tools.front()->line, Severity::Error,
                  file.fileName + ": the line of " + Shown(key) + " would be " +
                      std::to_string(length) + " characters, and the window reads " +
-                     std::to_string(IniDocument::kMaxValue) + " of a value: " +
-                     Counted(file.draft.materials.size(), "material", "materials") +
+                     std::to_string(IniDocument::kMaxValue) +
+                     " of a value: " + Counted(file.materials, "material", "materials") +
                      " are more than one tool file takes; import the tool with fewer"});
             continue;
         }

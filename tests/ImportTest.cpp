@@ -573,6 +573,23 @@ TEST(Import, CsvRowsUpToTheLimit) {
     EXPECT_TRUE(ReadCsvTable("t.csv", more).unreadable);
 }
 
+// A source of exactly kMaxSourceBytes is read; one byte more is refused, naming the limit.
+TEST(Import, SourceBytesUpToTheLimit) {
+    TempFolder folder;
+    std::string json = R"({"data": [{"type": "flat end mill", "unit": "millimeters",
+      "description": "Flat", "geometry": {"DC": 6, "NOF": 2}, "start-values": {"presets": [
+      {"name": "Wood", "n": 18000, "v_f": 3000}]}}]})";
+    json.resize(kMaxSourceBytes, ' ');
+    const SourceLibrary atLimit = ReadSource(folder.Write("at.json", json));
+    EXPECT_FALSE(atLimit.unreadable)
+        << (atLimit.findings.empty() ? "" : atLimit.findings[0].message);
+    EXPECT_EQ(atLimit.tools.size(), 1u);
+    const SourceLibrary over = ReadSource(folder.Write("over.json", json + " "));
+    ASSERT_TRUE(over.unreadable);
+    EXPECT_NE(over.findings[0].message.find("larger than 16 MiB"), std::string::npos)
+        << over.findings[0].message;
+}
+
 TEST(Import, CsvWithSemicolonsAndDecimalCommas) {
     TempFolder folder;
     const std::string csv = folder.Write("table.csv", "Tool;Teeth;Material;vc;Diameter;fz\r\n"
@@ -1131,7 +1148,7 @@ TEST(Import, ProductLineKeepsNumbersThatAreNoDiameter) {
     std::vector<Finding> findings;
     const std::vector<PlannedFile> files = PlanToolFiles(tools, findings);
     ASSERT_EQ(files.size(), 1u) << (findings.empty() ? "" : findings[0].message);
-    EXPECT_EQ(files[0].draft.name, "Series 8 4FL 8-12 mm");
+    EXPECT_EQ(files[0].name, "Series 8 4FL 8-12 mm");
     EXPECT_EQ(files[0].fileName, "series-8-4fl-8-12-mm.ini");
 }
 
@@ -1162,7 +1179,7 @@ TEST(Import, NamesUniqueInAnySpellingAndCase) {
     std::vector<std::string> names;
     std::string text;
     for (const PlannedFile& file : PlanToolFiles(tools, findings)) {
-        names.push_back(file.draft.name);
+        names.push_back(file.name);
         text += file.text;
     }
     EXPECT_EQ(names,
@@ -1200,7 +1217,7 @@ TEST_P(NumberedNames, BeginWithTheirTNumbers) {
     std::vector<Finding> findings;
     std::vector<std::string> names;
     for (const PlannedFile& file : PlanToolFiles(tools, findings))
-        names.push_back(file.draft.name);
+        names.push_back(file.name);
     EXPECT_EQ(names, GetParam().names);
 }
 
