@@ -70,6 +70,59 @@ db.execute("INSERT INTO material VALUES ('m', 'MDF')")
 db.commit()
 db.close()
 
+
+def vectric(name):
+    db = sqlite3.connect(os.path.join(imp, name))
+    db.executescript("""
+CREATE TABLE tool_geometry (id TEXT, name_format TEXT, tool_type INTEGER, units INTEGER,
+  diameter REAL, num_flutes INTEGER);
+CREATE TABLE tool_cutting_data (id TEXT, rate_units INTEGER, feed_rate REAL, plunge_rate REAL,
+  spindle_speed INTEGER, stepdown REAL, stepover REAL);
+CREATE TABLE tool_entity (id TEXT, material_id TEXT, machine_id TEXT, tool_geometry_id TEXT,
+  tool_cutting_data_id TEXT);
+CREATE TABLE material (id TEXT, name TEXT);
+CREATE TABLE machine (id TEXT, name TEXT);
+""")
+    return db
+
+
+# A machine id written 300 ways ('1', '01', ...), the first named with 1,000,000 bytes.
+db = vectric("machine-name-1mb.vtdb")
+db.execute("INSERT INTO tool_geometry VALUES ('g', 'End Mill', 1, 0, 6, 2)")
+db.execute("INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4)")
+db.execute("INSERT INTO material VALUES ('m', 'MDF')")
+for i in range(300):
+    db.execute("INSERT INTO tool_entity VALUES (?, 'm', ?, 'g', 'c')", (f"e{i}", "0" * i + "1"))
+    db.execute("INSERT INTO machine VALUES (?, ?)", ("0" * i + "1", "N" * (1000000 if i == 0 else 3000)))
+db.commit()
+db.close()
+# A material of 1,000,000 bytes named by 2,000 rows of one tool (SQLite sorted 2 GB).
+db = vectric("material-name-1mb.vtdb")
+db.execute("INSERT INTO tool_geometry VALUES ('g', 'End Mill', 1, 0, 6, 2)")
+db.execute("INSERT INTO material VALUES ('m', ?)", ("M" * 1000000,))
+for i in range(2000):
+    db.execute("INSERT INTO tool_cutting_data VALUES (?, 1, 3600, 1000, ?, 3, 2.4)", (f"c{i}", 10000 + i))
+    db.execute("INSERT INTO tool_entity VALUES (?, 'm', NULL, 'g', ?)", (f"e{i}", f"c{i}"))
+db.commit()
+db.close()
+
+# A library of exactly the 16 MiB a source may have, spent on what costs most: long
+# names, five presets a tool with everything a preset can carry, a tool file each.
+tools = []
+for t in range(4330):
+    presets = [{"name": f"P{p}" + "x" * 190, "material": {"query": f"M{t % 50}-{p}" + "m" * 190},
+                "n": 10000 + p, "v_f": 500 + t % 100, "v_f_plunge": 200, "v_f_ramp": 300,
+                "stepdown": 1.5, "stepover": 2.5, "v_f_leadIn": 400, "v_f_leadOut": 400,
+                "v_f_transition": 400} for p in range(5)]
+    tools.append({"type": "flat end mill", "unit": "millimeters",
+                  "description": f"D{t // 10} " + "d" * 190, "vendor": "V" * 100,
+                  "product-id": "p" * 150, "BMC": "carbide",
+                  "geometry": {"DC": 1 + t % 10, "NOF": 2, "LCF": 10, "OAL": 50, "SFDM": 6, "LB": 20},
+                  "post-process": {"number": t + 1, "comment": "c" * 200},
+                  "start-values": {"presets": presets}})
+text = json.dumps({"data": tools})
+write("largest-16mib.json", text + " " * ((16 << 20) - len(text)))
+
 # The chart: 500 tools of 50 materials and 50 sizes.
 chart = os.path.join(out, "chart")
 os.makedirs(chart, exist_ok=True)

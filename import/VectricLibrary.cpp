@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -282,14 +283,16 @@ Database OpenDatabase(const std::string& path, int& steps, std::string& why) {
 }
 
 // The query of every tool with its cutting data, a row per tool and material: the tool
-// geometry's columns 0-5, the cutting data's 6-11, the material's name 12 and the tool
-// number 13 (the T number on the machine, where the database has one) and the included
-// angle 14 (where the geometry has one). With a machine chosen, only its cutting data and
-// what is for any machine.
+// geometry's rowid 0 and columns 1-4, the cutting data's 5-10, the material's rowid 11,
+// the tool number 12 (the T number on the machine, where the database has one) and the
+// included angle 13 (where the geometry has one). With a machine chosen, only its cutting
+// data and what is for any machine. Texts are not in it but looked up by rowid (Texts):
+// SQLite sorts the rows with every column, and a name of a megabyte in 2,000 rows would
+// make that two gigabytes.
 std::string ToolQuery(sqlite3* db, bool machineChosen) {
-    return "SELECT g.id, g.name_format, g.tool_type, g.units, g.diameter, g.num_flutes, "
+    return "SELECT g.rowid, g.tool_type, g.units, g.diameter, g.num_flutes, "
            "c.rate_units, c.feed_rate, c.plunge_rate, c.spindle_speed, c.stepdown, c.stepover, "
-           "m.name, " +
+           "m.rowid, " +
            std::string(HasColumn(db, "tool_cutting_data", "tool_number") ? "c.tool_number, "
                                                                          : "0, ") +
            std::string(HasColumn(db, "tool_geometry", "included_angle") ? "g.included_angle "
@@ -303,23 +306,54 @@ std::string ToolQuery(sqlite3* db, bool machineChosen) {
            "ORDER BY g.rowid, e.rowid";
 }
 
+// The names of tools and materials by rowid, each read once and bounded (BoundedText).
+class Texts {
+  public:
+    explicit Texts(sqlite3* db)
+        : names_(Prepare(db, "SELECT name_format FROM tool_geometry WHERE rowid = ?")),
+          materials_(Prepare(db, "SELECT name FROM material WHERE rowid = ?")) {}
+
+    std::string Name(sqlite3_int64 rowid) { return Look(names_.get(), rowid); }
+    const std::string& Material(sqlite3_int64 rowid) {
+        const auto [it, added] = materialsRead_.try_emplace(rowid);
+        if (added) it->second = Look(materials_.get(), rowid);
+        return it->second;
+    }
+
+  private:
+    static Statement Prepare(sqlite3* db, const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        return Statement(raw, sqlite3_finalize);
+    }
+    static std::string Look(sqlite3_stmt* s, sqlite3_int64 rowid) {
+        if (!s) return "";
+        sqlite3_reset(s);
+        sqlite3_bind_int64(s, 1, rowid);
+        return sqlite3_step(s) == SQLITE_ROW ? BoundedText(Column(s, 0)) : "";
+    }
+
+    Statement names_, materials_;
+    std::unordered_map<sqlite3_int64, std::string> materialsRead_;
+};
+
 // The tool of a row, the `index`-th of the database (from 1), metric.
-SourceTool ToolOfRow(sqlite3_stmt* row, const std::string& file, size_t index) {
+SourceTool ToolOfRow(sqlite3_stmt* row, Texts& texts, const std::string& file, size_t index) {
     SourceTool tool;
     tool.file = file;
     tool.where = "tool " + std::to_string(index);
-    tool.description = BoundedText(Column(row, 1));
-    tool.inch = sqlite3_column_int(row, 3) == 1;
-    tool.diameter = sqlite3_column_double(row, 4) * (tool.inch ? kMillimetresPerInch : 1);
-    const double flutes = sqlite3_column_double(row, 5);
+    tool.description = texts.Name(sqlite3_column_int64(row, 0));
+    tool.inch = sqlite3_column_int(row, 2) == 1;
+    tool.diameter = sqlite3_column_double(row, 3) * (tool.inch ? kMillimetresPerInch : 1);
+    const double flutes = sqlite3_column_double(row, 4);
     tool.flutes = IsFluteCount(flutes) ? static_cast<int>(flutes) : 0;
-    const char* name = TypeName(sqlite3_column_int(row, 2));
+    const char* name = TypeName(sqlite3_column_int(row, 1));
     tool.type = name ? name : "";
     // Names made from a template ("{Tool Type} ({Diameter|F}{Units Short})") are filled
     // in as the program fills them.
     if (tool.description.find('{') != std::string::npos)
         tool.description = BoundedText(
-            ExpandedName(tool.description, tool, {flutes, sqlite3_column_double(row, 14)}));
+            ExpandedName(tool.description, tool, {flutes, sqlite3_column_double(row, 13)}));
     return tool;
 }
 
@@ -327,12 +361,12 @@ SourceTool ToolOfRow(sqlite3_stmt* row, const std::string& file, size_t index) {
 // (a warning on `library`), or numbers no formula takes (a database may hold
 // infinities; the tool itself says what is wrong with it). What the window has no place
 // for (the plunge rate, a stepover and stepdown that make no cut type) is kept as text.
-std::optional<SourcePreset> PresetOfRow(sqlite3_stmt* row, const SourceTool& tool,
+std::optional<SourcePreset> PresetOfRow(sqlite3_stmt* row, Texts& texts, const SourceTool& tool,
                                         SourceLibrary& library) {
     const long double scale = tool.inch ? kMillimetresPerInch : 1;
     long double vf = 0;
-    const int rateUnits = sqlite3_column_int(row, 6);
-    if (!FeedInMillimetresPerMinute(sqlite3_column_double(row, 7), rateUnits, vf)) {
+    const int rateUnits = sqlite3_column_int(row, 5);
+    if (!FeedInMillimetresPerMinute(sqlite3_column_double(row, 6), rateUnits, vf)) {
         library.AddOfKind("presets with unknown rate units",
                           {tool.file, 0, Severity::Warning,
                            tool.where + " \"" + tool.description + "\": rate units " +
@@ -340,15 +374,16 @@ std::optional<SourcePreset> PresetOfRow(sqlite3_stmt* row, const SourceTool& too
         return std::nullopt;
     }
     SourcePreset preset;
-    preset.material = BoundedText(Column(row, 12));
+    if (sqlite3_column_type(row, 11) != SQLITE_NULL) // else the row names no material
+        preset.material = texts.Material(sqlite3_column_int64(row, 11));
     if (!IsDiameter(tool.diameter) || tool.flutes < 1 ||
-        !SetPreset(preset, tool, sqlite3_column_double(row, 9), vf, 0, 0).empty())
+        !SetPreset(preset, tool, sqlite3_column_double(row, 8), vf, 0, 0).empty())
         return std::nullopt;
     long double plunge = 0;
-    if (FeedInMillimetresPerMinute(sqlite3_column_double(row, 8), rateUnits, plunge) && plunge > 0)
+    if (FeedInMillimetresPerMinute(sqlite3_column_double(row, 7), rateUnits, plunge) && plunge > 0)
         Keep(preset.kept, "plunge " + std::to_string(static_cast<long>(plunge + 0.5L)) + " mm/min");
-    const double stepdown = sqlite3_column_double(row, 10),
-                 stepover = sqlite3_column_double(row, 11);
+    const double stepdown = sqlite3_column_double(row, 9),
+                 stepover = sqlite3_column_double(row, 10);
     if (!SetEngagement(preset, stepover * scale, stepdown * scale)) {
         for (const auto& [column, what] : {std::pair{10, "stepdown"}, {11, "stepover"}})
             if (const double v = sqlite3_column_double(row, column); v > 0)
@@ -367,6 +402,7 @@ struct ToolsRead {
 // Reads every row of `query` into `library`; "" or why the database cannot be read.
 std::string ReadRows(sqlite3* db, sqlite3_stmt* query, const std::string& file,
                      SourceLibrary& library, ToolsRead& read) {
+    Texts texts(db);
     int rows = 0;
     int status;
     while ((status = sqlite3_step(query)) == SQLITE_ROW) {
@@ -374,14 +410,14 @@ std::string ReadRows(sqlite3* db, sqlite3_stmt* query, const std::string& file,
         const std::string id = Column(query, 0);
         if (!read.byId.count(id)) {
             read.byId[id] = library.tools.size();
-            library.tools.push_back(ToolOfRow(query, file, library.tools.size() + 1));
+            library.tools.push_back(ToolOfRow(query, texts, file, library.tools.size() + 1));
             if (library.tools.size() > kMaxSourceTools) return TooManyTools();
         }
         SourceTool& tool = library.tools[read.byId[id]];
-        if (const int number = sqlite3_column_int(query, 13);
+        if (const int number = sqlite3_column_int(query, 12);
             tool.number == 0 && number > 0 && number < 1000000)
             tool.number = number;
-        std::optional<SourcePreset> preset = PresetOfRow(query, tool, library);
+        std::optional<SourcePreset> preset = PresetOfRow(query, texts, tool, library);
         if (!preset) continue;
         if (preset->material.empty())
             read.generic[id] = std::move(*preset);
