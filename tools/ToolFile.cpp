@@ -213,8 +213,25 @@ std::string ToolFileNumber(long double value, int digits) {
     return text;
 }
 
+namespace {
+
+// Whether `text` is a name as it stands, as most are: printable ASCII without "=", within
+// the length, nothing at either end that the reader would drop or take for more.
+bool FitAlready(std::string_view text) {
+    if (text.empty() || text.size() > kMaxNameCharacters) return false;
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7E || c == '=') return false;
+    const char first = text.front(), last = text.back();
+    return first != ' ' && first != '\t' && first != '[' && first != ';' && first != '#' &&
+           first != '"' && first != '\'' && last != ' ' && last != '\t';
+}
+
+} // namespace
+
 std::string FitName(std::string_view text, std::string_view fallback) {
+    if (FitAlready(text)) return std::string(text);
     std::string name;
+    name.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F)
