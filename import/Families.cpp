@@ -293,6 +293,15 @@ std::string SafeFileName(const std::string& name) {
     // No ".." anywhere, no dot or dash at the end before the extension.
     for (size_t at; (at = safe.find("..")) != std::string::npos;)
         safe.erase(at, 1);
+    // A name that begins with a T number gets it with three digits ("t007-flat-..."), so
+    // that the window, which lists tool files in the order of their names, lists T7
+    // before T10 as the machine's tool table does.
+    size_t digits = 0;
+    while (1 + digits < safe.size() && safe[1 + digits] >= '0' && safe[1 + digits] <= '9')
+        ++digits;
+    if (safe.front() == 't' && digits >= 1 && digits <= 2 && 1 + digits < safe.size() &&
+        safe[1 + digits] == '-')
+        safe.insert(1, 3 - digits, '0');
     if (safe.size() > kMaxFileStem) safe.resize(kMaxFileStem);
     while (!safe.empty() && (safe.back() == '.' || safe.back() == '-'))
         safe.pop_back();

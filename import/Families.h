@@ -60,4 +60,5 @@ std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Fi
 inline constexpr size_t kMaxFileStem = 80;
 //   SafeFileName("../Flat end mill Ø6 / 3FL") == "flat-end-mill-6-3fl.ini"
 //   SafeFileName("CON") == "con-tool.ini"
+//   SafeFileName("T7 Flat 6 mm") == "t007-flat-6-mm.ini"   (listed before T10)
 std::string SafeFileName(const std::string& name);

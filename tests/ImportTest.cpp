@@ -394,7 +394,7 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
         << run.out;
     EXPECT_NE(run.out.find("it is marked inch, but its numbers look like millimetres"),
               std::string::npos);
-    const std::string old = Read(folder.Path("tools/t7-old-6-2-flute-6-mm.ini"));
+    const std::string old = Read(folder.Path("tools/t007-old-6-2-flute-6-mm.ini"));
     EXPECT_NE(old.find("Any material=226.1947,1\r\n"), std::string::npos) << old;
     EXPECT_NE(old.find("; tool 1, T7: Old 6\r\n"), std::string::npos) << old;
     // Picked in the window, the source's round numbers come back as they are.
@@ -474,7 +474,7 @@ TEST(Import, NamesUniqueAgainstTheFolder) {
                  "[DATA]\nName=ACME flat 3-flute 8 mm\n[Materials]\nWood=300,1\n");
     ImportRun run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(Read(folder.Path("tools/t4-acme-flat-3-flute-6-mm-2.ini"))
+    EXPECT_NE(Read(folder.Path("tools/t004-acme-flat-3-flute-6-mm-2.ini"))
                   .find("Name=T4 Acme Flat 3-flute 6 mm (2)\r\n"),
               std::string::npos)
         << run.out;
@@ -485,7 +485,7 @@ TEST(Import, NamesUniqueAgainstTheFolder) {
         << run.out;
     run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("t4-acme-flat-3-flute-6-mm-2.ini: error: is there already"),
+    EXPECT_NE(run.out.find("t004-acme-flat-3-flute-6-mm-2.ini: error: is there already"),
               std::string::npos)
         << run.out;
     EXPECT_EQ(Import({source, "-o", folder.Path("tools"), "--force"}).status, 0);
@@ -1107,7 +1107,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"Long", std::string(300, 'a'), std::string(80, 'a') + ".ini"},
                     NameCase{"WindowsDevice", "CON", "con-tool.ini"},
                     NameCase{"WindowsDeviceBeforeADot", "com1.x", "com1-tool.x.ini"},
-                    NameCase{"NoDevice", "console", "console.ini"}),
+                    NameCase{"NoDevice", "console", "console.ini"},
+                    NameCase{"TNumberInThreeDigits", "T7 Flat", "t007-flat.ini"},
+                    NameCase{"TNumbersOnlyTheFirst", "T28/T25 Ball", "t028-t25-ball.ini"},
+                    NameCase{"TNumberOfThreeDigits", "T122 Flat", "t122-flat.ini"},
+                    NameCase{"NoTNumber", "T5", "t5.ini"}),
     CaseName());
 
 // Two long names that make one file name: the second's number stays within the 80
