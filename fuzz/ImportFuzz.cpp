@@ -1,7 +1,8 @@
 // The importer's readers on any bytes, and what they plan to write read back through the
-// tool-file model: every file must read back as written (name, teeth, each material with
-// its cutting speed and column, each size), whatever the source held. The first byte
-// picks the reader: JSON, a zip archive, CSV or an SQLite database.
+// tool-file model: every file must read back as planned (name, teeth, each material and
+// size its picks were planned into, a feed per material at each size), whatever the
+// source held; then the check of every pick runs on them. The first byte picks the
+// reader: JSON, a zip archive, CSV or an SQLite database.
 #include "import/Families.h"
 #include "import/Verification.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -18,30 +20,27 @@ namespace {
 void CheckReadsBack(const PlannedFile& file) {
     const TIniFile ini = TIniFile::FromText(file.text);
     const ToolFileModel model = ReadToolFile(ini);
-    const ToolFileDraft& draft = file.draft;
-    if (model.name.text != FitName(draft.name, "Tool")) Fail("the name reads back");
-    if (model.teeth.text != std::to_string(draft.teeth)) Fail("the teeth read back");
+    if (model.name.text != FitName(file.name, "Tool")) Fail("the name reads back");
+    if (model.teeth.text != std::to_string(file.tools.front()->flutes)) Fail("the teeth read back");
+    // What the file must hold, from the picks planned into it: each material and size.
+    std::set<std::string> materials, sizes;
     size_t names = 0;
-    for (const auto& m : draft.materials)
-        names += FitName(m.name, "Material").size() + 1;
-    if (names > IniDocument::kMaxListing) return; // the checker names the cut list
-    if (model.materials.size() != draft.materials.size()) Fail("every material reads back");
-    for (size_t i = 0; i < model.materials.size(); ++i) {
-        const auto& m = draft.materials[i];
-        if (model.materials[i].repeated) Fail("no material name is given twice");
-        if (model.materials[i].name != FitName(m.name, "Material"))
-            Fail("a material's name reads back");
-        const std::string vc = m.vcText.empty() ? ToolFileNumber(m.vc) : m.vcText;
-        if (model.materials[i].entry != vc + "," + std::to_string(m.column))
-            Fail("a material's cutting speed and column read back");
+    for (const PlannedFile::Pick& pick : file.picks) {
+        if (materials.insert(pick.material).second) names += pick.material.size() + 1;
+        sizes.insert(ToolFileNumber(pick.diameter));
     }
-    if (model.sizes.size() != draft.sizes.size()) Fail("every size reads back");
-    for (size_t i = 0; i < model.sizes.size(); ++i) {
-        if (model.sizes[i].repeated) Fail("no diameter is given twice");
-        if (model.sizes[i].key != ToolFileNumber(draft.sizes[i].diameter))
-            Fail("a size reads back");
-        if (model.sizes[i].feeds.size() != draft.sizes[i].feeds.size())
-            Fail("every feed reads back");
+    if (materials.size() != file.materials) Fail("every material has a pick");
+    if (names > IniDocument::kMaxListing) return; // the checker names the cut list
+    if (model.materials.size() != file.materials) Fail("every material reads back");
+    for (const auto& m : model.materials) {
+        if (m.repeated) Fail("no material name is given twice");
+        if (!materials.count(m.name)) Fail("a material's name reads back");
+    }
+    if (model.sizes.size() != sizes.size()) Fail("every size reads back");
+    for (const auto& size : model.sizes) {
+        if (size.repeated) Fail("no diameter is given twice");
+        if (!sizes.count(size.key)) Fail("a size reads back");
+        if (size.feeds.size() != file.materials) Fail("every feed reads back");
     }
 }
 
