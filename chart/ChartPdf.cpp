@@ -997,23 +997,15 @@ class PdfChart {
     }
 
     void DrawCutFoot() {
-        const QString lines[] = {
-            QStringLiteral("\u25B2 shaded: the cut asks more power than SPINDLE_POWER; \u25C6: "
-                           "the table feed to program is above MAX_FEED and held there. Figures "
-                           "at the spindle speed the machine runs."),
-            QStringLiteral(
-                "Power from kc = kc1.1 \u00D7 hm^\u2212mc of the material's group "
-                "(feedwright's table or CNC_Materials.ini); a starting point: stick-out, "
-                "holder, machine stiffness and coolant are not reckoned with."),
-            QStringLiteral("\u2014: the cut gives no figures here (feedwright-check says why).")};
-        qreal y = area_.bottom() - LineHeight(kNote) * 3;
-        for (const QString& line : lines) {
-            DrawLine(painter_,
-                     QRectF(area_.left(), y, area_.width() - kPageNumberWidth, LineHeight(kNote)),
-                     line, Font(kNote));
-            y += LineHeight(kNote);
-        }
-        DrawPageNumber();
+        DrawFootLines(
+            {QStringLiteral("\u25B2 shaded: the cut asks more power than SPINDLE_POWER; \u25C6: "
+                            "the table feed to program is above MAX_FEED and held there. Figures "
+                            "at the spindle speed the machine runs."),
+             QStringLiteral(
+                 "Power from kc = kc1.1 \u00D7 hm^\u2212mc of the material's group "
+                 "(feedwright's table or CNC_Materials.ini); a starting point: stick-out, "
+                 "holder, machine stiffness and coolant are not reckoned with."),
+             QStringLiteral("\u2014: the cut gives no figures here (feedwright-check says why).")});
     }
 
     // The reasons of this page's error cells, and what the marks mean; the page's
@@ -1044,6 +1036,11 @@ class PdfChart {
               << QStringLiteral(
                      "n and vf are rounded to whole numbers (vf in/min to 0.1); vc and fz are as "
                      "the tool file writes them.");
+        DrawFootLines(lines);
+    }
+
+    // `lines` at the foot of the page, the last on the bottom line, beside the page's number.
+    void DrawFootLines(const QStringList& lines) {
         qreal y = area_.bottom() - LineHeight(kNote) * static_cast<qreal>(lines.size());
         for (const QString& line : lines) {
             DrawLine(painter_,
