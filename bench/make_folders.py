@@ -3,8 +3,8 @@
   dense  500 tools of 8 materials x 19 sizes, 3 feed columns, and a 18,000 rpm machine
   links  1,001 hard links to one 4 MiB file that names no tool
   keys   one tool file of 400,000 short keys in [Materials] (4 MiB)
-  fusion a Fusion 360 tool library of 10,000 tools (500 lines of 20 diameters), 6
-         presets each, as FOLDER/library.json (about 50 MB)"""
+  fusion a Fusion 360 tool library of 3,600 tools (180 lines of 20 diameters), 6
+         presets each, as FOLDER/library.json (about 15.5 MB, within the importer's 16 MiB)"""
 import os
 import random
 import sys
@@ -48,7 +48,7 @@ elif kind == "fusion":
     materials = ["Aluminum 6061", "Steel C45", "Stainless 304", "Cast iron", "Brass", "Titanium"]
     speeds = [350, 150, 80, 120, 200, 50]
     tools = []
-    for line in range(500):
+    for line in range(180):
         for d in range(1, 21):
             presets = []
             for m, vc in zip(materials, speeds):
