@@ -299,7 +299,7 @@ std::string SafeFileName(const std::string& name) {
     size_t digits = 0;
     while (1 + digits < safe.size() && safe[1 + digits] >= '0' && safe[1 + digits] <= '9')
         ++digits;
-    if (safe.front() == 't' && digits >= 1 && digits <= 2 && 1 + digits < safe.size() &&
+    if (digits >= 1 && digits <= 2 && safe[0] == 't' && 1 + digits < safe.size() &&
         safe[1 + digits] == '-')
         safe.insert(1, 3 - digits, '0');
     if (safe.size() > kMaxFileStem) safe.resize(kMaxFileStem);
