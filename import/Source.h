@@ -148,9 +148,10 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view text);
 // 100 MB of memory at the limit however the bytes are spent (an import's memory is about
 // four times its source: the source while it is read, then its tools and their files).
 inline constexpr size_t kMaxSourceBytes = size_t{16} << 20;
-// Most milling cutters one source may hold: four times a maker's whole catalogue, far
-// more than the window lists (500 files), and what keeps planning within the budget.
-inline constexpr size_t kMaxSourceTools = 20000;
+// Most milling cutters one source may hold: twice a maker's whole catalogue, twenty times
+// what the window lists (500 files), and what keeps writing a file each within the
+// budget (20,000 files took 2.5 s).
+inline constexpr size_t kMaxSourceTools = 10000;
 // Most presets (cutting data of one tool for one material) one source may hold.
 inline constexpr size_t kMaxSourcePresets = 100000;
 // The errors of a source past either limit.

@@ -559,18 +559,26 @@ TEST(Import, MachineLimitsWrittenOrRefused) {
 }
 
 // A limit holds at the limit: a table of exactly kMaxSourcePresets rows, ending in a line
-// end as tables do, is read; one row more is refused.
-TEST(Import, CsvRowsUpToTheLimit) {
-    TempFolder folder;
-    std::string table = "tool,teeth,material,vc,diameter,fz\n";
-    std::string more = table;
+// end as tables do, or of exactly kMaxSourceTools cutters, is read; one row or one cutter
+// more is refused, naming the limit.
+TEST(Import, CsvRowsAndToolsUpToTheLimit) {
+    const std::string header = "tool,teeth,material,vc,diameter,fz\n";
+    std::string presets = header, tools = header;
     for (size_t i = 0; i < kMaxSourcePresets; ++i)
-        table += "E" + std::to_string(i % 100) + ",3,M" + std::to_string(i / 100) + ",150,6,0.05\n";
-    more = table + "E,3,M,150,6,0.05\n";
-    const SourceLibrary atLimit = ReadCsvTable("t.csv", table);
-    EXPECT_FALSE(atLimit.unreadable)
-        << (atLimit.findings.empty() ? "" : atLimit.findings[0].message);
-    EXPECT_TRUE(ReadCsvTable("t.csv", more).unreadable);
+        presets +=
+            "E" + std::to_string(i % 100) + ",3,M" + std::to_string(i / 100) + ",150,6,0.05\n";
+    for (size_t i = 0; i < kMaxSourceTools; ++i)
+        tools += "E" + std::to_string(i) + ",3,Steel,150,6,0.05\n";
+    for (const auto& [table, limit] : {std::pair{presets, std::string("100000 presets")},
+                                       {tools, std::string("10000 milling cutters")}}) {
+        const SourceLibrary atLimit = ReadCsvTable("t.csv", table);
+        EXPECT_FALSE(atLimit.unreadable)
+            << (atLimit.findings.empty() ? "" : atLimit.findings[0].message);
+        const SourceLibrary over = ReadCsvTable("t.csv", table + "E,3,M,150,6,0.05\n");
+        ASSERT_TRUE(over.unreadable) << limit;
+        EXPECT_NE(over.findings[0].message.find("more than " + limit), std::string::npos)
+            << over.findings[0].message;
+    }
 }
 
 // A source of exactly kMaxSourceBytes is read; one byte more is refused, naming the limit.
