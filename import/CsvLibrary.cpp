@@ -220,6 +220,8 @@ SourceLibrary ReadCsvTable(const std::string& file, std::string_view bytes) {
         }
         tool.presets.push_back(std::move(preset));
     }
+    // A tool whose every row was skipped has nothing to import.
+    std::erase_if(library.tools, [](const SourceTool& tool) { return tool.presets.empty(); });
     library.findings.push_back(
         {file, 0, Severity::Note,
          std::string("read as ") + (delimiter == ';' ? "semicolon" : "comma") + "-separated with " +

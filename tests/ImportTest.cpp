@@ -598,6 +598,17 @@ TEST(Import, SourceBytesUpToTheLimit) {
         << over.findings[0].message;
 }
 
+// A tool whose only row is skipped is no tool: no file is planned for it.
+TEST(Import, CsvToolOfSkippedRowsOnly) {
+    const SourceLibrary library = ReadCsvTable("t.csv", "tool;teeth;material;vc;diameter;fz\n"
+                                                        "Huge;4;Steel;3e330;6;0,025\n"
+                                                        "Fine;4;Steel;30;6;0,025\n");
+    ASSERT_EQ(library.tools.size(), 1u);
+    EXPECT_EQ(library.tools[0].description, "Fine");
+    EXPECT_NE(library.findings[0].message.find("too large to compute with: row skipped"),
+              std::string::npos);
+}
+
 TEST(Import, CsvWithSemicolonsAndDecimalCommas) {
     TempFolder folder;
     const std::string csv = folder.Write("table.csv", "Tool;Teeth;Material;vc;Diameter;fz\r\n"
