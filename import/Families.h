@@ -45,9 +45,10 @@ struct PresentTool {
 // Groups `tools` into tool files; a split family is reported as a note. Tool names are
 // unique among the files planned and against `present` files, in any letter case, save
 // the file each name would be written to (a file of that name is the same tool imported
-// again: replaced with --force, an error without). A name taken gets what tells the tool
-// apart, its T number where it has one, else a number. The plan points into `tools`,
-// which must outlive it.
+// again: replaced with --force, an error without). A name begins with the T numbers that
+// each name one tool of the import; a name taken gets what tells the tool apart, its T
+// number where it has one and the name does not begin with it, else a number. The plan
+// points into `tools`, which must outlive it.
 std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                                        std::vector<Finding>& findings,
                                        const std::vector<PresentTool>& present = {});
