@@ -59,10 +59,15 @@ bool IsJsonNumber(std::string_view token) {
 }
 
 simdjson::error_code Validate(od::value value, size_t depth) {
-    // The parser leaves depth to its reader: the walk stops where no library nests.
+    // The parser leaves depth to its reader: the walk stops where no library nests. The
+    // iterator's depth counts the containers this value opens or stands in, the document
+    // itself being 1; the walk's own count bounds the recursion.
     if (depth > kMaxDepth) return simdjson::DEPTH_ERROR;
     od::json_type type;
     if (auto e = value.type().get(type)) return e;
+    if ((type == od::json_type::object || type == od::json_type::array) &&
+        static_cast<size_t>(value.current_depth()) > kMaxDepth)
+        return simdjson::DEPTH_ERROR;
     switch (type) {
     case od::json_type::object: {
         od::object object;
@@ -511,14 +516,25 @@ std::string ReadLibrary(const std::string& file, od::document& doc, SourceLibrar
     return "";
 }
 
-// What the parser would index, counted before it runs: the structural marks (an upper
-// bound for its values) and the deepest nesting, strings left out as the parser does.
-struct JsonShape {
-    size_t tokens = 0, depth = 0;
-};
-JsonShape MeasureJson(std::string_view text) {
-    JsonShape shape;
-    size_t depth = 0;
+// What the parser would index, counted before it runs: the structural marks, an upper
+// bound for its values. Counted first without telling strings apart, at the speed of
+// memory; only a text over the limit by that count is counted again, strings left out as
+// the parser does, so that commas in names refuse no library.
+size_t CountMarks(std::string_view text) {
+    // In blocks of 255 bytes, counted in a byte: a loop the compiler turns into vector
+    // instructions, a few times quicker than one that adds to a size_t per byte.
+    size_t marks = 0;
+    for (size_t at = 0; at < text.size(); at += 255) {
+        const std::string_view block = text.substr(at, 255);
+        unsigned char count = 0;
+        for (const char c : block)
+            count += static_cast<unsigned char>((c == ',') | (c == ':') | (c == '[') | (c == '{'));
+        marks += count;
+    }
+    return marks;
+}
+size_t CountTokens(std::string_view text) {
+    size_t tokens = 0;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -530,13 +546,9 @@ JsonShape MeasureJson(std::string_view text) {
             continue;
         }
         if (c == '"') inString = true;
-        shape.tokens += c == ',' || c == ':' || c == '[' || c == '{';
-        if (c == '[' || c == '{')
-            shape.depth = std::max(shape.depth, ++depth);
-        else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
+        tokens += c == ',' || c == ':' || c == '[' || c == '{';
     }
-    return shape;
+    return tokens;
 }
 
 } // namespace
@@ -546,14 +558,10 @@ SourceLibrary ReadFusionJson(const std::string& file, const std::string& whole) 
     // A byte-order mark is no part of the JSON; editors on Windows write one.
     const size_t skip = whole.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     const std::string_view text = std::string_view(whole).substr(skip);
-    // Refused before parsing: the parser does not bound its own depth (it assumes it).
-    const JsonShape shape = MeasureJson(text);
-    if (shape.tokens > kMaxJsonTokens)
+    // Refused before parsing (depth is the walk's to bound: Validate).
+    if (CountMarks(text) > kMaxJsonTokens && CountTokens(text) > kMaxJsonTokens)
         return library.Unreadable(file, "holds more than " + std::to_string(kMaxJsonTokens) +
                                             " JSON values, more than the importer reads");
-    if (shape.depth > kMaxDepth)
-        return library.Unreadable(file,
-                                  "is nested deeper than " + std::to_string(kMaxDepth) + " levels");
     // The parser reads a little past the end: use the string's own spare room when it has
     // it (ReadSource leaves it), else a padded copy.
     simdjson::padded_string copy;

@@ -598,6 +598,65 @@ TEST(Import, SourceBytesUpToTheLimit) {
         << over.findings[0].message;
 }
 
+// Nesting of 64 levels reads wherever it is (the document's object is level 1); 65
+// levels are refused, also inside a tool's preset where the reader walks on its own.
+TEST(Import, JsonNestingUpToTheLimit) {
+    const auto nest = [](int levels) {
+        return std::string(static_cast<size_t>(levels), '[') +
+               std::string(static_cast<size_t>(levels), ']');
+    };
+    const auto tool = [](const std::string& more) {
+        return R"({"type": "flat end mill", "geometry": {"DC": 6, "NOF": 2},
+                   "start-values": {"presets": [{"n": 1000, "v_f": 100)" +
+               more + "}]}}";
+    };
+    struct Row {
+        const char* name;
+        int levels;
+        std::string json;
+    };
+    std::vector<Row> rows;
+    for (const int levels : {64, 65}) {
+        rows.push_back({"beside the data", levels,
+                        R"({"x": )" + nest(levels - 1) + R"(, "data": [)" + tool("") + "]}"});
+        rows.push_back(
+            {"in the data", levels, R"({"data": [)" + nest(levels - 2) + ", " + tool("") + "]}"});
+        rows.push_back({"in a preset", levels,
+                        R"({"data": [)" + tool(R"(, "q": )" + nest(levels - 6)) + "]}"});
+    }
+    for (const Row& row : rows) {
+        const SourceLibrary library = ReadFusionJson("lib.json", row.json);
+        SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(row.levels) + " levels");
+        if (row.levels <= 64) {
+            EXPECT_FALSE(library.unreadable) << library.findings[0].message;
+            EXPECT_EQ(library.tools.size(), 1u);
+        } else {
+            ASSERT_TRUE(library.unreadable);
+            EXPECT_NE(library.findings[0].message.find("is nested deeper than 64 levels"),
+                      std::string::npos)
+                << library.findings[0].message;
+        }
+    }
+}
+
+// The limit counts the values the parser indexes: commas inside names count for nothing.
+TEST(Import, JsonValuesUpToTheLimit) {
+    const std::string commas(9'000'000, ',');
+    const SourceLibrary named =
+        ReadFusionJson("lib.json", R"({"data": [], "x": ")" + commas + "\"}");
+    EXPECT_FALSE(named.unreadable) << named.findings[0].message;
+    std::string values = R"({"data": [], "x": [0)";
+    for (int i = 1; i < 8'000'000 - 5; ++i) // 8,000,000 marks in all
+        values += ",0";
+    const SourceLibrary atLimit = ReadFusionJson("lib.json", values + "]}");
+    EXPECT_FALSE(atLimit.unreadable) << atLimit.findings[0].message;
+    const SourceLibrary over = ReadFusionJson("lib.json", values + ",0]}");
+    ASSERT_TRUE(over.unreadable);
+    EXPECT_NE(over.findings[0].message.find("holds more than 8000000 JSON values"),
+              std::string::npos)
+        << over.findings[0].message;
+}
+
 // A tool whose only row is skipped is no tool: no file is planned for it.
 TEST(Import, CsvToolOfSkippedRowsOnly) {
     const SourceLibrary library = ReadCsvTable("t.csv", "tool;teeth;material;vc;diameter;fz\n"

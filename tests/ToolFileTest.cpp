@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -175,6 +178,41 @@ TEST(ToolPick, ShownSpindleSpeedIsTheWrittenText) {
             speeds.push_back(SpindleSpeed(vc, d / 10.0L));
     for (const long double n : speeds)
         EXPECT_EQ(ShownSpindleSpeed(n), written(n)) << ResultText(n);
+}
+
+// A tool file's number is the general notation of `digits` significant digits where that
+// has no exponent, as the standard library writes it: for decimals of every length, at
+// and beside powers of ten, for doubles of any bits, and for the small and large numbers
+// the notation would write with an exponent (the fixed notation then, shortest).
+TEST(ToolFileNumbers, AsTheGeneralNotationWritesThem) {
+    std::vector<double> values = {0.025, 6, 3.175, 376.99111843, 120000, 0.0001, 0.1 + 0.2, 1e15};
+    for (int e = -6; e <= 16; ++e) {
+        const double p = std::pow(10.0, e);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), -p});
+    }
+    uint64_t bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 5000; ++i) {
+        bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(std::isfinite(any) ? any : 1.5);
+        values.push_back(static_cast<double>(bits % 10'000'000) / std::pow(10.0, bits % 9));
+        values.push_back(static_cast<double>(bits % 1'000'000) / 1000 * 25.4);
+    }
+    for (const double value : values)
+        for (int digits = 6; digits <= 17; ++digits) {
+            char general[64];
+            const auto [end, error] = std::to_chars(general, general + sizeof general, value,
+                                                    std::chars_format::general, digits);
+            ASSERT_EQ(error, std::errc());
+            const std::string text = ToolFileNumber(value, digits);
+            if (std::find(general, end, 'e') == end)
+                EXPECT_EQ(text, std::string(general, end)) << digits << " digits";
+            else
+                EXPECT_EQ(StrToFloat(text, '.'),
+                          StrToFloat(FloatToStrF(value, digits, 18, '.'), '.'))
+                    << text;
+        }
 }
 
 TEST(ToolPick, StepsAndSpeeds) {

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 using namespace tool_file;
 
@@ -197,10 +200,76 @@ std::string ToolFileNumber(long double value) {
     return ToolFileNumber(value, 6);
 }
 
+namespace {
+
+// Whether `text`, a double's shortest decimal in fixed notation, is also what the general
+// notation writes with `digits` significant digits: it has no more digits than that, and
+// its first digit stands at a place the general notation writes without an exponent
+// (10^-4 up to 10^(digits - 1)). Then the digits are the same: the shortest text lies
+// within half a unit in the last place of the double, and from 15 digits down that is
+// nearer than any other text of as many digits.
+bool WrittenAsGeneral(std::string_view text, int digits) {
+    if (digits > 15) return false;
+    const size_t point = std::min(text.find('.'), text.size());
+    const size_t first = text.find_first_of("123456789");
+    if (first == std::string_view::npos) return true; // 0 or -0
+    const size_t last = text.find_last_of("123456789");
+    const int place =
+        first < point ? static_cast<int>(point - first) - 1 : -static_cast<int>(first - point);
+    const int count = static_cast<int>(last - first) + 1 - (first < point && point < last);
+    return count <= digits && place >= -4 && place < digits;
+}
+
+// The shortest text of `value` in fixed notation, for a value of few decimals as most of
+// a tool file's are ("0.025", "6", "376.991"): the text of the fewest decimals that reads
+// back as the double, found by scaling, written into `text`. Its length, or 0 for a value
+// that needs more than 15 significant digits (or is 0, or not finite).
+// Why it is the shortest: where m / 10^k reads back as the double and m < 10^15, no
+// other number of k decimals does (their distance, 10^-k, is above a unit in the last
+// place of the double), and the double times 10^k lies within 0.22 of m, so rounding it
+// finds m.
+size_t FewDecimals(double value, char* text) {
+    if (!(std::fabs(value) < 1e15) || value == 0) return 0;
+    double scale = 1;
+    for (int decimals = 0; decimals <= 15; ++decimals, scale *= 10) {
+        const double scaled = value * scale;
+        if (!(std::fabs(scaled) < 1e15)) return 0;
+        const double whole = std::nearbyint(scaled);
+        if (whole / scale != value) continue;
+        char digits[24];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits,
+                                                std::llabs(static_cast<long long>(whole)));
+        const int count = static_cast<int>(end - digits);
+        char* out = text;
+        if (value < 0) *out++ = '-';
+        if (count <= decimals) { // 0.0...
+            *out++ = '0';
+            *out++ = '.';
+            out = std::fill_n(out, decimals - count, '0');
+            out = std::copy(digits, end, out);
+        } else {
+            out = std::copy(digits, end - decimals, out);
+            if (decimals > 0) {
+                *out++ = '.';
+                out = std::copy(end - decimals, end, out);
+            }
+        }
+        return static_cast<size_t>(out - text);
+    }
+    return 0;
+}
+
+} // namespace
+
 std::string ToolFileNumber(long double value, int digits) {
+    // The shortest text of the double, where it is what the general notation writes: the
+    // quickest conversion there is, and the one for nearly every number of a tool file.
+    char quick[64];
+    if (const size_t length = FewDecimals(static_cast<double>(value), quick);
+        length > 0 && WrittenAsGeneral(std::string_view(quick, length), digits))
+        return std::string(quick, length);
     // Up to 17 significant digits are a double's: its conversion is the quick one.
     // Numbers it would write with an exponent take the fixed notation people read best.
-    char quick[64];
     const auto [end, error] = std::to_chars(quick, quick + sizeof quick, static_cast<double>(value),
                                             std::chars_format::general, digits);
     if (error == std::errc() && std::find(quick, end, 'e') == end) return std::string(quick, end);
