@@ -1,6 +1,7 @@
 // feedwright-import on small libraries in each format, hand-made from the formats'
 // public descriptions and written into fresh folders: what becomes which tool file,
 // that every preset comes back through the window's reading, and hostile sources.
+#include "calc/CuttingFormulas.h"
 #include "files/WholeFile.h"
 #include "import/Families.h"
 #include "import/ImportCommand.h"
@@ -450,6 +451,22 @@ INSTANTIATE_TEST_SUITE_P(
                     InchFeedCase{"NoHalf", 0.25, 18000, 22.918, "582.12"},
                     InchFeedCase{"JustBelowAHalf", 0.25, 18000, 22.91829, "582.12"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The source's two decimals, found from the value where it lies clear of a half, are those
+// of its 15 digits: inch feeds of three decimals converted, halves and their neighbours.
+TEST(Import, SourceResultTextIsThatOfFifteenDigits) {
+    std::vector<long double> values;
+    for (int thousandths = 0; thousandths < 400000; thousandths += 37)
+        values.push_back(thousandths / 1000.0L * 25.4L);
+    for (const long double half : {4961.255L, 0.005L, 99999.995L, 1045.845L})
+        for (const long double v : {half, std::nextafter(half, 0.0L), std::nextafter(half, 1e9L),
+                                    static_cast<long double>(static_cast<double>(half)), -half})
+            values.push_back(v);
+    for (const long double v : values)
+        EXPECT_EQ(SourceResultText(v), FloatToStrF(StrToFloat(FloatToStr(v, '.'), '.'),
+                                                   kResultPrecision, kResultDecimals, '.'))
+            << FloatToStr(v, '.');
+}
 
 // Tool names are unique against the folder's tool files too, in any letter case: a tool
 // whose name another file holds is told apart by its T number, or where its name begins

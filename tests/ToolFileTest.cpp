@@ -162,22 +162,29 @@ TEST(MachineFile, MissingFileGivesTheDefaults) {
 
 // The steps of a pick against values computed by hand: 150 m/min on 8 mm is
 // 150000 / (8 pi) = 5968.31 1/min; with 3 teeth of 0.036 mm, 644.58 mm/min.
-// The spindle speed as the field writes and reads it, found without the text, is the
-// text's value: at halves of the second decimal (exact and one ulp off), below and above
-// the fast range, negative, and over a sweep of cutting speeds and diameters.
+// A result as the field writes it, and the spindle speed as the field reads it back, both
+// found without the exact digits where they can, are those of the exact digits: at halves
+// of the second decimal (exact and one ulp off), below and above the fast range,
+// negative, and over a sweep of cutting speeds and diameters.
 TEST(ToolPick, ShownSpindleSpeedIsTheWrittenText) {
-    const auto written = [](long double n) { return StrToFloat(ResultText(n), '.'); };
-    std::vector<long double> speeds = {0,         -0.0L,     0.004L,      0.005L,       0.125L,
-                                       1.125L,    -1.125L,   5968.3103L,  5968.315L,    99999.995L,
-                                       99999.99L, 100000.5L, 123456.785L, 2147483647.5L};
+    const auto text = [](long double n) {
+        return FloatToStrF(n, kResultPrecision, kResultDecimals, '.');
+    };
+    const auto written = [&](long double n) { return StrToFloat(text(n), '.'); };
+    std::vector<long double> speeds = {0,           -0.0L,        -0.001L,    -0.004L,   -0.005L,
+                                       0.004L,      0.005L,       0.125L,     1.125L,    -1.125L,
+                                       5968.3103L,  5968.315L,    99999.995L, 99999.99L, 100000.5L,
+                                       123456.785L, 2147483647.5L};
     for (const long double tie : {1.125L, 2.375L, 4095.875L, 65535.625L})
         for (const long double n : {tie, std::nextafter(tie, 0.0L), std::nextafter(tie, 1e9L)})
             speeds.push_back(n);
     for (int vc = 1; vc <= 2000; vc += 7)
         for (int d = 1; d <= 400; d += 3)
             speeds.push_back(SpindleSpeed(vc, d / 10.0L));
-    for (const long double n : speeds)
-        EXPECT_EQ(ShownSpindleSpeed(n), written(n)) << ResultText(n);
+    for (const long double n : speeds) {
+        EXPECT_EQ(ResultText(n), text(n));
+        EXPECT_EQ(ShownSpindleSpeed(n), written(n)) << text(n);
+    }
 }
 
 // A tool file's number is the general notation of `digits` significant digits where that

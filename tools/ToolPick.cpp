@@ -17,24 +17,44 @@ bool ReadNumber(const std::string& text, long double& value) {
 
 } // namespace
 
+namespace {
+
+// The value in hundredths, rounded as ResultText rounds it, where that is quick to know:
+// where value x 100 lies clearly off a half (the computed product may be off by an ulp;
+// the 18-digit text ResultText rounds from is off by less than a millionth), the rounding
+// of its exact decimal digits is that of the nearest whole number. Below 100,000, where
+// ResultText writes two decimals. False near a half and beyond.
+bool NearestHundredths(long double value, long double& hundredths) {
+    if (!(std::fabs(value) < 1e5L)) return false;
+    const long double x = value * 100;
+    const long double whole = std::floor(x);
+    const long double fraction = x - whole;
+    if (std::fabs(fraction - 0.5L) <= 1e-6L) return false;
+    hundredths = fraction > 0.5L ? whole + 1 : whole;
+    return true;
+}
+
+} // namespace
+
 long double ShownSpindleSpeed(long double n) {
     // The field writes n rounded to 2 decimals, and the reading of "5968.31" is 596831
-    // divided by 100, correctly rounded. Where n x 100 lies clearly off a half, the
-    // rounding of its exact decimal digits is that of the nearest whole number, so the
-    // written value is that number divided by 100: the same division, without the digits.
-    // Near a half (the computed n x 100 may be off by an ulp, the 18-digit text rounds
-    // first) and for speeds the field writes with fewer decimals, the text itself.
-    if (std::fabs(n) < 1e5L) {
-        const long double x = n * 100;
-        const long double whole = std::floor(x);
-        const long double fraction = x - whole;
-        if (std::fabs(fraction - 0.5L) > 1e-6L) return (fraction > 0.5L ? whole + 1 : whole) / 100;
-    }
+    // divided by 100, correctly rounded: the same division, without the digits.
+    long double hundredths;
+    if (NearestHundredths(n, hundredths)) return hundredths / 100;
     return StrToFloat(ResultText(n), '.');
 }
 
 std::string ResultText(long double value) {
-    return FloatToStrF(value, kResultPrecision, kResultDecimals, '.');
+    long double hundredths;
+    if (!NearestHundredths(value, hundredths))
+        return FloatToStrF(value, kResultPrecision, kResultDecimals, '.');
+    // "-0.00" is written "0.00", as the digits are.
+    const auto whole = static_cast<long long>(hundredths);
+    std::string text = std::to_string(whole < 0 ? -whole : whole);
+    if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
+    text.insert(text.size() - 2, 1, '.');
+    if (whole < 0) text.insert(0, 1, '-');
+    return text;
 }
 
 Teeth ReadTeeth(const std::string& text) {
