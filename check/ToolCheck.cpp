@@ -3,6 +3,7 @@
 
 #include "check/CutCheck.h"
 #include "check/FileCheck.h"
+#include "check/OrderedWork.h"
 #include "cli/SafeText.h"
 #include "files/IniDocument.h"
 #include "findings/Wording.h"
@@ -10,7 +11,10 @@
 #include "tools/ToolFolder.h"
 #include "tools/WorkMaterials.h"
 
+#include <algorithm>
+#include <deque>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -45,14 +49,61 @@ class FolderCheck {
             materialsFindings_.push_back({materialsName_, p.line, Severity::Warning, p.message});
     }
 
-    void Candidate(const FolderEntry& file, Listed listed, const std::string& bytes,
-                   const TIniFile& ini) {
-        EmitMachineFileBefore(file.fileName);
+  private:
+    // A tool read and its picks tried, on a worker: all but its cuts, which look up work
+    // materials in a table that remembers (CheckCuts, in the tool's turn).
+    struct CheckedTool {
+        ToolFileModel tool;
+        FileFindings findings{""};
+    };
+
+    // What a file's turn in folder order prints: findings due before it (the machine
+    // file's, the work materials'), then its own, once its check is done.
+    struct Turn {
+        std::vector<Finding> before;
+        bool checked = false; // its own come from the oldest tool check
+        std::vector<Finding> findings;
+    };
+
+    auto CheckTool(const FolderEntry& file, std::string bytes, TIniFile ini) {
+        // A name given twice is known in folder order, before the check runs.
+        const auto [first, isNew] = namesSeen_.emplace(file.toolName, file.fileName);
+        std::optional<std::string> sameNameAs;
+        if (!isNew) sameNameAs = first->second;
+        PickObserver observe;
+        if (options_.onPick)
+            observe = [onPick = options_.onPick, fileName = file.fileName](
+                          const std::string& material, const std::string& size, bool fails) {
+                onPick(fileName, material, size, fails);
+            };
+        return [this, fileName = file.fileName, isMachineFile = file.fileName == machineName_,
+                bytes = std::move(bytes), ini = std::move(ini), sameNameAs = std::move(sameNameAs),
+                observe = std::move(observe)] {
+            CheckedTool checked{ReadToolFile(ini), FileFindings(fileName)};
+            const ToolFileModel& tool = checked.tool;
+            FileFindings& findings = checked.findings;
+            CheckToolFileText(bytes, ini.Document(), tool, isMachineFile, findings);
+            if (sameNameAs)
+                findings.Add(tool.name.line, Severity::Warning,
+                             "[DATA] Name " + Quoted(tool.name.text) + " is also the name of " +
+                                 *sameNameAs + ": the list shows both");
+            CheckPicks(tool, limits_, findings, observe);
+            return checked;
+        };
+    }
+
+  public:
+    void Candidate(const FolderEntry& file, Listed listed, std::string& bytes, TIniFile& ini) {
+        while (work_.Full())
+            Deliver(pending_, work_);
+        Turn turn;
+        if (!machineEmitted_ && ListedBefore(machineName_, file.fileName)) TakeMachineFile(turn);
         FileFindings findings(file.fileName);
         switch (listed) {
         case Listed::Tool:
             ++report_.tools;
-            CheckTool(file, bytes, ini, findings);
+            turn.checked = true;
+            work_.Add(CheckTool(file, std::move(bytes), std::move(ini)));
             break;
         case Listed::LeftOut:
             findings.Add(0, Severity::Note,
@@ -63,46 +114,51 @@ class FolderCheck {
             // The machine file and the work materials have their own findings; any other
             // file is explained.
             if (file.fileName == materialsName_)
-                Emit(std::move(materialsFindings_));
+                Append(turn.before, std::move(materialsFindings_));
             else if (file.fileName != machineName_)
                 ExplainNoTool(file, bytes, ini.Document(), findings);
             break;
         }
-        if (file.fileName == machineName_) EmitMachineFile();
-        Emit(findings.Take());
+        if (file.fileName == machineName_) TakeMachineFile(turn);
+        turn.findings = findings.Take();
+        pending_.push_back(std::move(turn));
+        while (!pending_.empty() && !pending_.front().checked) // nothing to wait for
+            Deliver(pending_, work_);
     }
 
     void Finish() {
-        EmitMachineFile();
+        while (!pending_.empty())
+            Deliver(pending_, work_);
+        if (!machineEmitted_) {
+            machineEmitted_ = true;
+            Emit(std::move(machineFindings_));
+        }
         Emit(std::move(materialsFindings_)); // a materials file that is also a tool
     }
 
   private:
-    void CheckTool(const FolderEntry& file, const std::string& bytes, const TIniFile& ini,
-                   FileFindings& findings) {
-        const ToolFileModel tool = ReadToolFile(ini);
-        CheckToolFileText(bytes, ini.Document(), tool, file.fileName == machineName_, findings);
-        const auto [first, isNew] = namesSeen_.emplace(tool.name.text, file.fileName);
-        if (!isNew)
-            findings.Add(tool.name.line, Severity::Warning,
-                         "[DATA] Name " + Quoted(tool.name.text) + " is also the name of " +
-                             first->second + ": the list shows both");
-        PickObserver observe;
-        if (options_.onPick)
-            observe = [&](const std::string& material, const std::string& size, bool fails) {
-                options_.onPick(file.fileName, material, size, fails);
-            };
-        CheckPicks(tool, limits_, findings, observe);
-        CheckCuts(tool, limits_, materials_, findings);
-    }
-
-    void EmitMachineFileBefore(const std::string& fileName) {
-        if (!machineEmitted_ && ListedBefore(machineName_, fileName)) EmitMachineFile();
-    }
-    void EmitMachineFile() {
+    void TakeMachineFile(Turn& turn) {
         if (machineEmitted_) return;
         machineEmitted_ = true;
-        Emit(std::move(machineFindings_));
+        Append(turn.before, std::move(machineFindings_));
+    }
+
+    static void Append(std::vector<Finding>& to, std::vector<Finding> more) {
+        to.insert(to.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
+    }
+
+    // Prints the oldest turn.
+    void Deliver(std::deque<Turn>& pending, OrderedWork<CheckedTool>& work) {
+        Turn turn = std::move(pending.front());
+        pending.pop_front();
+        Emit(std::move(turn.before));
+        if (turn.checked) {
+            CheckedTool checked = work.Next();
+            CheckCuts(checked.tool, limits_, materials_, checked.findings);
+            Emit(checked.findings.Take());
+        }
+        Emit(std::move(turn.findings));
     }
 
     void Emit(std::vector<Finding> findings) {
@@ -117,6 +173,13 @@ class FolderCheck {
         }
     }
 
+    // Workers check tools while files are read, two turns ahead of printing per worker;
+    // an observer of every pick hears them in order, from this thread alone.
+    static unsigned Workers(const CheckOptions& options) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return options.onPick || cores < 2 ? 0 : std::min(cores, 4u);
+    }
+
     const CheckOptions& options_;
     CheckReport& report_;
     MachineLimits limits_;
@@ -127,6 +190,8 @@ class FolderCheck {
     std::vector<Finding> materialsFindings_;
     bool machineEmitted_ = false;
     std::map<std::string, std::string> namesSeen_; // tool name -> its first file
+    std::deque<Turn> pending_;                     // turns not yet printed, oldest first
+    OrderedWork<CheckedTool> work_{Workers(options_), 2 * Workers(options_) + 2};
 };
 
 } // namespace
@@ -141,8 +206,8 @@ CheckReport CheckToolFolder(const std::string& directory, const CheckOptions& op
     check.ReadMachineFile(FindMachineFile(directory));
     check.ReadWorkMaterials(directory);
     VisitToolLibrary(directory, BeyondCap::Read,
-                     [&](const FolderEntry& file, Listed listed, const std::string& bytes,
-                         const TIniFile& ini) { check.Candidate(file, listed, bytes, ini); });
+                     [&](const FolderEntry& file, Listed listed, std::string& bytes,
+                         TIniFile& ini) { check.Candidate(file, listed, bytes, ini); });
     check.Finish();
     return report;
 }

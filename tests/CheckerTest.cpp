@@ -437,6 +437,39 @@ TEST(Checker, ToolsBeyondTheListAreNamed) {
               "500 tools, 0 errors, 0 warnings\n");
 }
 
+// Tools are checked on workers ahead of printing; an observer of every pick has them
+// checked one after another. Both say the same findings in the same order: a folder of
+// tools with mistakes, names given twice, the machine file and files that are no tools
+// between them, and tools beyond the list.
+TEST(Checker, SameFindingsWhetherCheckedAheadOrInTurn) {
+    TempFolder folder;
+    for (int i = 0; i < 520; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "t%03d.ini", i);
+        const std::string feed = i % 7 == 0 ? "x" : i % 5 == 0 ? "-0.01" : "0.03";
+        folder.Write(name, "[DATA]\nName=Tool " + std::to_string(i % 50) +
+                               "\ncutting_edges=2\n[Materials]\nS=" + std::to_string(i * 3) +
+                               ",1\nAlu=400,2\n[Feed Table]\n1=0.01," + feed + "\n8=0.03\n");
+        if (i % 97 == 0) folder.Write("t" + std::to_string(i) + "-notes.ini", "no tool\n");
+    }
+    folder.Write("t250a.ini", "[PARAMETERS]\nMAX_RPM=9000\nMIN_RPM=x\n");
+    std::rename(folder.Path("t250a.ini").c_str(), folder.Path("CNC_Para.ini").c_str());
+    const auto check = [&](bool inTurn) {
+        std::vector<std::string> lines;
+        CheckOptions options;
+        options.onFinding = [&](const Finding& f) { lines.push_back(FormatFinding(f)); };
+        if (inTurn)
+            options.onPick = [](const std::string&, const std::string&, const std::string&, bool) {
+            };
+        const CheckReport report = CheckToolFolder(folder.Path().string(), options);
+        lines.push_back(FormatSummary(report));
+        return lines;
+    };
+    const std::vector<std::string> inTurn = check(true);
+    EXPECT_GT(inTurn.size(), 500u);
+    EXPECT_EQ(check(false), inTurn);
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;

@@ -77,7 +77,7 @@ std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
         } else {
             file.read = ReadProfileFile(file.path, bytes);
         }
-        const TIniFile ini = TIniFile::FromText(bytes);
+        TIniFile ini = TIniFile::FromText(bytes);
         file.toolName = ToolFileReader(ini).Name();
         if (file.toolName.empty()) {
             nonToolBytes += static_cast<int64_t>(bytes.size());

@@ -59,8 +59,9 @@ enum class Listed { Tool, LeftOut, NotATool };
 // `visit` with its bytes as read (empty when it was not read) and the profile reader
 // over them, and returns the path of the machine file. A program that reads each tool
 // whole (the checker) reads and parses each file once so.
-using CandidateVisitor = std::function<void(const FolderEntry& file, Listed listed,
-                                            const std::string& bytes, const TIniFile& ini)>;
+// The visitor may keep `bytes` and `ini` (move them away): each file has its own.
+using CandidateVisitor =
+    std::function<void(const FolderEntry& file, Listed listed, std::string& bytes, TIniFile& ini)>;
 std::string VisitToolLibrary(const std::string& directory, BeyondCap beyond,
                              const CandidateVisitor& visit);
 
