@@ -3,10 +3,10 @@
 
 #include "check/CutCheck.h"
 #include "check/FileCheck.h"
-#include "check/OrderedWork.h"
 #include "cli/SafeText.h"
 #include "files/IniDocument.h"
 #include "findings/Wording.h"
+#include "threads/OrderedWork.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 #include "tools/WorkMaterials.h"

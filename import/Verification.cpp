@@ -3,6 +3,8 @@
 // speed and table feed.
 #include "import/Verification.h"
 
+#include "threads/OrderedWork.h"
+
 #include "files/IniDocument.h"
 #include "findings/Wording.h"
 
@@ -10,6 +12,7 @@
 #include "tools/ToolFile.h"
 #include "tools/ToolPick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -66,11 +69,13 @@ struct Picked {
 
 } // namespace
 
-size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
-    size_t errors = 0;
-    for (const PlannedFile& file : files) {
+namespace {
+
+// The findings of one planned file read back; each is an error.
+std::vector<Finding> VerifyToolFile(const PlannedFile& file) {
+    std::vector<Finding> findings;
+    {
         if (const auto [length, key] = LongestCutValue(file.text); length > 0) {
-            ++errors;
             findings.push_back(
                 {file.tools.front()->file, file.tools.front()->line, Severity::Error,
                  file.fileName + ": the line of " + Shown(key) + " would be " +
@@ -78,7 +83,7 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
                      std::to_string(IniDocument::kMaxValue) +
                      " of a value: " + Counted(file.materials, "material", "materials") +
                      " are more than one tool file takes; import the tool with fewer"});
-            continue;
+            return findings;
         }
         const TIniFile ini = TIniFile::FromText(file.text);
         const ToolFileModel model = ReadToolFile(ini);
@@ -118,14 +123,35 @@ size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Findin
                 else if (!pick.cutType.empty())
                     why = CutTypeFault(cutTypes, pick);
             }
-            if (!why.empty()) {
-                ++errors;
+            if (!why.empty())
                 findings.push_back({pick.tool->file, pick.tool->line, Severity::Error,
                                     (pick.tool->where.empty() ? "" : pick.tool->where + ", ") +
                                         "preset " + pick.material + " in " + file.fileName + ": " +
                                         why});
-            }
         }
     }
+    return findings;
+}
+
+} // namespace
+
+size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
+    // Files are read back on workers, a few ahead of the one whose findings are taken.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned workers = cores < 2 ? 0 : std::min(cores, 4u);
+    OrderedWork<std::vector<Finding>> work(workers, 2 * workers + 2);
+    size_t errors = 0;
+    const auto take = [&] {
+        std::vector<Finding> found = work.Next();
+        errors += found.size();
+        findings.insert(findings.end(), std::make_move_iterator(found.begin()),
+                        std::make_move_iterator(found.end()));
+    };
+    for (const PlannedFile& file : files) {
+        if (work.Full()) take();
+        work.Add([&file] { return VerifyToolFile(file); });
+    }
+    while (!work.Empty())
+        take();
     return errors;
 }

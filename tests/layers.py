@@ -8,9 +8,10 @@ import re
 import sys
 
 # Each folder, and the folders its files may include (its own always). The core, no Qt:
-CORE = ["errors", "numeric", "calc", "files", "cli", "tools", "findings"]
+CORE = ["errors", "threads", "numeric", "calc", "files", "cli", "tools", "findings"]
 ALLOWED = {
     "errors": [],
+    "threads": [],                                      # work on other threads, in order
     "numeric": ["errors"],
     "calc": ["errors", "numeric"],
     "files": ["errors", "numeric"],                     # INI, encodings, files written whole
