@@ -3,6 +3,8 @@
 #include "import/CutTypes.h"
 #include "import/UnicodeText.h"
 
+#include "threads/OrderedWork.h"
+
 #include "calc/CuttingFormulas.h"
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -544,25 +547,37 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
     std::vector<PlannedFile> files;
     Names names(present);
     const NumberCounts numberCounts = CountNumbers(tools);
+    // Names are given in order, each unique against those before it; the files are
+    // drafted on workers, a few ahead of the one taken.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned workers = cores < 2 ? 0 : std::min(cores, 4u);
+    OrderedWork<PlannedFile> drafts(workers, 2 * workers + 2);
+    const auto take = [&] { files.push_back(drafts.Next()); };
     for (Group& group : GroupByProductLine(tools)) {
-        const std::vector<Family> families = FormFamilies(group);
+        auto families = std::make_shared<const std::vector<Family>>(FormFamilies(group));
         const SourceTool& first = *group.tools.front();
         const std::string base = BaseName(group);
-        if (families.size() > 1)
+        if (families->size() > 1)
             findings.push_back({first.file, first.line, Severity::Note,
                                 "\"" + base + "\" is split into " +
-                                    std::to_string(families.size()) +
+                                    std::to_string(families->size()) +
                                     " tool files: its tools use different cutting speeds for the "
                                     "same material, other materials, or one diameter twice"});
-        for (const Family& family : families) {
+        for (const Family& family : *families) {
             const std::string numbers = NumbersPrefix(family, numberCounts);
-            PlannedFile file =
-                DraftFile(family, first,
-                          names.ToolName(FamilyName(base, family, first.inch, numbers), family,
-                                         !numbers.empty()));
-            file.fileName = names.FileName(file.name);
-            files.push_back(std::move(file));
+            std::string name = names.ToolName(FamilyName(base, family, first.inch, numbers), family,
+                                              !numbers.empty());
+            std::string fileName = names.FileName(name);
+            if (drafts.Full()) take();
+            drafts.Add([families, &family, &first, name = std::move(name),
+                        fileName = std::move(fileName)]() mutable {
+                PlannedFile file = DraftFile(family, first, std::move(name));
+                file.fileName = std::move(fileName);
+                return file;
+            });
         }
     }
+    while (!drafts.Empty())
+        take();
     return files;
 }
