@@ -6,6 +6,7 @@
 
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
+#include "threads/OrderedWork.h"
 
 #include <simdjson.h>
 #include <zip.h>
@@ -444,21 +445,34 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
     return true;
 }
 
-void AddTool(const std::string& file, int index, const RawTool& raw, SourceLibrary& out) {
+// A raw tool made a source tool, or why not: worked out on a worker, taken in order.
+struct ConvertedTool {
+    bool ok = false;
     SourceTool tool;
-    tool.file = file;
-    tool.where = "tool " + std::to_string(index);
+    std::string named; // "tool 3 \"Flat\"", for the findings
     std::string why;
     std::vector<std::string> warnings;
-    const bool ok = ToTool(raw, tool, why, warnings);
-    const std::string named =
-        tool.where + (raw.description.empty() ? "" : " \"" + raw.description + "\"");
-    for (const std::string& w : warnings)
-        out.AddOfKind("presets skipped", {file, 0, Severity::Warning, named + ": " + w});
-    if (ok)
-        out.tools.push_back(std::move(tool));
+};
+
+ConvertedTool Convert(const std::string& file, int index, const RawTool& raw) {
+    ConvertedTool converted;
+    SourceTool& tool = converted.tool;
+    tool.file = file;
+    tool.where = "tool " + std::to_string(index);
+    converted.ok = ToTool(raw, tool, converted.why, converted.warnings);
+    converted.named = tool.where + (raw.description.empty() ? "" : " \"" + raw.description + "\"");
+    return converted;
+}
+
+void AddTool(ConvertedTool converted, SourceLibrary& out) {
+    const std::string& file = converted.tool.file;
+    for (const std::string& w : converted.warnings)
+        out.AddOfKind("presets skipped", {file, 0, Severity::Warning, converted.named + ": " + w});
+    if (converted.ok)
+        out.tools.push_back(std::move(converted.tool));
     else
-        out.AddOfKind("tools skipped", {file, 0, Severity::Note, named + " " + why + ": skipped"});
+        out.AddOfKind("tools skipped", {file, 0, Severity::Note,
+                                        converted.named + " " + converted.why + ": skipped"});
 }
 
 // Why a document cannot be read, or "" when it reads.
@@ -485,6 +499,20 @@ std::string ReadLibrary(const std::string& file, od::document& doc, SourceLibrar
         sawData = true;
         int index = 0;
         size_t presets = 0;
+        // Tools are converted on workers while the next are parsed, and taken in order;
+        // the limits are held as each is taken.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned workers = cores < 2 ? 0 : std::min(cores, 4u);
+        OrderedWork<ConvertedTool> converting(workers, 8 * workers + 2);
+        const auto take = [&]() -> std::string {
+            const size_t before = out.tools.size();
+            AddTool(converting.Next(), out);
+            if (out.tools.size() == before) return "";
+            if (out.tools.size() > kMaxSourceTools) return TooManyTools();
+            if ((presets += out.tools.back().presets.size()) > kMaxSourcePresets)
+                return TooManyPresets();
+            return "";
+        };
         for (auto result : data) {
             ++index;
             od::value element;
@@ -493,6 +521,9 @@ std::string ReadLibrary(const std::string& file, od::document& doc, SourceLibrar
             bool isObject = false;
             if (auto e = Object(element, object, isObject)) return invalid(e);
             if (!isObject) {
+                // Said after the tools before it.
+                while (!converting.Empty())
+                    if (std::string over = take(); !over.empty()) return over;
                 out.AddOfKind("tools that are not objects",
                               {file, 0, Severity::Warning,
                                "tool " + std::to_string(index) + " is not an object: skipped"});
@@ -500,13 +531,13 @@ std::string ReadLibrary(const std::string& file, od::document& doc, SourceLibrar
             }
             RawTool raw;
             if (auto e = ReadTool(object, raw)) return invalid(e);
-            const size_t before = out.tools.size();
-            AddTool(file, index, raw, out);
-            if (out.tools.size() == before) continue;
-            if (out.tools.size() > kMaxSourceTools) return TooManyTools();
-            if ((presets += out.tools.back().presets.size()) > kMaxSourcePresets)
-                return TooManyPresets();
+            if (converting.Full())
+                if (std::string over = take(); !over.empty()) return over;
+            converting.Add(
+                [&file, index, raw = std::move(raw)] { return Convert(file, index, raw); });
         }
+        while (!converting.Empty())
+            if (std::string over = take(); !over.empty()) return over;
     }
     // A document cut short or followed by more text is no library read whole.
     const char* after = nullptr;

@@ -781,6 +781,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "holds a damaged file (512 of 536870912 bytes unpacked)"}),
     CaseName());
 
+// Tools are converted on workers while the next are parsed: the tools and what is said
+// of them still come in the library's order, tools that are no objects among them.
+TEST(Import, ToolsAndFindingsInTheLibrarysOrder) {
+    std::string json = R"({"data": [)";
+    for (int i = 1; i <= 60; ++i) {
+        if (i > 1) json += ",";
+        if (i % 5 == 0)
+            json += "42";
+        else
+            json += R"({"type": ")" + std::string(i % 3 == 0 ? "drill" : "flat end mill") +
+                    R"(", "description": "T)" + std::to_string(i) +
+                    R"(", "geometry": {"DC": 6, "NOF": 2}, "start-values": {"presets": [
+                       {"name": "Wood", "n": 18000, "v_f": )" +
+                    std::to_string(i % 7 == 0 ? -1 : 3000) + "}]}}";
+    }
+    const SourceLibrary library = ReadFusionJson("lib.json", json + "]}");
+    ASSERT_FALSE(library.unreadable);
+    std::vector<int> tools, said;
+    for (const SourceTool& tool : library.tools)
+        tools.push_back(std::stoi(tool.where.substr(5)));
+    for (const Finding& finding : library.findings)
+        if (finding.message.rfind("tool ", 0) == 0)
+            said.push_back(std::stoi(finding.message.substr(5)));
+    EXPECT_TRUE(std::is_sorted(tools.begin(), tools.end()));
+    EXPECT_EQ(tools.size(), 60u - 12 - 16 - 5); // no objects, drills, feeds below 0
+    EXPECT_TRUE(std::is_sorted(said.begin(), said.end()));
+    // No objects; presets skipped; drills and tools left without presets, 20 shown.
+    EXPECT_EQ(said.size(), 12u + 5 + 20);
+}
+
 TEST(Import, ToolsWithoutUsableNumbersAreSkipped) {
     TempFolder folder;
     const std::string source = folder.Write("lib.json", R"({"data": [
