@@ -81,18 +81,20 @@ std::vector<SizeRead> ReadSizes(const ToolFileModel& tool, FileFindings& out) {
     sizes.reserve(tool.sizes.size());
     for (const Size& size : tool.sizes) {
         SizeRead read{&size, ReadSize(&size), {}, std::vector<unsigned char>(size.feeds.size())};
+        read.feeds.reserve(size.feeds.size());
         for (size_t column = 1; column <= size.feeds.size(); ++column)
             read.feeds.push_back(ReadFeed(size.feeds, static_cast<int32_t>(column)));
+        // Worded only when said.
+        const auto what = [&] { return "[Feed Table] " + Shown(size.key) + ": "; };
         if (!size.repeated) {
-            const std::string what = "[Feed Table] " + Shown(size.key) + ": ";
             if (read.step.fault == SizeStep::Fault::NotADiameter)
                 out.Add(size.line, Severity::Error,
-                        what + "size " + Quoted(size.key) + " is not a diameter in mm");
+                        what() + "size " + Quoted(size.key) + " is not a diameter in mm");
             else if (read.step.fault == SizeStep::Fault::ZeroDiameter)
-                out.Add(size.line, Severity::Error, what + "a diameter of 0 divides by zero");
+                out.Add(size.line, Severity::Error, what() + "a diameter of 0 divides by zero");
             else if (read.step.diameter < 0)
                 out.Add(size.line, Severity::Warning,
-                        what + "a diameter below 0 gives spindle speeds below 0");
+                        what() + "a diameter below 0 gives spindle speeds below 0");
         }
         sizes.push_back(std::move(read));
     }
