@@ -17,8 +17,9 @@ bool OneLine(const std::vector<PresetCut>& cuts, const std::vector<size_t>& indi
              std::string& ae, std::string& ap) {
     const PresetCut& first = cuts[indices[0]];
     const auto all = [&](auto text) {
+        const std::string want = text(first);
         for (const size_t i : indices)
-            if (text(cuts[i]) != text(first)) return false;
+            if (text(cuts[i]) != want) return false;
         return true;
     };
     if (all([](const PresetCut& c) { return Text(c.ae) + "," + Text(c.ap); })) {

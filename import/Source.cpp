@@ -72,7 +72,7 @@ std::string_view Head(std::string_view text, size_t bytes) {
 
 std::string BoundedText(std::string_view text) {
     // Composed from a head a few times the bound, so a megabyte costs no more than that.
-    const std::string composed = Composed(Head(text, 4 * kMaxSourceText));
+    std::string composed = Composed(Head(text, 4 * kMaxSourceText));
     if (composed.size() <= kMaxSourceText) return composed;
     const std::string_view mark = "\u2026";
     return std::string(Head(composed, kMaxSourceText - mark.size())).append(mark);
