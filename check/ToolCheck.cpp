@@ -176,8 +176,7 @@ class FolderCheck {
     // Workers check tools while files are read, two turns ahead of printing per worker;
     // an observer of every pick hears them in order, from this thread alone.
     static unsigned Workers(const CheckOptions& options) {
-        const unsigned cores = std::thread::hardware_concurrency();
-        return options.onPick || cores < 2 ? 0 : std::min(cores, 4u);
+        return options.onPick ? 0 : WorkerThreads();
     }
 
     const CheckOptions& options_;

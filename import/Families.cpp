@@ -549,8 +549,7 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
     const NumberCounts numberCounts = CountNumbers(tools);
     // Names are given in order, each unique against those before it; the files are
     // drafted on workers, a few ahead of the one taken.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned workers = cores < 2 ? 0 : std::min(cores, 4u);
+    const unsigned workers = WorkerThreads();
     OrderedWork<PlannedFile> drafts(workers, 2 * workers + 2);
     const auto take = [&] { files.push_back(drafts.Next()); };
     for (Group& group : GroupByProductLine(tools)) {

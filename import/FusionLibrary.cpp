@@ -501,8 +501,7 @@ std::string ReadLibrary(const std::string& file, od::document& doc, SourceLibrar
         size_t presets = 0;
         // Tools are converted on workers while the next are parsed, and taken in order;
         // the limits are held as each is taken.
-        const unsigned cores = std::thread::hardware_concurrency();
-        const unsigned workers = cores < 2 ? 0 : std::min(cores, 4u);
+        const unsigned workers = WorkerThreads();
         OrderedWork<ConvertedTool> converting(workers, 8 * workers + 2);
         const auto take = [&]() -> std::string {
             const size_t before = out.tools.size();

@@ -137,8 +137,7 @@ std::vector<Finding> VerifyToolFile(const PlannedFile& file) {
 
 size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
     // Files are read back on workers, a few ahead of the one whose findings are taken.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned workers = cores < 2 ? 0 : std::min(cores, 4u);
+    const unsigned workers = WorkerThreads();
     OrderedWork<std::vector<Finding>> work(workers, 2 * workers + 2);
     size_t errors = 0;
     const auto take = [&] {

@@ -12,6 +12,7 @@
 // workers, each job runs when it is taken. A job's exception comes out of Next.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -19,6 +20,13 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+// Workers beside the caller's thread for work that keeps the cores busy: one per core,
+// at most 4; none on a single core, where the caller does the work itself.
+inline unsigned WorkerThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores < 2 ? 0 : std::min(cores, 4u);
+}
 
 template <class Result> class OrderedWork {
   public:
