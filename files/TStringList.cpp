@@ -1,5 +1,7 @@
 #include "files/TStringList.h"
 
+#include <algorithm>
+
 #include "errors/Exceptions.h"
 
 namespace {
@@ -16,6 +18,11 @@ const std::string& TStringList::Strings(int index) const {
 void TStringList::SetDelimitedText(std::string_view text) {
     Clear();
     text = text.substr(0, text.find('\0'));
+    // Room for an item per delimiter and one more, what a list without quotes holds: a
+    // size's feeds go in without moving the ones before. (Bounded: delimiters inside
+    // quotes make no items.)
+    const auto delimiters = static_cast<size_t>(std::count(text.begin(), text.end(), Delimiter));
+    items_.reserve(std::min<size_t>(delimiters + 1, 1024));
     size_t i = 0;
     const size_t n = text.size();
     while (i < n && IsBlank(text[i]))
