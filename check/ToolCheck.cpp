@@ -62,6 +62,7 @@ class FolderCheck {
     struct Turn {
         std::vector<Finding> before;
         bool checked = false; // its own come from the oldest tool check
+        size_t bytes = 0;     // of the tool file being checked
         std::vector<Finding> findings;
     };
 
@@ -94,7 +95,7 @@ class FolderCheck {
 
   public:
     void Candidate(const FolderEntry& file, Listed listed, std::string& bytes, TIniFile& ini) {
-        while (work_.Full())
+        while (work_.Full() || pendingBytes_ > kAheadBytes)
             Deliver(pending_, work_);
         Turn turn;
         if (!machineEmitted_ && ListedBefore(machineName_, file.fileName)) TakeMachineFile(turn);
@@ -103,6 +104,8 @@ class FolderCheck {
         case Listed::Tool:
             ++report_.tools;
             turn.checked = true;
+            turn.bytes = bytes.size();
+            pendingBytes_ += turn.bytes;
             work_.Add(CheckTool(file, std::move(bytes), std::move(ini)));
             break;
         case Listed::LeftOut:
@@ -154,6 +157,7 @@ class FolderCheck {
         pending.pop_front();
         Emit(std::move(turn.before));
         if (turn.checked) {
+            pendingBytes_ -= turn.bytes;
             CheckedTool checked = work.Next();
             CheckCuts(checked.tool, limits_, materials_, checked.findings);
             Emit(checked.findings.Take());
@@ -173,8 +177,11 @@ class FolderCheck {
         }
     }
 
-    // Workers check tools while files are read, two turns ahead of printing per worker;
-    // an observer of every pick hears them in order, from this thread alone.
+    // Workers check tools while files are read, up to 64 files or 8 MiB of them ahead of
+    // printing (a tool file may be 4 MiB, and is held twice while it waits); an observer
+    // of every pick hears them in order, from this thread alone.
+    static constexpr size_t kAheadFiles = 64;
+    static constexpr size_t kAheadBytes = size_t{8} << 20;
     static unsigned Workers(const CheckOptions& options) {
         return options.onPick ? 0 : WorkerThreads();
     }
@@ -190,7 +197,8 @@ class FolderCheck {
     bool machineEmitted_ = false;
     std::map<std::string, std::string> namesSeen_; // tool name -> its first file
     std::deque<Turn> pending_;                     // turns not yet printed, oldest first
-    OrderedWork<CheckedTool> work_{Workers(options_), 2 * Workers(options_) + 2};
+    size_t pendingBytes_ = 0;                      // of their tool files
+    OrderedWork<CheckedTool> work_{Workers(options_), kAheadFiles};
 };
 
 } // namespace
