@@ -96,7 +96,7 @@ class FolderCheck {
   public:
     void Candidate(const FolderEntry& file, Listed listed, std::string& bytes, TIniFile& ini) {
         while (work_.Full() || pendingBytes_ > kAheadBytes)
-            Deliver(pending_, work_);
+            Deliver();
         Turn turn;
         if (!machineEmitted_ && ListedBefore(machineName_, file.fileName)) TakeMachineFile(turn);
         FileFindings findings(file.fileName);
@@ -126,12 +126,12 @@ class FolderCheck {
         turn.findings = findings.Take();
         pending_.push_back(std::move(turn));
         while (!pending_.empty() && !pending_.front().checked) // nothing to wait for
-            Deliver(pending_, work_);
+            Deliver();
     }
 
     void Finish() {
         while (!pending_.empty())
-            Deliver(pending_, work_);
+            Deliver();
         if (!machineEmitted_) {
             machineEmitted_ = true;
             Emit(std::move(machineFindings_));
@@ -152,13 +152,13 @@ class FolderCheck {
     }
 
     // Prints the oldest turn.
-    void Deliver(std::deque<Turn>& pending, OrderedWork<CheckedTool>& work) {
-        Turn turn = std::move(pending.front());
-        pending.pop_front();
+    void Deliver() {
+        Turn turn = std::move(pending_.front());
+        pending_.pop_front();
         Emit(std::move(turn.before));
         if (turn.checked) {
             pendingBytes_ -= turn.bytes;
-            CheckedTool checked = work.Next();
+            CheckedTool checked = work_.Next();
             CheckCuts(checked.tool, limits_, materials_, checked.findings);
             Emit(checked.findings.Take());
         }
