@@ -67,68 +67,59 @@ struct Picked {
     std::string refusal;
 };
 
-} // namespace
-
-namespace {
-
 // The findings of one planned file read back; each is an error.
 std::vector<Finding> VerifyToolFile(const PlannedFile& file) {
     std::vector<Finding> findings;
-    {
-        if (const auto [length, key] = LongestCutValue(file.text); length > 0) {
-            findings.push_back(
-                {file.tools.front()->file, file.tools.front()->line, Severity::Error,
-                 file.fileName + ": the line of " + Shown(key) + " would be " +
-                     std::to_string(length) + " characters, and the window reads " +
-                     std::to_string(IniDocument::kMaxValue) +
-                     " of a value: " + Counted(file.materials, "material", "materials") +
-                     " are more than one tool file takes; import the tool with fewer"});
-            return findings;
+    if (const auto [length, key] = LongestCutValue(file.text); length > 0) {
+        findings.push_back({file.tools.front()->file, file.tools.front()->line, Severity::Error,
+                            file.fileName + ": the line of " + Shown(key) + " would be " +
+                                std::to_string(length) + " characters, and the window reads " +
+                                std::to_string(IniDocument::kMaxValue) +
+                                " of a value: " + Counted(file.materials, "material", "materials") +
+                                " are more than one tool file takes; import the tool with fewer"});
+        return findings;
+    }
+    const TIniFile ini = TIniFile::FromText(file.text);
+    const ToolFileModel model = ReadToolFile(ini);
+    // Every pick of the file, as the window picks it. The limits play no part: the
+    // source's numbers are those before them.
+    std::map<std::pair<std::string, std::string>, Picked> picks;
+    VisitPicks(model, MachineLimits{}, [&](const PickPlace& place, const PickResult& pick) {
+        picks.emplace(
+            std::pair{place.material.name, place.size.key},
+            Picked{pick, pick.Computed() ? "" : RefusalMessage(pick, place.material, &place.size)});
+    });
+    std::map<std::string, const ToolFileModel::CutType*> cutTypes;
+    for (const auto& cut : model.cutTypes)
+        if (!cut.repeated) cutTypes.emplace(cut.name, &cut);
+    for (const PlannedFile::Pick& pick : file.picks) {
+        const auto found = picks.find({pick.material, ToolFileNumber(pick.diameter)});
+        std::string why;
+        if (found == picks.end() || model.materials.empty()) {
+            why = "the written file does not list it";
+        } else {
+            const PickResult& picked = found->second.pick;
+            // Where the file was written for it, the window's text is the source's to
+            // the last shown decimal; else within 0.5 %.
+            const auto off = [](long double got, long double want, bool exact) {
+                return exact ? ResultText(got) != SourceResultText(want)
+                             : std::fabs(got / want - 1) > kAgreement;
+            };
+            if (!picked.Computed())
+                why = "the window refuses the pick: " + found->second.refusal;
+            else if (off(picked.n, pick.preset->n, pick.exactN) ||
+                     off(picked.vf, pick.preset->vf, pick.exactVf))
+                why = "the window gives n " + ToolFileNumber(picked.n) + ", vf " +
+                      ToolFileNumber(picked.vf) + " where the source has n " +
+                      ToolFileNumber(pick.preset->n) + ", vf " + ToolFileNumber(pick.preset->vf);
+            else if (!pick.cutType.empty())
+                why = CutTypeFault(cutTypes, pick);
         }
-        const TIniFile ini = TIniFile::FromText(file.text);
-        const ToolFileModel model = ReadToolFile(ini);
-        // Every pick of the file, as the window picks it. The limits play no part: the
-        // source's numbers are those before them.
-        std::map<std::pair<std::string, std::string>, Picked> picks;
-        VisitPicks(model, MachineLimits{}, [&](const PickPlace& place, const PickResult& pick) {
-            picks.emplace(std::pair{place.material.name, place.size.key},
-                          Picked{pick, pick.Computed()
-                                           ? ""
-                                           : RefusalMessage(pick, place.material, &place.size)});
-        });
-        std::map<std::string, const ToolFileModel::CutType*> cutTypes;
-        for (const auto& cut : model.cutTypes)
-            if (!cut.repeated) cutTypes.emplace(cut.name, &cut);
-        for (const PlannedFile::Pick& pick : file.picks) {
-            const auto found = picks.find({pick.material, ToolFileNumber(pick.diameter)});
-            std::string why;
-            if (found == picks.end() || model.materials.empty()) {
-                why = "the written file does not list it";
-            } else {
-                const PickResult& picked = found->second.pick;
-                // Where the file was written for it, the window's text is the source's to
-                // the last shown decimal; else within 0.5 %.
-                const auto off = [](long double got, long double want, bool exact) {
-                    return exact ? ResultText(got) != SourceResultText(want)
-                                 : std::fabs(got / want - 1) > kAgreement;
-                };
-                if (!picked.Computed())
-                    why = "the window refuses the pick: " + found->second.refusal;
-                else if (off(picked.n, pick.preset->n, pick.exactN) ||
-                         off(picked.vf, pick.preset->vf, pick.exactVf))
-                    why = "the window gives n " + ToolFileNumber(picked.n) + ", vf " +
-                          ToolFileNumber(picked.vf) + " where the source has n " +
-                          ToolFileNumber(pick.preset->n) + ", vf " +
-                          ToolFileNumber(pick.preset->vf);
-                else if (!pick.cutType.empty())
-                    why = CutTypeFault(cutTypes, pick);
-            }
-            if (!why.empty())
-                findings.push_back({pick.tool->file, pick.tool->line, Severity::Error,
-                                    (pick.tool->where.empty() ? "" : pick.tool->where + ", ") +
-                                        "preset " + pick.material + " in " + file.fileName + ": " +
-                                        why});
-        }
+        if (!why.empty())
+            findings.push_back({pick.tool->file, pick.tool->line, Severity::Error,
+                                (pick.tool->where.empty() ? "" : pick.tool->where + ", ") +
+                                    "preset " + pick.material + " in " + file.fileName + ": " +
+                                    why});
     }
     return findings;
 }
