@@ -50,13 +50,6 @@ class FolderCheck {
     }
 
   private:
-    // A tool read and its picks tried, on a worker: all but its cuts, which look up work
-    // materials in a table that remembers (CheckCuts, in the tool's turn).
-    struct CheckedTool {
-        ToolFileModel tool;
-        FileFindings findings{""};
-    };
-
     // What a file's turn in folder order prints: findings due before it (the machine
     // file's, the work materials'), then its own, once its check is done.
     struct Turn {
@@ -77,19 +70,20 @@ class FolderCheck {
                           const std::string& material, const std::string& size, bool fails) {
                 onPick(fileName, material, size, fails);
             };
+        // A tool read, its picks and cuts tried, on a worker: its findings.
         return [this, fileName = file.fileName, isMachineFile = file.fileName == machineName_,
                 bytes = std::move(bytes), ini = std::move(ini), sameNameAs = std::move(sameNameAs),
                 observe = std::move(observe)] {
-            CheckedTool checked{ReadToolFile(ini), FileFindings(fileName)};
-            const ToolFileModel& tool = checked.tool;
-            FileFindings& findings = checked.findings;
+            const ToolFileModel tool = ReadToolFile(ini);
+            FileFindings findings(fileName);
             CheckToolFileText(bytes, ini.Document(), tool, isMachineFile, findings);
             if (sameNameAs)
                 findings.Add(tool.name.line, Severity::Warning,
                              "[DATA] Name " + Quoted(tool.name.text) + " is also the name of " +
                                  *sameNameAs + ": the list shows both");
             CheckPicks(tool, limits_, findings, observe);
-            return checked;
+            CheckCuts(tool, limits_, materials_, findings);
+            return findings.Take();
         };
     }
 
@@ -158,9 +152,7 @@ class FolderCheck {
         Emit(std::move(turn.before));
         if (turn.checked) {
             pendingBytes_ -= turn.bytes;
-            CheckedTool checked = work_.Next();
-            CheckCuts(checked.tool, limits_, materials_, checked.findings);
-            Emit(checked.findings.Take());
+            Emit(work_.Next());
         }
         Emit(std::move(turn.findings));
     }
@@ -198,7 +190,7 @@ class FolderCheck {
     std::map<std::string, std::string> namesSeen_; // tool name -> its first file
     std::deque<Turn> pending_;                     // turns not yet printed, oldest first
     size_t pendingBytes_ = 0;                      // of their tool files
-    OrderedWork<CheckedTool> work_{Workers(options_), kAheadFiles};
+    OrderedWork<std::vector<Finding>> work_{Workers(options_), kAheadFiles};
 };
 
 } // namespace

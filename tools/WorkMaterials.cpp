@@ -154,9 +154,13 @@ void WorkMaterials::AddShopTable(const TIniFile& ini, const std::string& file,
 const WorkMaterialGroup* WorkMaterials::Match(std::string_view material) const {
     constexpr size_t kShortName = 256;
     if (material.size() > kShortName) return Find(material);
-    if (const auto it = remembered_.find(std::string(material)); it != remembered_.end())
-        return it->second;
+    {
+        const std::lock_guard<std::mutex> lock(*rememberedLock_);
+        if (const auto it = remembered_.find(std::string(material)); it != remembered_.end())
+            return it->second;
+    }
     const WorkMaterialGroup* group = Find(material);
+    const std::lock_guard<std::mutex> lock(*rememberedLock_);
     if (remembered_.size() < kRemembered) remembered_.emplace(material, group);
     return group;
 }

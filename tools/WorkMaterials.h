@@ -17,6 +17,8 @@
 
 #include "files/TIniFile.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,7 +67,7 @@ class WorkMaterials {
 
     // The group of the material named `material`, or null. The answers for short names
     // are kept (a library names its materials again in file after file), up to
-    // kRemembered of them; a table is therefore not for use by two threads at once.
+    // kRemembered of them, under a lock: threads may ask one table at once.
     const WorkMaterialGroup* Match(std::string_view material) const;
     static constexpr size_t kRemembered = 4096;
 
@@ -83,6 +85,7 @@ class WorkMaterials {
     std::unordered_map<std::string, std::vector<NameRef>> byFirstWord_;
     std::vector<NameRef> byPrefix_;
     mutable std::unordered_map<std::string, const WorkMaterialGroup*> remembered_;
+    std::unique_ptr<std::mutex> rememberedLock_ = std::make_unique<std::mutex>();
 };
 
 // The words of a material's name as matching sees them:
