@@ -107,10 +107,7 @@ std::string SourceResultText(long double value) {
     // The 15 digits move a value by at most 5 in its 16th digit: below 100,000 and clear
     // of a half of the second decimal by more than that, the value's own two decimals are
     // those of its 15 digits.
-    if (std::fabs(value) < 1e5L) {
-        const long double x = value * 100;
-        if (std::fabs(x - std::floor(x) - 0.5L) > 1e-6L) return ResultText(value);
-    }
+    if (long double hundredths; NearestHundredths(value, hundredths)) return ResultText(value);
     return ResultText(StrToFloat(FloatToStr(value, '.'), '.'));
 }
 

@@ -17,13 +17,9 @@ bool ReadNumber(const std::string& text, long double& value) {
 
 } // namespace
 
-namespace {
-
-// The value in hundredths, rounded as ResultText rounds it, where that is quick to know:
-// where value x 100 lies clearly off a half (the computed product may be off by an ulp;
+// Where value x 100 lies clearly off a half (the computed product may be off by an ulp;
 // the 18-digit text ResultText rounds from is off by less than a millionth), the rounding
-// of its exact decimal digits is that of the nearest whole number. Below 100,000, where
-// ResultText writes two decimals. False near a half and beyond.
+// of its exact decimal digits is that of the nearest whole number.
 bool NearestHundredths(long double value, long double& hundredths) {
     if (!(std::fabs(value) < 1e5L)) return false;
     const long double x = value * 100;
@@ -33,8 +29,6 @@ bool NearestHundredths(long double value, long double& hundredths) {
     hundredths = fraction > 0.5L ? whole + 1 : whole;
     return true;
 }
-
-} // namespace
 
 long double ShownSpindleSpeed(long double n) {
     // The field writes n rounded to 2 decimals, and the reading of "5968.31" is 596831

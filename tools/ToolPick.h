@@ -77,6 +77,11 @@ Speeds ComputeSpeeds(long double vc, long double diameter, long double z, long d
 
 // A result (spindle speed, table feed) as its field writes it, with the point: "5968.31".
 std::string ResultText(long double value);
+// The value in hundredths as ResultText rounds it, where that is quick to know: below
+// 100,000 (where ResultText writes two decimals) and more than a millionth of a hundredth
+// off a half. False near a half and beyond.
+//   NearestHundredths(5968.3103L, h) == true, h == 596831;  NearestHundredths(0.125L, h) == false
+bool NearestHundredths(long double value, long double& hundredths);
 // The spindle speed as its field writes it and reads it back: the value of ResultText(n),
 // found without writing the text where that gives the same value (every n but those
 // within a millionth of a half at the second decimal, and n of 100,000 and more).
