@@ -3,6 +3,7 @@
 #include "files/TStringList.h"
 #include "numeric/NumberText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -33,35 +34,65 @@ void AskForHugePages(char* data, size_t size) {
 FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t maxBytes,
                          size_t spare) {
     bytes.clear();
+    FileBlocks file;
+    if (const FileRead opened = file.Open(path, maxBytes); opened != FileRead::Read) return opened;
+    const size_t size = static_cast<size_t>(file.Size());
+    bytes.reserve(size + spare);
+    AskForHugePages(bytes.data(), bytes.capacity());
+    // The size when opened is what is read: a file that grows meanwhile is read as it was.
+    while (bytes.size() < size && file.Next(bytes, size - bytes.size())) {
+    }
+    if (file.Status() != FileRead::Read) bytes.clear();
+    return file.Status();
+}
+
+FileBlocks::~FileBlocks() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileRead FileBlocks::Open(const std::string& path, int64_t maxBytes) {
+    maxBytes_ = maxBytes;
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0)
-        return errno == EACCES ? FileRead::Unreadable : FileRead::Missing;
-    if (!S_ISREG(before.st_mode)) return FileRead::NotRegular;
-    if (before.st_size > maxBytes) return FileRead::TooLarge;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return FileRead::Unreadable;
-    FileRead result = FileRead::Read;
+        return status_ = errno == EACCES ? FileRead::Unreadable : FileRead::Missing;
+    if (!S_ISREG(before.st_mode)) return status_ = FileRead::NotRegular;
+    if (before.st_size > maxBytes) return status_ = FileRead::TooLarge;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return status_ = FileRead::Unreadable;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result = FileRead::NotRegular;
-    } else if (st.st_size > maxBytes) {
-        result = FileRead::TooLarge;
-    } else {
-        bytes.reserve(static_cast<size_t>(st.st_size) + spare);
-        AskForHugePages(bytes.data(), bytes.capacity());
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) result = FileRead::Unreadable;
-            if (got <= 0) break;
-            done += static_cast<size_t>(got);
-        }
-        bytes.resize(result == FileRead::Read ? done : 0);
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+        status_ = FileRead::NotRegular;
+    else if (st.st_size > maxBytes)
+        status_ = FileRead::TooLarge;
+    else
+        status_ = FileRead::Read;
+    size_ = st.st_size;
+    return status_;
+}
+
+bool FileBlocks::Next(std::string& text, size_t bytes) {
+    if (status_ != FileRead::Read || fd_ < 0 || bytes == 0) return false;
+    // One byte past the limit is asked for, so that a file grown beyond it is seen.
+    const size_t room = static_cast<size_t>(std::max<int64_t>(maxBytes_ - done_ + 1, 0));
+    const size_t at = text.size();
+    text.resize(at + std::min(bytes, room));
+    ssize_t got;
+    do
+        got = ::read(fd_, text.data() + at, text.size() - at);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) status_ = FileRead::Unreadable;
+    text.resize(at + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    done_ += static_cast<int64_t>(text.size() - at);
+    if (done_ > maxBytes_) {
+        status_ = FileRead::TooLarge;
+        text.resize(at);
     }
-    ::close(fd);
-    return result;
+    if (text.size() == at || status_ != FileRead::Read) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    return true;
 }
 
 TIniFile TIniFile::FromText(std::string_view text) {

@@ -65,3 +65,35 @@ FileRead ReadProfileFile(const std::string& path, std::string& bytes);
 // kept after the text (for parsers that read a little past its end).
 FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t maxBytes,
                          size_t spare = 0);
+
+// A regular file of at most `maxBytes` read a block at a time, for readers that take the
+// text as it comes and so hold a block of it, not the whole file. Opened as
+// ReadRegularFile opens (never a device or FIFO); a file that grows past `maxBytes`
+// while it is read ends as TooLarge.
+//   FileBlocks blocks;
+//   std::string text;
+//   if (blocks.Open(path, 16 << 20) == FileRead::Read)
+//       while (blocks.Next(text, 1 << 20)) { /* take text */ text.clear(); }
+//   blocks.Status() == FileRead::Read when the whole file was read
+class FileBlocks {
+  public:
+    FileBlocks() = default;
+    ~FileBlocks();
+    FileBlocks(const FileBlocks&) = delete;
+    FileBlocks& operator=(const FileBlocks&) = delete;
+
+    // Opens the file; anything but Read leaves nothing to read.
+    FileRead Open(const std::string& path, int64_t maxBytes);
+    // Appends the next at most `bytes` bytes of the file to `text`. False, with nothing
+    // appended, at the end of the file or on an error; Status() then says which.
+    bool Next(std::string& text, size_t bytes);
+    // Read while all is well, else what went wrong.
+    FileRead Status() const { return status_; }
+    // The file's size when it was opened.
+    int64_t Size() const { return size_; }
+
+  private:
+    int fd_ = -1;
+    FileRead status_ = FileRead::Missing;
+    int64_t size_ = 0, maxBytes_ = 0, done_ = 0;
+};

@@ -1,8 +1,11 @@
 // Fusion 360 / HSM tool libraries: {"data": [tool, ...]} as JSON, or a zip (.tools)
-// holding that JSON. Read with simdjson's on-demand parser: one pass over the text in
-// place, each tool taken as it comes, so memory stays near the file's own size and a
-// large library reads at the speed of the disk.
+// holding that JSON. The text is cut into its tools as it is read (import/ToolSplit.h),
+// and each tool parsed with simdjson's on-demand parser on a worker while the next are
+// cut, so memory holds the tools and a block of the text, and a large library reads at
+// the speed of the disk.
 #include "import/Source.h"
+
+#include "import/ToolSplit.h"
 
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
@@ -452,6 +455,7 @@ struct ConvertedTool {
     std::string named; // "tool 3 \"Flat\"", for the findings
     std::string why;
     std::vector<std::string> warnings;
+    std::string unreadable; // why the tool's text is no JSON to read, "" when it is
 };
 
 ConvertedTool Convert(const std::string& file, int index, const RawTool& raw) {
@@ -475,141 +479,200 @@ void AddTool(ConvertedTool converted, SourceLibrary& out) {
                                         converted.named + " " + converted.why + ": skipped"});
 }
 
-// Why a document cannot be read, or "" when it reads.
-std::string ReadLibrary(const std::string& file, od::document& doc, SourceLibrary& out) {
-    const auto invalid = [](simdjson::error_code e) {
-        return e == simdjson::DEPTH_ERROR
-                   ? "is nested deeper than " + std::to_string(kMaxDepth) + " levels"
-                   : std::string("is not valid JSON: ") + simdjson::error_message(e);
-    };
-    od::object top;
-    if (auto e = doc.get_object().get(top)) return invalid(e);
-    bool sawData = false;
-    for (auto result : top) {
-        od::field field;
-        if (auto e = std::move(result).get(field)) return invalid(e);
-        od::json_type type;
-        if (auto e = field.value().type().get(type)) return invalid(e);
-        if (!(field.key() == "data") || type != od::json_type::array) {
-            if (auto e = Validate(field.value())) return invalid(e);
-            continue;
-        }
-        od::array data;
-        if (auto e = field.value().get_array().get(data)) return invalid(e);
-        sawData = true;
-        int index = 0;
-        size_t presets = 0;
-        // Tools are converted on workers while the next are parsed, and taken in order;
-        // the limits are held as each is taken.
-        const unsigned workers = WorkerThreads();
-        OrderedWork<ConvertedTool> converting(workers, 8 * workers + 2);
-        const auto take = [&]() -> std::string {
-            const size_t before = out.tools.size();
-            AddTool(converting.Next(), out);
-            if (out.tools.size() == before) return "";
-            if (out.tools.size() > kMaxSourceTools) return TooManyTools();
-            if ((presets += out.tools.back().presets.size()) > kMaxSourcePresets)
-                return TooManyPresets();
-            return "";
-        };
-        for (auto result : data) {
-            ++index;
-            od::value element;
-            if (auto e = result.get(element)) return invalid(e);
-            od::object object;
-            bool isObject = false;
-            if (auto e = Object(element, object, isObject)) return invalid(e);
-            if (!isObject) {
-                // Said after the tools before it.
-                while (!converting.Empty())
-                    if (std::string over = take(); !over.empty()) return over;
-                out.AddOfKind("tools that are not objects",
-                              {file, 0, Severity::Warning,
-                               "tool " + std::to_string(index) + " is not an object: skipped"});
-                continue;
-            }
-            RawTool raw;
-            if (auto e = ReadTool(object, raw)) return invalid(e);
-            if (converting.Full())
-                if (std::string over = take(); !over.empty()) return over;
-            converting.Add(
-                [&file, index, raw = std::move(raw)] { return Convert(file, index, raw); });
-        }
-        while (!converting.Empty())
-            if (std::string over = take(); !over.empty()) return over;
-    }
-    // A document cut short or followed by more text is no library read whole.
+// Why a text is no library, as the parser found it.
+std::string Invalid(simdjson::error_code e) {
+    return e == simdjson::DEPTH_ERROR
+               ? "is nested deeper than " + std::to_string(kMaxDepth) + " levels"
+               : std::string("is not valid JSON: ") + simdjson::error_message(e);
+}
+
+// Parses `text` (with room for the parser past its end) into `doc` with `parser`, which
+// grows to the largest text it is given and bounds the depth.
+simdjson::error_code Parse(od::parser& parser, const std::string& text, od::document& doc) {
+    if (parser.capacity() < text.size() || parser.max_depth() != kMaxDepth + 1)
+        if (auto e = parser.allocate(std::max(text.size(), 2 * parser.capacity()), kMaxDepth + 1))
+            return e;
+    return parser.iterate(text.data(), text.size(), text.capacity()).get(doc);
+}
+
+// A document cut short or followed by more text is no library read whole.
+bool AtEnd(od::document& doc) {
     const char* after = nullptr;
-    if (doc.current_location().get(after) == simdjson::SUCCESS)
-        return "is not valid JSON: there is more text after the library";
-    if (!sawData) return "is JSON, but not a tool library: it has no \"data\" list of tools";
+    return doc.current_location().get(after) != simdjson::SUCCESS;
+}
+
+// Reads a tool as ToolSplit gives it, [[{...}]]: "" when it reads, else why not.
+std::string ReadWrappedTool(const std::string& wrapped, RawTool& raw) {
+    // Each thread keeps a parser, sized for the largest tool it has read.
+    thread_local od::parser parser;
+    od::document doc;
+    if (auto e = Parse(parser, wrapped, doc)) return Invalid(e);
+    od::array outer;
+    if (auto e = doc.get_array().get(outer)) return Invalid(e);
+    size_t tools = 0;
+    for (auto list : outer) {
+        od::array inner;
+        if (auto e = list.get_array().get(inner)) return Invalid(e);
+        for (auto element : inner) {
+            od::object object;
+            if (auto e = element.get_object().get(object)) return Invalid(e);
+            if (++tools > 1) return Invalid(simdjson::TAPE_ERROR);
+            if (auto e = ReadTool(object, raw)) return Invalid(e);
+        }
+    }
+    if (tools != 1 || !AtEnd(doc)) return Invalid(simdjson::TAPE_ERROR);
     return "";
 }
 
-// What the parser would index, counted before it runs: the structural marks, an upper
-// bound for its values. Counted first without telling strings apart, at the speed of
-// memory; only a text over the limit by that count is counted again, strings left out as
-// the parser does, so that commas in names refuse no library.
-size_t CountMarks(std::string_view text) {
-    // In blocks of 255 bytes, counted in a byte: a loop the compiler turns into vector
-    // instructions, a few times quicker than one that adds to a size_t per byte.
-    size_t marks = 0;
-    for (size_t at = 0; at < text.size(); at += 255) {
-        const std::string_view block = text.substr(at, 255);
-        unsigned char count = 0;
-        for (const char c : block)
-            count += static_cast<unsigned char>((c == ',') | (c == ':') | (c == '[') | (c == '{'));
-        marks += count;
-    }
-    return marks;
-}
-size_t CountTokens(std::string_view text) {
-    size_t tokens = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
+// What the text outside the tools says: "" when it is a library whose "data" lists hold
+// `toolsPerList` tools each, else why it is no library.
+std::string ReadRest(const std::string& rest, const std::vector<size_t>& toolsPerList) {
+    od::parser parser;
+    od::document doc;
+    if (auto e = Parse(parser, rest, doc)) return Invalid(e);
+    od::object top;
+    if (auto e = doc.get_object().get(top)) return Invalid(e);
+    size_t list = 0;
+    for (auto result : top) {
+        od::field field;
+        if (auto e = std::move(result).get(field)) return Invalid(e);
+        od::json_type type;
+        if (auto e = field.value().type().get(type)) return Invalid(e);
+        if (!(field.key() == "data") || type != od::json_type::array) {
+            if (auto e = Validate(field.value())) return Invalid(e);
             continue;
         }
-        if (c == '"') inString = true;
-        tokens += c == ',' || c == ':' || c == '[' || c == '{';
+        od::array data;
+        if (auto e = field.value().get_array().get(data)) return Invalid(e);
+        size_t tools = 0;
+        for (auto element : data) {
+            od::value value;
+            if (auto e = element.get(value)) return Invalid(e);
+            if (auto e = value.type().get(type)) return Invalid(e);
+            tools += type == od::json_type::object;
+            if (auto e = Validate(value)) return Invalid(e);
+        }
+        if (list >= toolsPerList.size() || toolsPerList[list++] != tools)
+            return Invalid(simdjson::TAPE_ERROR);
     }
-    return tokens;
+    if (!AtEnd(doc)) return "is not valid JSON: there is more text after the library";
+    if (toolsPerList.empty())
+        return "is JSON, but not a tool library: it has no \"data\" list of tools";
+    if (list != toolsPerList.size()) return Invalid(simdjson::TAPE_ERROR);
+    return "";
 }
+
+// Reads a library as its text comes in: each tool is parsed and converted on a worker
+// while the next are cut from the text, and taken in the library's order, the limits
+// held as each is taken; the rest is read once the whole text was fed.
+class LibraryReader final : ToolSplit::Events {
+  public:
+    LibraryReader(const std::string& file, SourceLibrary& out)
+        : file_(file), out_(out), converting_(WorkerThreads(), 8 * WorkerThreads() + 2) {}
+
+    // Takes the next part of the text; false once the library cannot be read.
+    bool Feed(std::string_view text) {
+        // A byte-order mark is no part of the JSON; editors on Windows write one.
+        if (first_ && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+        first_ = false;
+        if (why_.empty()) split_.Feed(text, *this);
+        if (why_.empty() && split_.Marks() > kMaxJsonTokens)
+            why_ = "holds more than " + std::to_string(kMaxJsonTokens) +
+                   " JSON values, more than the importer reads";
+        return why_.empty();
+    }
+
+    // Once the whole text was fed: "" when the library was read, else why not.
+    std::string Finish() {
+        while (why_.empty() && !converting_.Empty())
+            Take();
+        if (why_.empty()) why_ = ReadRest(split_.Rest(), split_.ToolsPerList());
+        return why_;
+    }
+
+  private:
+    void Tool(int index, std::string wrapped) override {
+        if (!why_.empty()) return;
+        if (converting_.Full()) Take();
+        converting_.Add([&file = file_, index, wrapped = std::move(wrapped)] {
+            RawTool raw;
+            if (std::string why = ReadWrappedTool(wrapped, raw); !why.empty()) {
+                ConvertedTool unread;
+                unread.unreadable = std::move(why);
+                return unread;
+            }
+            return Convert(file, index, raw);
+        });
+    }
+
+    void NotObject(int index) override {
+        // Said after the tools before it.
+        while (why_.empty() && !converting_.Empty())
+            Take();
+        out_.AddOfKind("tools that are not objects",
+                       {file_, 0, Severity::Warning,
+                        "tool " + std::to_string(index) + " is not an object: skipped"});
+    }
+
+    void Take() {
+        ConvertedTool converted = converting_.Next();
+        if (!why_.empty()) return;
+        if (!converted.unreadable.empty()) {
+            why_ = std::move(converted.unreadable);
+            return;
+        }
+        const size_t before = out_.tools.size();
+        AddTool(std::move(converted), out_);
+        if (out_.tools.size() == before) return;
+        if (out_.tools.size() > kMaxSourceTools)
+            why_ = TooManyTools();
+        else if ((presets_ += out_.tools.back().presets.size()) > kMaxSourcePresets)
+            why_ = TooManyPresets();
+    }
+
+    const std::string& file_;
+    SourceLibrary& out_;
+    ToolSplit split_;
+    OrderedWork<ConvertedTool> converting_;
+    size_t presets_ = 0;
+    bool first_ = true;
+    std::string why_; // the first reason the library cannot be read
+};
+
+// A library that cannot be read is one error: what was said of tools that were taken
+// before the error was found, or of tools after it in the text, is no part of it.
+SourceLibrary Unread(const std::string& file, const std::string& why) {
+    SourceLibrary library;
+    library.Unreadable(file, why);
+    return library;
+}
+
+// How much of a library's text is cut into tools at a time: the token limit is held
+// after each part, so no more than this is read past it.
+constexpr size_t kPart = size_t{1} << 20;
 
 } // namespace
 
 SourceLibrary ReadFusionJson(const std::string& file, const std::string& whole) {
     SourceLibrary library;
-    // A byte-order mark is no part of the JSON; editors on Windows write one.
-    const size_t skip = whole.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    const std::string_view text = std::string_view(whole).substr(skip);
-    // Refused before parsing (depth is the walk's to bound: Validate).
-    if (CountMarks(text) > kMaxJsonTokens && CountTokens(text) > kMaxJsonTokens)
-        return library.Unreadable(file, "holds more than " + std::to_string(kMaxJsonTokens) +
-                                            " JSON values, more than the importer reads");
-    // The parser reads a little past the end: use the string's own spare room when it has
-    // it (ReadSource leaves it), else a padded copy.
-    simdjson::padded_string copy;
-    const char* data = text.data();
-    size_t capacity = whole.capacity() - skip;
-    if (capacity < text.size() + simdjson::SIMDJSON_PADDING) {
-        copy = simdjson::padded_string(text);
-        data = copy.data();
-        capacity = copy.size() + simdjson::SIMDJSON_PADDING;
-    }
-    od::parser parser;
-    simdjson::error_code error = parser.allocate(text.size(), kMaxDepth + 1);
-    od::document doc;
-    if (!error) error = parser.iterate(data, text.size(), capacity).get(doc);
+    LibraryReader reader(file, library);
+    const std::string_view text = whole;
+    for (size_t at = 0; at < text.size(); at += kPart)
+        if (!reader.Feed(text.substr(at, kPart))) break;
+    if (const std::string why = reader.Finish(); !why.empty()) return Unread(file, why);
+    return library;
+}
+
+SourceLibrary ReadFusionJson(const std::string& file, std::string head, FileBlocks& rest) {
+    SourceLibrary library;
+    LibraryReader reader(file, library);
+    bool reading = reader.Feed(head);
+    for (std::string part; reading && rest.Next(part, kPart); part.clear())
+        reading = reader.Feed(part);
+    // A file that could not be read to its end is said as such, not as JSON cut short.
     const std::string why =
-        error ? std::string("is not valid JSON: ") + simdjson::error_message(error)
-              : ReadLibrary(file, doc, library);
-    if (!why.empty()) library.Unreadable(file, why);
+        rest.Status() != FileRead::Read ? FileReadProblem(rest.Status()) : reader.Finish();
+    if (!why.empty()) return Unread(file, why);
     return library;
 }
 
@@ -655,7 +718,6 @@ SourceLibrary ReadFusionZip(const std::string& file, const std::string& bytes) {
         if (got < 0 || text.size() != st.size)
             return fail("holds a damaged file (" + std::to_string(text.size()) + " of " +
                         std::to_string(st.size) + " bytes unpacked)");
-        text.reserve(text.size() + kSourcePadding);
         return ReadFusionJson(file, text);
     }
     return fail("is a zip archive without a tool library in it");

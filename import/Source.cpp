@@ -14,48 +14,77 @@
 
 namespace {
 
-SourceLibrary ReadOtherFormat(const std::string& path, const std::string& bytes) {
-    if (bytes.rfind("PK\x03\x04", 0) == 0) return ReadFusionZip(path, bytes);
-    const size_t first = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    if (first != std::string::npos && (bytes[first] == '{' || bytes[first] == '['))
-        return ReadFusionJson(path, bytes);
-    return ReadCsvTable(path, bytes);
+// What may stand before a JSON library's first bracket: spaces and a byte-order mark.
+constexpr const char* kSpaceBeforeJson = " \t\r\n\xEF\xBB\xBF";
+
+bool IsJson(const std::string& bytes) {
+    const size_t first = bytes.find_first_not_of(kSpaceBeforeJson);
+    return first != std::string::npos && (bytes[first] == '{' || bytes[first] == '[');
+}
+
+// A source read: a format that names no machines says so when one was asked for; the
+// kinds of findings that repeat are closed.
+SourceLibrary Finished(SourceLibrary library, const std::string& path, const std::string& machine,
+                       bool namesMachines) {
+    if (!namesMachines && !machine.empty() && !library.unreadable)
+        library.findings.push_back(
+            {path, 0, Severity::Note, "names no machines: --machine is not used for it"});
+    library.CloseKinds();
+    return library;
 }
 
 SourceLibrary ReadByContent(const std::string& path, const std::string& bytes,
                             const std::string& machine) {
     if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0)
-        return ReadVectricDatabase(path, path, machine);
-    SourceLibrary library = ReadOtherFormat(path, bytes);
-    if (!machine.empty() && !library.unreadable)
-        library.findings.push_back(
-            {path, 0, Severity::Note, "names no machines: --machine is not used for it"});
-    return library;
+        return Finished(ReadVectricDatabase(path, path, machine), path, machine, true);
+    if (bytes.rfind("PK\x03\x04", 0) == 0)
+        return Finished(ReadFusionZip(path, bytes), path, machine, false);
+    if (IsJson(bytes)) return Finished(ReadFusionJson(path, bytes), path, machine, false);
+    return Finished(ReadCsvTable(path, bytes), path, machine, false);
 }
 
 } // namespace
 
-SourceLibrary ReadSource(const std::string& path, const std::string& machine) {
-    std::string bytes;
-    const FileRead read =
-        ReadRegularFile(path, bytes, static_cast<int64_t>(kMaxSourceBytes), kSourcePadding);
-    if (read != FileRead::Read) {
-        SourceLibrary library;
-        switch (read) {
-        case FileRead::Missing:
-            return library.Unreadable(path, "cannot be read: there is no such file");
-        case FileRead::NotRegular:
-            return library.Unreadable(path, "is not a regular file");
-        case FileRead::TooLarge:
-            return library.Unreadable(path, "is larger than " +
-                                                std::to_string(kMaxSourceBytes >> 20) + " MiB");
-        default:
-            return library.Unreadable(path, "cannot be read");
-        }
+std::string FileReadProblem(FileRead read) {
+    switch (read) {
+    case FileRead::Read:
+        return "";
+    case FileRead::Missing:
+        return "cannot be read: there is no such file";
+    case FileRead::NotRegular:
+        return "is not a regular file";
+    case FileRead::TooLarge:
+        return "is larger than " + std::to_string(kMaxSourceBytes >> 20) + " MiB";
+    case FileRead::Unreadable:
+        break;
     }
-    SourceLibrary library = ReadByContent(path, bytes, machine);
-    library.CloseKinds();
-    return library;
+    return "cannot be read";
+}
+
+SourceLibrary ReadSource(const std::string& path, const std::string& machine) {
+    FileBlocks file;
+    FileRead read = file.Open(path, static_cast<int64_t>(kMaxSourceBytes));
+    // A JSON library is read as it comes; the other formats whole. The format is told
+    // by the first character that is no space.
+    std::string bytes;
+    constexpr size_t kBlock = size_t{1} << 20;
+    while (read == FileRead::Read &&
+           bytes.find_first_not_of(kSpaceBeforeJson) == std::string::npos &&
+           file.Next(bytes, kBlock)) {
+    }
+    if (read == FileRead::Read && IsJson(bytes))
+        return Finished(ReadFusionJson(path, std::move(bytes), file), path, machine, false);
+    const size_t size = static_cast<size_t>(file.Size());
+    if (read == FileRead::Read) bytes.reserve(size);
+    while (read == FileRead::Read &&
+           file.Next(bytes, std::max(kBlock, size > bytes.size() ? size - bytes.size() : 0))) {
+    }
+    if (read == FileRead::Read) read = file.Status();
+    if (read != FileRead::Read) {
+        SourceLibrary unread;
+        return unread.Unreadable(path, FileReadProblem(read));
+    }
+    return ReadByContent(path, bytes, machine);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // diameter each, and their cutting data per work material, in millimetres.
 #pragma once
 
+#include "files/TIniFile.h"
 #include "findings/Findings.h"
 
 #include <map>
@@ -131,6 +132,9 @@ void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, lo
 // one (an inch flag on millimetre values).
 void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>& findings);
 
+// Why a source file could not be read, as the error says it: "is not a regular file".
+std::string FileReadProblem(FileRead read);
+
 // Reads one source, recognised by its content: a zip (a .tools library), JSON (a .json
 // library), SQLite (a .vtdb database), else CSV. `machine` names the machine whose
 // cutting data a database holding several is read for ("" takes the first, with a note).
@@ -138,6 +142,9 @@ SourceLibrary ReadSource(const std::string& path, const std::string& machine = "
 
 // Each reader, on the file's bytes (the SQLite one on its path).
 SourceLibrary ReadFusionJson(const std::string& file, const std::string& json);
+// The same for a JSON library read block by block: `head`, its first bytes, then what
+// `rest` gives. Memory holds a block and the tools read, not the library's text.
+SourceLibrary ReadFusionJson(const std::string& file, std::string head, FileBlocks& rest);
 SourceLibrary ReadFusionZip(const std::string& file, const std::string& bytes);
 SourceLibrary ReadVectricDatabase(const std::string& file, const std::string& path,
                                   const std::string& machine = "");
@@ -164,6 +171,3 @@ inline std::string TooManyPresets() {
            " presets (cutting data for a tool and a material), more than the importer takes at "
            "once";
 }
-// Room a reader may read past the end of a source's bytes (the JSON parser does): a
-// string read with this much spare capacity is parsed in place, without a copy.
-inline constexpr size_t kSourcePadding = 64;

@@ -5,6 +5,7 @@
 #include "files/WholeFile.h"
 #include "import/Families.h"
 #include "import/ImportCommand.h"
+#include "import/ToolSplit.h"
 #include "import/Verification.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
@@ -771,6 +772,10 @@ INSTANTIATE_TEST_SUITE_P(
             "\"start-values\": {\"presets\": [{\"n\": 1000, \"v_f\": 100}]}}, {\"type\": \"fl",
             "is not valid JSON"},
         HostileCase{"TextAfterTheLibrary", "{\"data\": []} {}", "more text after the library"},
+        HostileCase{"BracketClosesTheWrongListInATool", "{\"data\": [{\"a\": [1}]]}",
+                    "is not valid JSON"},
+        HostileCase{"ToolAfterTheLibrary", "{\"data\": []}, {\"data\": [{}]}",
+                    "more text after the library"},
         HostileCase{"NestedTooDeep",
                     "{\"data\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}",
                     "is nested deeper than 64 levels"},
@@ -780,6 +785,113 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ZipThatLiesAboutItsSize", ZipClaimingGigabytes(),
                     "holds a damaged file (512 of 536870912 bytes unpacked)"}),
     CaseName());
+
+// The library's text is cut into its tools as it comes: each object of a "data" list of
+// the document's object, wrapped to stand at its own depth, and the rest with "{}" in its
+// place; the same whether the text comes whole or a byte at a time.
+struct SplitCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> events; // "3 [[{...}]]" for a tool, "3 no object" for the rest
+    std::string rest;
+};
+
+class SplitLibrary : public testing::TestWithParam<SplitCase> {};
+
+struct SplitEvents : ToolSplit::Events {
+    std::vector<std::string> said;
+    void Tool(int index, std::string wrapped) override {
+        said.push_back(std::to_string(index) + " " + wrapped);
+    }
+    void NotObject(int index) override { said.push_back(std::to_string(index) + " no object"); }
+};
+
+TEST_P(SplitLibrary, ToolsAndRest) {
+    const SplitCase& row = GetParam();
+    for (const size_t part : {row.text.size(), size_t{1}}) {
+        SCOPED_TRACE(part == 1 ? "a byte at a time" : "whole");
+        ToolSplit split;
+        SplitEvents events;
+        for (size_t at = 0; at < row.text.size(); at += part)
+            split.Feed(std::string_view(row.text).substr(at, part), events);
+        EXPECT_EQ(events.said, row.events);
+        EXPECT_EQ(split.Rest(), row.rest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitLibrary,
+    testing::Values(
+        SplitCase{"ToolsAndOtherElements",
+                  R"({"v": 2, "data": [{"a": [1, {"b": 2}]}, 42, [{}], {}], "x": {"data": 1}})",
+                  {R"(1 [[{"a": [1, {"b": 2}]}]])", "2 no object", "3 no object", "4 [[{}]]"},
+                  R"({"v": 2, "data": [{}, 42, [{}], {}], "x": {"data": 1}})"},
+        SplitCase{"BracketsAndQuotesInStrings",
+                  R"({"data": [{"n": "}]\"{[", "m": "\\"}, {"o": "\\\"}"}]})",
+                  {R"(1 [[{"n": "}]\"{[", "m": "\\"}]])", R"(2 [[{"o": "\\\"}"}]])"},
+                  R"({"data": [{}, {}]})"},
+        SplitCase{"OnlyTheDataListIsCut",
+                  R"({"tools": [{"a": 1}], "data": [], "x": [[{}]]})",
+                  {},
+                  R"({"tools": [{"a": 1}], "data": [], "x": [[{}]]})"},
+        SplitCase{"AKeySpeltWithEscapesIsNoDataList",
+                  R"({"d\u0061ta": [{"a": 1}]})",
+                  {},
+                  R"({"d\u0061ta": [{"a": 1}]})"},
+        SplitCase{"AValueDataIsNoKey",
+                  R"({"x": "data", "y": [{"a": 1}]})",
+                  {},
+                  R"({"x": "data", "y": [{"a": 1}]})"},
+        SplitCase{"EveryDataListCountsFromOne",
+                  R"({"data": [{}], "data": [7, {}]})",
+                  {"1 [[{}]]", "1 no object", "2 [[{}]]"},
+                  R"({"data": [{}], "data": [7, {}]})"},
+        SplitCase{"NothingAfterTheDocumentIsCut",
+                  R"({"data": []} {"data": [{"a": 1}]})",
+                  {},
+                  R"({"data": []} {"data": [{"a": 1}]})"},
+        SplitCase{"ATopLevelListIsNoLibrary",
+                  R"([{"data": [{"a": 1}]}])",
+                  {},
+                  R"([{"data": [{"a": 1}]}])"},
+        SplitCase{"AToolCutShortStaysInTheRest",
+                  R"({"data": [{"a": [1, 2)",
+                  {},
+                  R"({"data": [{"a": [1, 2)"},
+        SplitCase{"AWrongBracketEndsTheTool",
+                  R"({"data": [{"a": ]}, {}]})",
+                  {R"(1 [[{"a": ]]])"},
+                  R"({"data": [{}}, {}]})"}),
+    CaseName());
+
+// A library larger than the blocks it is read in gives what the same text gives whole,
+// tools that straddle blocks among them.
+TEST(Import, LibraryReadInBlocksAsWhole) {
+    TempFolder folder;
+    std::string json = R"({"version": 2, "data": [)";
+    for (int i = 1; json.size() < (size_t{5} << 20) / 2; ++i)
+        json +=
+            (i > 1 ? ", " : "") + std::string(R"({"type": "flat end mill", "description": "T)") +
+            std::to_string(i) + R"(", "vendor": ")" +
+            std::string(static_cast<size_t>(i % 300), 'v') + R"(", "geometry": {"DC": )" +
+            std::to_string(1 + i % 20) +
+            R"(, "NOF": 2}, "start-values": {"presets": [{"name": "Wood", "n": 18000, "v_f": 3000}]}})";
+    json += "]}";
+    const SourceLibrary whole = ReadFusionJson("lib.json", json);
+    const SourceLibrary read = ReadSource(folder.Write("lib.json", json));
+    ASSERT_FALSE(read.unreadable) << read.findings[0].message;
+    ASSERT_EQ(read.tools.size(), whole.tools.size());
+    EXPECT_GT(read.tools.size(), 3000u);
+    for (size_t i = 0; i < read.tools.size(); ++i) {
+        EXPECT_EQ(read.tools[i].description, whole.tools[i].description);
+        EXPECT_EQ(read.tools[i].vendor, whole.tools[i].vendor);
+        EXPECT_EQ(read.tools[i].diameter, whole.tools[i].diameter);
+    }
+    // Cut short in the last block, it is no library.
+    const SourceLibrary cut = ReadSource(folder.Write("cut.json", json.substr(0, json.size() - 1)));
+    ASSERT_TRUE(cut.unreadable);
+    EXPECT_NE(cut.findings[0].message.find("is not valid JSON"), std::string::npos);
+}
 
 // Tools are converted on workers while the next are parsed: the tools and what is said
 // of them still come in the library's order, tools that are no objects among them.

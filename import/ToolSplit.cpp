@@ -1,0 +1,118 @@
+#include "import/ToolSplit.h"
+
+#include <utility>
+
+void ToolSplit::Feed(std::string_view text, Events& events) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const char* run = at;
+    while (at < end) {
+        if (escaped_) { // the character after a backslash in a string
+            escaped_ = false;
+            keyMatched_ = -1;
+            ++at;
+            continue;
+        }
+        if (inString_) {
+            if (depth_ != 1) {
+                // Names and notes are most of a library's text: skipped at speed.
+                while (at < end && *at != '"' && *at != '\\')
+                    ++at;
+                if (at == end) break;
+            }
+            const char c = *at++;
+            if (c == '\\') {
+                escaped_ = true;
+            } else if (c == '"') {
+                inString_ = false;
+                if (depth_ == 1) lastKeyIsData_ = keyMatched_ == 4;
+            } else if (keyMatched_ >= 0) {
+                keyMatched_ = keyMatched_ < 4 && c == "data"[keyMatched_] ? keyMatched_ + 1 : -1;
+            }
+            continue;
+        }
+        if (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t') {
+            ++at;
+            continue;
+        }
+        Mark(at, run, events);
+        ++at;
+    }
+    (inTool_ ? tool_ : rest_).append(run, end);
+}
+
+void ToolSplit::Mark(const char* at, const char*& run, Events& events) {
+    const char c = *at;
+    if (elementNext_) {
+        elementNext_ = false;
+        // "]" right after "[" ends an empty list (after "," the parser refuses it).
+        if (c != ']') {
+            ++index_;
+            if (c == '{') {
+                rest_.append(run, at);
+                rest_ += "{}";
+                tool_.assign("[[");
+                inTool_ = true;
+                run = at;
+                ++toolsPerList_.back();
+            } else {
+                events.NotObject(index_);
+            }
+        }
+    }
+    switch (c) {
+    case '"':
+        inString_ = true;
+        keyMatched_ = depth_ == 1 ? 0 : -1;
+        break;
+    case ',':
+        ++marks_;
+        elementNext_ = inList_ && depth_ == 2;
+        break;
+    case ':':
+        ++marks_;
+        break;
+    case '{':
+    case '[':
+        ++marks_;
+        ++depth_;
+        if (depth_ == 1) {
+            topIsObject_ = c == '{' && !seenTop_;
+            seenTop_ = true;
+        } else if (depth_ == 2 && topIsObject_ && c == '[' && lastKeyIsData_ && lastMark_ == ':') {
+            inList_ = true;
+            elementNext_ = true;
+            index_ = 0;
+            toolsPerList_.push_back(0);
+        }
+        break;
+    case '}':
+    case ']':
+        if (depth_ > 0) --depth_;
+        if (inTool_ && depth_ == 2) { // the tool's last bracket
+            const size_t length = static_cast<size_t>(at + 1 - run);
+            tool_.reserve(tool_.size() + length + 2 + kJsonPadding);
+            tool_.append(run, length).append("]]");
+            inTool_ = false;
+            run = at + 1;
+            events.Tool(index_, std::exchange(tool_, std::string()));
+        } else if (depth_ == 1) {
+            inList_ = false;
+        }
+        break;
+    default:
+        break;
+    }
+    lastMark_ = c;
+}
+
+std::string ToolSplit::Rest() const {
+    // A tool cut short stands in the rest as written, not as "{}".
+    const std::string_view kept =
+        std::string_view(rest_).substr(0, rest_.size() - (inTool_ ? 2 : 0));
+    const std::string_view cut = std::string_view(tool_).substr(inTool_ ? 2 : 0);
+    std::string rest;
+    rest.reserve(kept.size() + cut.size() + kJsonPadding);
+    rest.append(kept).append(cut);
+    return rest;
+}
