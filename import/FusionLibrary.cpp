@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -568,7 +569,7 @@ std::string ReadRest(const std::string& rest, const std::vector<size_t>& toolsPe
 class LibraryReader final : ToolSplit::Events {
   public:
     LibraryReader(const std::string& file, SourceLibrary& out)
-        : file_(file), out_(out), converting_(WorkerThreads(), 8 * WorkerThreads() + 2) {}
+        : file_(file), out_(out), converting_(WorkerThreads(), 4 * WorkerThreads() + 2) {}
 
     // Takes the next part of the text; false once the library cannot be read.
     bool Feed(std::string_view text) {
@@ -584,56 +585,84 @@ class LibraryReader final : ToolSplit::Events {
 
     // Once the whole text was fed: "" when the library was read, else why not.
     std::string Finish() {
-        while (why_.empty() && !converting_.Empty())
-            Take();
+        TakeAll();
         if (why_.empty()) why_ = ReadRest(split_.Rest(), split_.ToolsPerList());
         return why_;
     }
 
   private:
+    // Tools go to the workers in batches, so that handing one over and taking it back
+    // costs little beside the work on it.
+    static constexpr size_t kBatchTools = 32;
+    static constexpr size_t kBatchBytes = size_t{128} << 10;
+    struct CutTool {
+        int index;
+        std::string wrapped;
+    };
+    using Batch = std::vector<CutTool>;
+
     void Tool(int index, std::string wrapped) override {
         if (!why_.empty()) return;
-        if (converting_.Full()) Take();
-        converting_.Add([&file = file_, index, wrapped = std::move(wrapped)] {
-            RawTool raw;
-            if (std::string why = ReadWrappedTool(wrapped, raw); !why.empty()) {
-                ConvertedTool unread;
-                unread.unreadable = std::move(why);
-                return unread;
-            }
-            return Convert(file, index, raw);
-        });
+        batchBytes_ += wrapped.size();
+        batch_.push_back({index, std::move(wrapped)});
+        if (batch_.size() >= kBatchTools || batchBytes_ >= kBatchBytes) HandOver();
     }
 
     void NotObject(int index) override {
-        // Said after the tools before it.
-        while (why_.empty() && !converting_.Empty())
-            Take();
+        TakeAll(); // said after the tools before it
         out_.AddOfKind("tools that are not objects",
                        {file_, 0, Severity::Warning,
                         "tool " + std::to_string(index) + " is not an object: skipped"});
     }
 
+    void HandOver() {
+        if (batch_.empty()) return;
+        if (converting_.Full()) Take();
+        converting_.Add([&file = file_, batch = std::exchange(batch_, Batch())] {
+            std::vector<ConvertedTool> converted;
+            converted.reserve(batch.size());
+            for (const CutTool& tool : batch) {
+                RawTool raw;
+                if (std::string why = ReadWrappedTool(tool.wrapped, raw); !why.empty()) {
+                    converted.emplace_back().unreadable = std::move(why);
+                    break;
+                }
+                converted.push_back(Convert(file, tool.index, raw));
+            }
+            return converted;
+        });
+        batchBytes_ = 0;
+    }
+
+    void TakeAll() {
+        HandOver();
+        while (!converting_.Empty())
+            Take();
+    }
+
     void Take() {
-        ConvertedTool converted = converting_.Next();
-        if (!why_.empty()) return;
-        if (!converted.unreadable.empty()) {
-            why_ = std::move(converted.unreadable);
-            return;
+        for (ConvertedTool& converted : converting_.Next()) {
+            if (!why_.empty()) return;
+            if (!converted.unreadable.empty()) {
+                why_ = std::move(converted.unreadable);
+                return;
+            }
+            const size_t before = out_.tools.size();
+            AddTool(std::move(converted), out_);
+            if (out_.tools.size() == before) continue;
+            if (out_.tools.size() > kMaxSourceTools)
+                why_ = TooManyTools();
+            else if ((presets_ += out_.tools.back().presets.size()) > kMaxSourcePresets)
+                why_ = TooManyPresets();
         }
-        const size_t before = out_.tools.size();
-        AddTool(std::move(converted), out_);
-        if (out_.tools.size() == before) return;
-        if (out_.tools.size() > kMaxSourceTools)
-            why_ = TooManyTools();
-        else if ((presets_ += out_.tools.back().presets.size()) > kMaxSourcePresets)
-            why_ = TooManyPresets();
     }
 
     const std::string& file_;
     SourceLibrary& out_;
     ToolSplit split_;
-    OrderedWork<ConvertedTool> converting_;
+    OrderedWork<std::vector<ConvertedTool>> converting_;
+    Batch batch_; // cut, not yet handed over
+    size_t batchBytes_ = 0;
     size_t presets_ = 0;
     bool first_ = true;
     std::string why_; // the first reason the library cannot be read

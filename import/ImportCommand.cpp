@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <tuple>
@@ -135,8 +136,13 @@ Sources ReadSources(const ImportRequest& request) {
         SourceLibrary library = ReadSource(source, request.machine);
         read.unreadable = read.unreadable || library.unreadable;
         read.findings.insert(read.findings.end(), library.findings.begin(), library.findings.end());
-        for (SourceTool& tool : library.tools)
-            read.tools.push_back(std::move(tool));
+        // Moved as a whole where they are the first: thousands of tools are not moved one
+        // by one into memory made for them.
+        if (read.tools.empty())
+            read.tools = std::move(library.tools);
+        else
+            read.tools.insert(read.tools.end(), std::make_move_iterator(library.tools.begin()),
+                              std::make_move_iterator(library.tools.end()));
     }
     WarnImplausible(read.tools, read.findings);
     return read;

@@ -1,6 +1,24 @@
 #include "import/ToolSplit.h"
 
+#include <array>
 #include <utility>
+
+namespace {
+
+// What a character outside strings is to the cut.
+enum Class : unsigned char { kOther, kSpace, kMark };
+
+constexpr std::array<Class, 256> Classes() {
+    std::array<Class, 256> classes{};
+    for (const char c : {' ', '\t', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] = kSpace;
+    for (const char c : {'"', ',', ':', '[', ']', '{', '}'})
+        classes[static_cast<unsigned char>(c)] = kMark;
+    return classes;
+}
+constexpr std::array<Class, 256> kClasses = Classes();
+
+} // namespace
 
 void ToolSplit::Feed(std::string_view text, Events& events) {
     const char* at = text.data();
@@ -31,11 +49,9 @@ void ToolSplit::Feed(std::string_view text, Events& events) {
             }
             continue;
         }
-        if (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t') {
-            ++at;
-            continue;
-        }
-        Mark(at, run, events);
+        // Numbers and words (true, null) are passed over, unless one begins an element.
+        const Class kind = kClasses[static_cast<unsigned char>(*at)];
+        if (kind == kMark || (kind == kOther && elementNext_)) Mark(at, run, events);
         ++at;
     }
     (inTool_ ? tool_ : rest_).append(run, end);

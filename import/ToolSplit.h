@@ -66,5 +66,5 @@ class ToolSplit {
     int index_ = 0;              // the list's elements so far
     int keyMatched_ = 0;         // of "data", in a string at depth 1; -1 for none
     bool lastKeyIsData_ = false; // the last string at depth 1 was "data", spelt so
-    char lastMark_ = 0;          // the last character outside strings that is no space
+    char lastMark_ = 0;          // the last of , : [ ] { } " outside strings
 };
