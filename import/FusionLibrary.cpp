@@ -196,8 +196,62 @@ struct RawTool {
     bool presetsOverCap = false; // more than kMaxPresetsPerTool
 };
 
-// Calls `take(key, value)` for each field of `object`, keys compared as written (a key
-// spelt with escapes is no key this reader knows).
+// The fields of the library's records that the reader takes, each a number or a text of
+// the raw record, by key as written: one description for both of the walks below.
+template <class Record> struct Field {
+    const char* key;
+    double Record::*number;
+    std::string Record::*text;
+};
+constexpr Field<RawTool> kToolFields[] = {{"type", nullptr, &RawTool::type},
+                                          {"unit", nullptr, &RawTool::unit},
+                                          {"description", nullptr, &RawTool::description},
+                                          {"vendor", nullptr, &RawTool::vendor},
+                                          {"product-id", nullptr, &RawTool::productId},
+                                          {"BMC", nullptr, &RawTool::material}};
+constexpr Field<RawTool> kPostProcessFields[] = {{"number", &RawTool::number, nullptr}};
+constexpr Field<RawTool> kGeometryFields[] = {
+    {"DC", &RawTool::diameter, nullptr},     {"NOF", &RawTool::flutes, nullptr},
+    {"LCF", &RawTool::fluteLength, nullptr}, {"OAL", &RawTool::overallLength, nullptr},
+    {"SFDM", &RawTool::shank, nullptr},      {"RE", &RawTool::cornerRadius, nullptr},
+    {"LB", &RawTool::bodyLength, nullptr}};
+constexpr Field<RawPreset> kPresetFields[] = {{"name", nullptr, &RawPreset::name},
+                                              {"n", &RawPreset::n, nullptr},
+                                              {"v_f", &RawPreset::vf, nullptr},
+                                              {"v_c", &RawPreset::vc, nullptr},
+                                              {"f_z", &RawPreset::fz, nullptr},
+                                              {"tool-coolant", nullptr, &RawPreset::coolant},
+                                              {"v_f_plunge", &RawPreset::plunge, nullptr},
+                                              {"v_f_ramp", &RawPreset::ramp, nullptr},
+                                              {"v_f_leadIn", &RawPreset::leadIn, nullptr},
+                                              {"v_f_leadOut", &RawPreset::leadOut, nullptr},
+                                              {"stepdown", &RawPreset::stepdown, nullptr},
+                                              {"stepover", &RawPreset::stepover, nullptr}};
+constexpr Field<RawPreset> kMaterialFields[] = {{"query", nullptr, &RawPreset::query},
+                                                {"category", nullptr, &RawPreset::category}};
+// The objects within: a tool's "post-process" and "geometry", its "start-values" with
+// "presets" (and in older libraries "*"), and a preset's "material".
+constexpr const char* kPostProcess = "post-process";
+constexpr const char* kGeometry = "geometry";
+constexpr const char* kStartValues = "start-values";
+constexpr const char* kPresets = "presets";
+constexpr const char* kAnyMaterialValues = "*";
+constexpr const char* kMaterial = "material";
+
+// The field of `fields` whose key is `key`, or none.
+template <class Record, size_t N, class Key>
+const Field<Record>* FieldOf(const Field<Record> (&fields)[N], const Key& key) {
+    for (const Field<Record>& field : fields)
+        if (key == field.key) return &field;
+    return nullptr;
+}
+
+// The tool as simdjson's on-demand parser walks it: every value is checked, also where
+// it is skipped, and keys are compared as written (a key spelt with escapes is no key
+// this reader knows). For tools the DOM walk below does not take.
+namespace on_demand {
+
+// Calls `take(key, value)` for each field of `object`.
 template <class Take> simdjson::error_code Fields(od::object object, Take take) {
     for (auto result : object) {
         od::field field;
@@ -207,81 +261,33 @@ template <class Take> simdjson::error_code Fields(od::object object, Take take) 
     return simdjson::SUCCESS;
 }
 
-simdjson::error_code ReadPreset(od::object object, RawPreset& p) {
+// The fields of `object` that `fields` names into `record`; the others checked.
+template <class Record, size_t N>
+simdjson::error_code Take(od::object object, const Field<Record> (&fields)[N], Record& record) {
     return Fields(object, [&](od::raw_json_string key, od::value value) -> simdjson::error_code {
-        if (key == "name")
-            return Text(value, p.name);
-        else if (key == "n")
-            return Number(value, p.n);
-        else if (key == "v_f")
-            return Number(value, p.vf);
-        else if (key == "v_c")
-            return Number(value, p.vc);
-        else if (key == "f_z")
-            return Number(value, p.fz);
-        else if (key == "tool-coolant")
-            return Text(value, p.coolant);
-        else if (key == "v_f_plunge")
-            return Number(value, p.plunge);
-        else if (key == "v_f_ramp")
-            return Number(value, p.ramp);
-        else if (key == "v_f_leadIn")
-            return Number(value, p.leadIn);
-        else if (key == "v_f_leadOut")
-            return Number(value, p.leadOut);
-        else if (key == "stepdown")
-            return Number(value, p.stepdown);
-        else if (key == "stepover")
-            return Number(value, p.stepover);
-        else if (key == "material") {
-            od::object material;
-            bool isObject = false;
-            if (auto e = Object(value, material, isObject); e || !isObject) return e;
-            return Fields(material,
-                          [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-                              if (k == "query")
-                                  return Text(v, p.query);
-                              else if (k == "category")
-                                  return Text(v, p.category);
-                              return Validate(v);
-                          });
-        }
+        if (const Field<Record>* field = FieldOf(fields, key))
+            return field->number ? Number(value, record.*field->number)
+                                 : Text(value, record.*field->text);
         return Validate(value);
     });
 }
 
-// The tool's post-processing block: its T number.
-simdjson::error_code ReadPostProcess(od::value value, RawTool& t) {
-    od::object post;
+// Calls `take(object)` where `value` is an object; anything else is checked.
+template <class Take> simdjson::error_code IfObject(od::value value, Take take) {
+    od::object object;
     bool isObject = false;
-    if (auto e = Object(value, post, isObject); e || !isObject) return e;
-    return Fields(post, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-        if (k == "number") return Number(v, t.number);
-        return Validate(v);
-    });
+    if (auto e = Object(value, object, isObject); e || !isObject) return e;
+    return take(object);
 }
 
-// The tool's geometry: diameter, flutes, and the lengths and radii kept as text.
-simdjson::error_code ReadGeometry(od::value value, RawTool& t) {
-    od::object geometry;
-    bool isObject = false;
-    if (auto e = Object(value, geometry, isObject); e || !isObject) return e;
-    return Fields(geometry, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
-        if (k == "DC")
-            return Number(v, t.diameter);
-        else if (k == "NOF")
-            return Number(v, t.flutes);
-        else if (k == "LCF")
-            return Number(v, t.fluteLength);
-        else if (k == "OAL")
-            return Number(v, t.overallLength);
-        else if (k == "SFDM")
-            return Number(v, t.shank);
-        else if (k == "RE")
-            return Number(v, t.cornerRadius);
-        else if (k == "LB")
-            return Number(v, t.bodyLength);
-        return Validate(v);
+simdjson::error_code ReadPreset(od::object object, RawPreset& p) {
+    return Fields(object, [&](od::raw_json_string key, od::value value) -> simdjson::error_code {
+        if (key == kMaterial)
+            return IfObject(
+                value, [&](od::object material) { return Take(material, kMaterialFields, p); });
+        if (const Field<RawPreset>* field = FieldOf(kPresetFields, key))
+            return field->number ? Number(value, p.*field->number) : Text(value, p.*field->text);
+        return Validate(value);
     });
 }
 
@@ -309,14 +315,11 @@ simdjson::error_code ReadPresets(od::value value, RawTool& t) {
 
 // The tool's start values: its presets, or in older libraries one set of start values
 // under "*", for any material.
-simdjson::error_code ReadStartValues(od::value value, RawTool& t) {
-    od::object start;
-    bool isObject = false;
-    if (auto e = Object(value, start, isObject); e || !isObject) return e;
+simdjson::error_code ReadStartValues(od::object start, RawTool& t) {
     return Fields(start, [&](od::raw_json_string k, od::value v) -> simdjson::error_code {
         od::json_type type;
         if (auto e = v.type().get(type)) return e;
-        if (k == "*" && type == od::json_type::object) {
+        if (k == kAnyMaterialValues && type == od::json_type::object) {
             od::object values;
             if (auto e = v.get_object().get(values)) return e;
             RawPreset p;
@@ -326,34 +329,101 @@ simdjson::error_code ReadStartValues(od::value value, RawTool& t) {
             t.presets.insert(t.presets.begin(), std::move(p));
             return simdjson::SUCCESS;
         }
-        if (k == "presets" && type == od::json_type::array) return ReadPresets(v, t);
+        if (k == kPresets && type == od::json_type::array) return ReadPresets(v, t);
         return Validate(v);
     });
 }
 
 simdjson::error_code ReadTool(od::object object, RawTool& t) {
     return Fields(object, [&](od::raw_json_string key, od::value value) -> simdjson::error_code {
-        if (key == "type")
-            return Text(value, t.type);
-        else if (key == "unit")
-            return Text(value, t.unit);
-        else if (key == "description")
-            return Text(value, t.description);
-        else if (key == "vendor")
-            return Text(value, t.vendor);
-        else if (key == "product-id")
-            return Text(value, t.productId);
-        else if (key == "post-process")
-            return ReadPostProcess(value, t);
-        else if (key == "BMC")
-            return Text(value, t.material);
-        else if (key == "geometry")
-            return ReadGeometry(value, t);
-        else if (key == "start-values")
-            return ReadStartValues(value, t);
+        if (key == kPostProcess)
+            return IfObject(value, [&](od::object o) { return Take(o, kPostProcessFields, t); });
+        if (key == kGeometry)
+            return IfObject(value, [&](od::object o) { return Take(o, kGeometryFields, t); });
+        if (key == kStartValues)
+            return IfObject(value, [&](od::object o) { return ReadStartValues(o, t); });
+        if (const Field<RawTool>* field = FieldOf(kToolFields, key))
+            return Text(value, t.*field->text);
         return Validate(value);
     });
 }
+
+} // namespace on_demand
+
+// The same walk over simdjson's DOM of a tool that the DOM parser took whole: it checked
+// every value, and a tool without a backslash has its keys as written, so the walk only
+// takes what it reads. The DOM parser runs the kernel for the machine's processor.
+namespace in_dom {
+
+namespace dom = simdjson::dom;
+
+void Take(dom::element value, double& number) {
+    double read = 0;
+    number = value.is_number() && value.get_double().get(read) == simdjson::SUCCESS &&
+                     std::isfinite(read)
+                 ? read
+                 : 0;
+}
+
+void Take(dom::element value, std::string& text) {
+    std::string_view read;
+    text = value.get_string().get(read) == simdjson::SUCCESS ? BoundedText(read) : std::string();
+}
+
+template <class Record, size_t N>
+void Take(dom::object object, const Field<Record> (&fields)[N], Record& record) {
+    for (const dom::key_value_pair field : object)
+        if (const Field<Record>* known = FieldOf(fields, field.key))
+            known->number ? Take(field.value, record.*known->number)
+                          : Take(field.value, record.*known->text);
+}
+
+void ReadPreset(dom::object object, RawPreset& p) {
+    for (const dom::key_value_pair field : object) {
+        if (field.key == kMaterial && field.value.is_object())
+            Take(dom::object(field.value), kMaterialFields, p);
+        else if (const Field<RawPreset>* known = FieldOf(kPresetFields, field.key))
+            known->number ? Take(field.value, p.*known->number) : Take(field.value, p.*known->text);
+    }
+}
+
+void ReadStartValues(dom::object start, RawTool& t) {
+    for (const dom::key_value_pair field : start) {
+        if (field.key == kAnyMaterialValues && field.value.is_object()) {
+            RawPreset p;
+            ReadPreset(dom::object(field.value), p);
+            if (p.name.empty()) p.name = kAnyMaterial;
+            t.hasPresets = true;
+            t.presets.insert(t.presets.begin(), std::move(p));
+        } else if (field.key == kPresets && field.value.is_array()) {
+            t.hasPresets = true;
+            for (const dom::element element : dom::array(field.value)) {
+                if (!element.is_object()) continue;
+                if (t.presets.size() >= kMaxPresetsPerTool) {
+                    t.presetsOverCap = true;
+                    continue;
+                }
+                ReadPreset(dom::object(element), t.presets.emplace_back());
+            }
+        }
+    }
+}
+
+void ReadTool(dom::object object, RawTool& t) {
+    for (const dom::key_value_pair field : object) {
+        const bool isObject = field.value.is_object();
+        if (field.key == kPostProcess && isObject)
+            Take(dom::object(field.value), kPostProcessFields, t);
+        else if (field.key == kGeometry && isObject)
+            Take(dom::object(field.value), kGeometryFields, t);
+        else if (field.key == kStartValues && isObject)
+            ReadStartValues(dom::object(field.value), t);
+        else if (const Field<RawTool>* known = FieldOf(kToolFields, field.key))
+            Take(field.value, t.*known->text);
+    }
+}
+
+} // namespace in_dom
 
 // The raw tool's cutter, metric: type, diameter and flutes by the importers' one rule,
 // its geometry kept as text. False, with `why`, when it is no milling cutter to import.
@@ -502,8 +572,34 @@ bool AtEnd(od::document& doc) {
     return doc.current_location().get(after) != simdjson::SUCCESS;
 }
 
+// Reads a tool as ToolSplit gives it, [[{...}]], in the DOM: true when it was read so.
+// False for a tool that holds a backslash (keys are compared as written), or that the
+// DOM parser does not take (an error, a number beyond the double range, which the
+// reader takes as no number): the on-demand walk reads it and says why where it cannot.
+bool ReadWrappedToolInDom(const std::string& wrapped, RawTool& raw) {
+    if (wrapped.find('\\') != std::string::npos) return false;
+    // Each thread keeps a parser, sized for the largest tool it has read. Its depth
+    // counts as the on-demand walk's does: the document's list is level 1.
+    thread_local simdjson::dom::parser parser;
+    if (parser.capacity() < wrapped.size() || parser.max_depth() != kMaxDepth)
+        if (parser.allocate(std::max(wrapped.size(), 2 * parser.capacity()), kMaxDepth))
+            return false;
+    simdjson::dom::element document;
+    if (parser.parse(wrapped.data(), wrapped.size(), false).get(document)) return false;
+    simdjson::dom::array outer, inner;
+    simdjson::dom::object tool;
+    if (document.get_array().get(outer) || outer.size() != 1 ||
+        outer.at(0).get_array().get(inner) || inner.size() != 1 ||
+        inner.at(0).get_object().get(tool))
+        return false;
+    in_dom::ReadTool(tool, raw);
+    return true;
+}
+
 // Reads a tool as ToolSplit gives it, [[{...}]]: "" when it reads, else why not.
 std::string ReadWrappedTool(const std::string& wrapped, RawTool& raw) {
+    if (ReadWrappedToolInDom(wrapped, raw)) return "";
+    raw = RawTool();
     // Each thread keeps a parser, sized for the largest tool it has read.
     thread_local od::parser parser;
     od::document doc;
@@ -518,7 +614,7 @@ std::string ReadWrappedTool(const std::string& wrapped, RawTool& raw) {
             od::object object;
             if (auto e = element.get_object().get(object)) return Invalid(e);
             if (++tools > 1) return Invalid(simdjson::TAPE_ERROR);
-            if (auto e = ReadTool(object, raw)) return Invalid(e);
+            if (auto e = on_demand::ReadTool(object, raw)) return Invalid(e);
         }
     }
     if (tools != 1 || !AtEnd(doc)) return Invalid(simdjson::TAPE_ERROR);

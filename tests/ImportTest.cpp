@@ -864,6 +864,73 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"data": [{}}, {}]})"}),
     CaseName());
 
+// A tool is read in simdjson's DOM where it can be, and on demand where it holds a
+// backslash or a number beyond the double range: each tool below, read with and without
+// a backslash in a field the reader skips, gives the same tool and the same findings.
+TEST(Import, ToolsReadInTheDomAsOnDemand) {
+    // Levels of lists in a preset: with the document's object, the list, the tool, its
+    // start values, the presets and the preset, 58 of them make the 64 levels read.
+    const auto deep = [](size_t lists) {
+        return R"({"type": "flat end mill", "geometry": {"DC": 6, "NOF": 2}, "start-values": {
+                 "presets": [{"name": "Deep", "n": 1000, "v_f": 100, "q": )" +
+               std::string(lists, '[') + std::string(lists, ']') + "}]}}";
+    };
+    const std::vector<std::string> tools = {
+        R"({"type": "flat end mill", "unit": "millimeters", "description": "Flat 6", "vendor": "Acme",
+            "product-id": "A-6", "BMC": "carbide", "geometry": {"DC": 6, "NOF": 3, "LCF": 18,
+            "OAL": 60, "SFDM": 6, "RE": 0.5, "LB": 20, "CSP": false}, "post-process": {"number": 12},
+            "start-values": {"presets": [{"name": "Rough", "material": {"query": "Aluminum 6061",
+            "category": "aluminum"}, "n": 18000, "v_f": 2400, "v_f_plunge": 600, "v_f_ramp": 900,
+            "stepover": 2.4, "stepdown": 6, "tool-coolant": "flood", "guid": "x"},
+            {"name": "Finish", "material": {"category": "steel"}, "v_c": 120, "f_z": 0.03}]}})",
+        R"({"type": "ball end mill", "unit": "inches", "description": "Ball 1/4", "geometry": {"DC": 0.25,
+            "NOF": 2}, "start-values": {"*": {"n": 12000, "v_f": 60}, "presets": [{"n": 10000,
+            "v_f": 50, "material": "not an object"}]}})",
+        R"({"type": 7, "description": ["not", "text"], "geometry": {"DC": "6", "NOF": 2.5},
+            "start-values": {"presets": [1, null, {"n": true, "v_f": {}}]}})",
+        R"({"type": "flat end mill", "geometry": {"DC": 6, "NOF": 2, "LCF": 1e999},
+            "start-values": {"presets": [{"name": "Huge", "n": 1e999, "v_f": 100, "v_c": 90,
+            "f_z": 0.02}]}})",
+        R"({"type": "face mill", "geometry": {"DC": 50, "NOF": 5}, "post-process": "none",
+            "start-values": {"presets": [{"name": "A", "n": 1000, "v_f": 500}], "presets":
+            [{"name": "B", "n": 1200, "v_f": 600}], "*": {"n": 900, "v_f": 450}}})",
+        deep(58)};
+    const auto library = [](const std::string& tool) {
+        return ReadFusionJson("lib.json", R"({"data": [)" + tool + "]}");
+    };
+    const auto withBackslash = [](std::string tool) {
+        return tool.insert(1, R"("guid": "a\/b", )");
+    };
+    const auto said = [](const SourceLibrary& read) {
+        std::string all;
+        for (const Finding& f : read.findings)
+            all += f.message + "\n";
+        for (const SourceTool& t : read.tools) {
+            all += t.type + "|" + t.description + "|" + t.vendor + "|" + t.productId + "|" +
+                   t.toolMaterial + "|" + std::to_string(t.number) + "|" +
+                   ToolFileNumber(t.diameter) + "|" + std::to_string(t.flutes) + "|" + t.kept +
+                   "\n";
+            for (const SourcePreset& p : t.presets)
+                all += p.material + "|" + p.name + "|" + ToolFileNumber(p.vc) + "|" +
+                       ToolFileNumber(p.fz) + "|" + ToolFileNumber(p.n) + "|" +
+                       ToolFileNumber(p.vf) + "|" + p.kept + "|" + ToolFileNumber(p.stepover) +
+                       "|" + ToolFileNumber(p.stepdown) + "\n";
+        }
+        return all;
+    };
+    for (const std::string& tool : tools) {
+        SCOPED_TRACE(tool);
+        const SourceLibrary inDom = library(tool);
+        const SourceLibrary onDemand = library(withBackslash(tool));
+        EXPECT_FALSE(inDom.unreadable);
+        EXPECT_EQ(said(inDom), said(onDemand));
+    }
+    // Nesting past the limit is refused either way.
+    const std::string deeper = deep(59);
+    EXPECT_TRUE(library(deeper).unreadable);
+    EXPECT_TRUE(library(withBackslash(deeper)).unreadable);
+}
+
 // A library larger than the blocks it is read in gives what the same text gives whole,
 // tools that straddle blocks among them.
 TEST(Import, LibraryReadInBlocksAsWhole) {
