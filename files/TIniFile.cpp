@@ -71,28 +71,38 @@ FileRead FileBlocks::Open(const std::string& path, int64_t maxBytes) {
 }
 
 bool FileBlocks::Next(std::string& text, size_t bytes) {
-    if (status_ != FileRead::Read || fd_ < 0 || bytes == 0) return false;
+    const size_t at = text.size();
+    text.resize(at + bytes);
+    text.resize(at + Read(text.data() + at, bytes));
+    return text.size() > at;
+}
+
+std::string_view FileBlocks::NextBlock(size_t bytes) {
+    if (blockSize_ < bytes) {
+        block_.reset(new char[bytes]);
+        blockSize_ = bytes;
+    }
+    return std::string_view(block_.get(), Read(block_.get(), bytes));
+}
+
+size_t FileBlocks::Read(char* into, size_t bytes) {
+    if (status_ != FileRead::Read || fd_ < 0 || bytes == 0) return 0;
     // One byte past the limit is asked for, so that a file grown beyond it is seen.
     const size_t room = static_cast<size_t>(std::max<int64_t>(maxBytes_ - done_ + 1, 0));
-    const size_t at = text.size();
-    text.resize(at + std::min(bytes, room));
     ssize_t got;
     do
-        got = ::read(fd_, text.data() + at, text.size() - at);
+        got = ::read(fd_, into, std::min(bytes, room));
     while (got < 0 && errno == EINTR);
     if (got < 0) status_ = FileRead::Unreadable;
-    text.resize(at + static_cast<size_t>(std::max<ssize_t>(got, 0)));
-    done_ += static_cast<int64_t>(text.size() - at);
-    if (done_ > maxBytes_) {
-        status_ = FileRead::TooLarge;
-        text.resize(at);
-    }
-    if (text.size() == at || status_ != FileRead::Read) {
+    const size_t read = static_cast<size_t>(std::max<ssize_t>(got, 0));
+    done_ += static_cast<int64_t>(read);
+    if (done_ > maxBytes_) status_ = FileRead::TooLarge;
+    if (read == 0 || status_ != FileRead::Read) {
         ::close(fd_);
         fd_ = -1;
-        return false;
+        return 0;
     }
-    return true;
+    return read;
 }
 
 TIniFile TIniFile::FromText(std::string_view text) {

@@ -12,6 +12,7 @@
 #include "files/IniDocument.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,13 +88,21 @@ class FileBlocks {
     // Appends the next at most `bytes` bytes of the file to `text`. False, with nothing
     // appended, at the end of the file or on an error; Status() then says which.
     bool Next(std::string& text, size_t bytes);
+    // The next at most `bytes` bytes of the file, in a buffer of its own that the next
+    // call reuses (never filled before it is read into); empty at the end or on an error.
+    std::string_view NextBlock(size_t bytes);
     // Read while all is well, else what went wrong.
     FileRead Status() const { return status_; }
     // The file's size when it was opened.
     int64_t Size() const { return size_; }
 
   private:
+    // Reads at most `bytes` into `into`: how many were read, 0 at the end or on an error.
+    size_t Read(char* into, size_t bytes);
+
     int fd_ = -1;
     FileRead status_ = FileRead::Missing;
+    std::unique_ptr<char[]> block_;
+    size_t blockSize_ = 0;
     int64_t size_ = 0, maxBytes_ = 0, done_ = 0;
 };

@@ -792,7 +792,7 @@ SourceLibrary ReadFusionJson(const std::string& file, std::string head, FileBloc
     SourceLibrary library;
     LibraryReader reader(file, library);
     bool reading = reader.Feed(head);
-    for (std::string part; reading && rest.Next(part, kPart); part.clear())
+    for (std::string_view part; reading && !(part = rest.NextBlock(kPart)).empty();)
         reading = reader.Feed(part);
     // A file that could not be read to its end is said as such, not as JSON cut short.
     const std::string why =

@@ -1,6 +1,9 @@
 #include "import/ToolSplit.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -18,6 +21,26 @@ constexpr std::array<Class, 256> Classes() {
 }
 constexpr std::array<Class, 256> kClasses = Classes();
 
+// The first '"' or '\\' from `at` on, or `end`: eight bytes at a time, each byte that is
+// either made zero and found by the carry of a subtraction (the lowest one found is
+// exact), since names and notes are most of a library's text.
+const char* QuoteOrBackslash(const char* at, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+        for (; end - at >= 8; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, at, 8);
+            const uint64_t quotes = word ^ (kOnes * '"'), backslashes = word ^ (kOnes * '\\');
+            const uint64_t found =
+                (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighs;
+            if (found) return at + std::countr_zero(found) / 8;
+        }
+    }
+    while (at < end && *at != '"' && *at != '\\')
+        ++at;
+    return at;
+}
+
 } // namespace
 
 void ToolSplit::Feed(std::string_view text, Events& events) {
@@ -33,9 +56,7 @@ void ToolSplit::Feed(std::string_view text, Events& events) {
         }
         if (inString_) {
             if (depth_ != 1) {
-                // Names and notes are most of a library's text: skipped at speed.
-                while (at < end && *at != '"' && *at != '\\')
-                    ++at;
+                at = QuoteOrBackslash(at, end);
                 if (at == end) break;
             }
             const char c = *at++;
@@ -49,9 +70,16 @@ void ToolSplit::Feed(std::string_view text, Events& events) {
             }
             continue;
         }
-        // Numbers and words (true, null) are passed over, unless one begins an element.
-        const Class kind = kClasses[static_cast<unsigned char>(*at)];
-        if (kind == kMark || (kind == kOther && elementNext_)) Mark(at, run, events);
+        // Spaces, numbers and words (true, null) are passed over, unless a number or a
+        // word begins an element.
+        if (elementNext_)
+            while (at < end && kClasses[static_cast<unsigned char>(*at)] == kSpace)
+                ++at;
+        else
+            while (at < end && kClasses[static_cast<unsigned char>(*at)] != kMark)
+                ++at;
+        if (at == end) break;
+        Mark(at, run, events);
         ++at;
     }
     (inTool_ ? tool_ : rest_).append(run, end);

@@ -830,6 +830,14 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"data": [{"n": "}]\"{[", "m": "\\"}, {"o": "\\\"}"}]})",
                   {R"(1 [[{"n": "}]\"{[", "m": "\\"}]])", R"(2 [[{"o": "\\\"}"}]])"},
                   R"({"data": [{}, {}]})"},
+        // Long names are searched eight bytes at a time: quotes and backslashes at every
+        // place of a word.
+        SplitCase{
+            "LongNamesWithEscapes",
+            R"({"data": [{"n": "0123456\"89abcdef\\", "m": "x}]{[0123456789\\"}, {"o": "\\\\\\\\\\\\\\\"0"}]})",
+            {R"(1 [[{"n": "0123456\"89abcdef\\", "m": "x}]{[0123456789\\"}]])",
+             R"(2 [[{"o": "\\\\\\\\\\\\\\\"0"}]])"},
+            R"({"data": [{}, {}]})"},
         SplitCase{"OnlyTheDataListIsCut",
                   R"({"tools": [{"a": 1}], "data": [], "x": [[{}]]})",
                   {},
