@@ -67,7 +67,8 @@ void TellApartByMaterial(std::vector<PresetCut>& cuts, const Texts& texts,
     std::map<std::pair<std::string_view, std::string_view>, size_t> seen; // (name, size) -> cut
     std::set<std::string_view> clashing;
     for (size_t i = 0; i < cuts.size(); ++i) {
-        const auto [it, isNew] = seen.emplace(std::pair{folded[i], cuts[i].sizeText}, i);
+        const auto [it, isNew] = seen.emplace(
+            std::pair<std::string_view, std::string_view>(folded[i], cuts[i].sizeText), i);
         if (!isNew && !(texts.Millimetres(it->second) == texts.Millimetres(i)))
             clashing.insert(folded[i]);
     }
