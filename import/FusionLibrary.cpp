@@ -509,6 +509,7 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
         why = "has no cutting data (start-values presets)";
         return false;
     }
+    tool.presets.reserve(raw.presets.size());
     for (const RawPreset& p : raw.presets)
         if (std::optional<SourcePreset> preset = ToPreset(p, tool, warnings))
             tool.presets.push_back(std::move(*preset));

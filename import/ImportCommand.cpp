@@ -20,6 +20,7 @@
 #include <iterator>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 #include <unordered_set>
@@ -317,6 +318,10 @@ ImportResult Import(const ImportRequest& request) {
     if (!changes.machineFile.empty())
         result.machineFile = request.folder + "/" + std::string(machine_file::kFileName);
     if (request.dryRun || !result.Writable()) return result;
+    // The source tools are of no more use once the files are planned, checked and listed:
+    // they are let go on a thread of their own while the files are written and flushed.
+    const std::jthread lettingGo(
+        [tools = std::move(sources.tools)]() mutable { std::vector<SourceTool>().swap(tools); });
     if (!files.empty() || !changes.machineFile.empty())
         result.writeError = WriteFiles(request, files, changes);
     result.written = result.writeError.empty();

@@ -328,8 +328,32 @@ std::string FitName(std::string_view text, std::string_view fallback) {
     return name.empty() ? std::string(fallback) : name;
 }
 
+namespace {
+
+// About the size of the text of `draft`, so that it is written into room made once: the
+// comments, and a line per material, size and cut type with numbers of a few digits.
+size_t TextSize(const ToolFileDraft& draft) {
+    const auto texts = [](const std::vector<std::string>& lines) {
+        size_t size = 0;
+        for (const std::string& line : lines)
+            size += line.size() + 4;
+        return size;
+    };
+    size_t size = 512 + texts(draft.comments) + draft.name.size();
+    for (const ToolFileDraft::Material& m : draft.materials)
+        size += m.name.size() + 24 + texts(m.comments);
+    for (const ToolFileDraft::Size& s : draft.sizes)
+        size += 16 + 12 * s.feeds.size() + texts(s.comments);
+    for (const ToolFileDraft::CutType& c : draft.cutTypes)
+        size += c.name.size() + c.ae.size() + c.ap.size() + 4;
+    return size;
+}
+
+} // namespace
+
 std::string FormatToolFile(const ToolFileDraft& draft) {
     std::string out;
+    out.reserve(TextSize(draft));
     const auto line = [&](std::string_view text) { out.append(text).append("\r\n"); };
     const auto comment = [&](const std::string& text) {
         // A comment is one line: what would end it early is replaced. Its bytes are read
