@@ -56,6 +56,7 @@ class SignalsBlocked {
     sigset_t old_;
 };
 
+// Puts `path` on the list; the caller has the signals blocked.
 void Register(const std::string& path) {
     static const bool installed = [] {
         for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
@@ -69,7 +70,6 @@ void Register(const std::string& path) {
         return true;
     }();
     (void)installed;
-    const SignalsBlocked blocked;
     Temporaries().push_back(path);
 }
 
@@ -86,11 +86,20 @@ void Unregister(const std::string& path) {
     Unregister(std::unordered_set<std::string>{path});
 }
 
+// The permissions a new file gets: 0666 less the umask, which can only be read by
+// setting it.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // Creates a temporary file in `folder` ("" for the working folder); its path goes to
 // `path`. Registered for removal on a signal.
-int CreateTemporary(const std::string& folder, std::string& path, std::string& error) {
-    path = (folder.empty() ? "" : folder + "/") + std::string(kPrefix) +
-           std::to_string(::getpid()) + "-XXXXXX" + std::string(kSuffix);
+int CreateTemporary(const std::string& folder, pid_t process, mode_t mode, std::string& path,
+                    std::string& error) {
+    path = (folder.empty() ? "" : folder + "/") + std::string(kPrefix) + std::to_string(process) +
+           "-XXXXXX" + std::string(kSuffix);
     const SignalsBlocked blocked; // no signal between making the file and registering it
     const int fd = ::mkostemps(path.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
     if (fd < 0) {
@@ -100,9 +109,7 @@ int CreateTemporary(const std::string& folder, std::string& path, std::string& e
         return -1;
     }
     Register(path);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, mode);
     return fd;
 }
 
@@ -140,7 +147,7 @@ WholeFile::~WholeFile() {
 }
 
 bool WholeFile::Open(std::string& error) {
-    fd_ = CreateTemporary(FolderOf(path_), temporary_, error);
+    fd_ = CreateTemporary(FolderOf(path_), ::getpid(), NewFileMode(), temporary_, error);
     return fd_ >= 0;
 }
 
@@ -160,7 +167,8 @@ bool WholeFile::Commit(std::string& error) {
     return true;
 }
 
-FileSet::FileSet(std::string folder) : folder_(std::move(folder)) {}
+FileSet::FileSet(std::string folder)
+    : folder_(std::move(folder)), process_(::getpid()), mode_(NewFileMode()) {}
 
 FileSet::~FileSet() {
     std::unordered_set<std::string> removed;
@@ -172,7 +180,7 @@ FileSet::~FileSet() {
 
 bool FileSet::Add(const std::string& name, std::string_view bytes, std::string& error) {
     Pending pending{name, {}};
-    const int fd = CreateTemporary(folder_, pending.temporary, error);
+    const int fd = CreateTemporary(folder_, process_, mode_, pending.temporary, error);
     if (fd < 0) return false;
     pending_.push_back(pending); // removed with the set, whatever happens next
     const bool written = WriteAll(fd, bytes, error);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 class WholeFile {
@@ -68,6 +69,10 @@ class FileSet {
     std::string folder_;
     int dir_ = -1;
     std::vector<Pending> pending_;
+    // What the temporary files are made with, read once for all of them: this process,
+    // and the permissions a new file gets (0666 less the umask).
+    pid_t process_;
+    mode_t mode_;
 };
 
 // Cleans up after runs in `folder` that were killed before they could: removes the
