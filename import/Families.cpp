@@ -249,12 +249,10 @@ bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool,
 }
 
 // The feed per tooth of column `m` written so that the window shows the preset's table
-// feed from the spindle speed it computes for this size. False where no text does.
-bool ExactFeed(const ToolFileDraft::Material& material, ToolFileDraft::Size& size, size_t m,
-               const SourceTool& tool, const SourcePreset& preset, int teeth) {
-    const long double d = ReadBack(ToolFileNumber(tool.diameter));
-    const long double vc =
-        material.vcText.empty() ? ReadBack(ToolFileNumber(material.vc)) : material.vc;
+// feed from the spindle speed it computes for this size: `d` and `vc` as the window reads
+// the size and the material's cutting speed. False where no text does.
+bool ExactFeed(long double d, long double vc, ToolFileDraft::Size& size, size_t m,
+               const SourcePreset& preset, int teeth) {
     try {
         const long double n = ComputeSpeeds(vc, d, teeth, 0).n;
         const std::string want = SourceResultText(preset.vf);
@@ -449,7 +447,12 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
     std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
         return a.first->diameter < b.first->diameter;
     });
+    // The cutting speeds as the window reads them back.
+    std::vector<long double> speeds;
+    for (const ToolFileDraft::Material& m : draft.materials)
+        speeds.push_back(m.vcText.empty() ? ReadBack(ToolFileNumber(m.vc)) : m.vc);
     for (const auto& [tool, names] : members) {
+        const long double d = ReadBack(ToolFileNumber(tool->diameter));
         ToolFileDraft::Size size{
             tool->diameter, std::vector<long double>(family.materials.size()), {}};
         size.comments.push_back(
@@ -462,8 +465,8 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
             const SourcePreset& preset = tool->presets[p];
             const size_t m = family.columns.at(names[p]);
             size.feeds[m] = preset.fz;
-            const bool exactVf = preset.fromSpeeds && ExactFeed(draft.materials[m], size, m, *tool,
-                                                                preset, family.flutes);
+            const bool exactVf =
+                preset.fromSpeeds && ExactFeed(d, speeds[m], size, m, preset, family.flutes);
             if (!preset.kept.empty()) size.comments.push_back(names[p] + ": " + preset.kept);
             file.picks.push_back({tool, &preset, names[p], tool->diameter,
                                   exactSpeed[m] && preset.fromSpeeds, exactVf});
