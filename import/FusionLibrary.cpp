@@ -665,8 +665,13 @@ std::string ReadRest(const std::string& rest, const std::vector<size_t>& toolsPe
 // held as each is taken; the rest is read once the whole text was fed.
 class LibraryReader final : ToolSplit::Events {
   public:
-    LibraryReader(const std::string& file, SourceLibrary& out)
-        : file_(file), out_(out), converting_(WorkerThreads(), 4 * WorkerThreads() + 2) {}
+    // `bytes`: the size of the library's text, which says about how many tools it holds.
+    LibraryReader(const std::string& file, size_t bytes, SourceLibrary& out)
+        : file_(file), out_(out), converting_(WorkerThreads(), 4 * WorkerThreads() + 2) {
+        // Room for the tools is made once: a tool of a real library takes a few kilobytes
+        // of text, and the room not used is never touched.
+        out_.tools.reserve(std::min(kMaxSourceTools + 1, bytes / 1024 + 16));
+    }
 
     // Takes the next part of the text; false once the library cannot be read.
     bool Feed(std::string_view text) {
@@ -781,7 +786,7 @@ constexpr size_t kPart = size_t{1} << 20;
 
 SourceLibrary ReadFusionJson(const std::string& file, const std::string& whole) {
     SourceLibrary library;
-    LibraryReader reader(file, library);
+    LibraryReader reader(file, whole.size(), library);
     const std::string_view text = whole;
     for (size_t at = 0; at < text.size(); at += kPart)
         if (!reader.Feed(text.substr(at, kPart))) break;
@@ -791,7 +796,7 @@ SourceLibrary ReadFusionJson(const std::string& file, const std::string& whole) 
 
 SourceLibrary ReadFusionJson(const std::string& file, std::string head, FileBlocks& rest) {
     SourceLibrary library;
-    LibraryReader reader(file, library);
+    LibraryReader reader(file, static_cast<size_t>(rest.Size()), library);
     bool reading = reader.Feed(head);
     for (std::string_view part; reading && !(part = rest.NextBlock(kPart)).empty();)
         reading = reader.Feed(part);
