@@ -54,6 +54,10 @@ void ToolSplit::Feed(std::string_view text, Events& events) {
             ++at;
             continue;
         }
+        if (inTool_ && !inString_) {
+            at = PassTool(at, end, run, events);
+            continue;
+        }
         if (inString_) {
             if (depth_ != 1) {
                 at = QuoteOrBackslash(at, end);
@@ -133,21 +137,60 @@ void ToolSplit::Mark(const char* at, const char*& run, Events& events) {
     case '}':
     case ']':
         if (depth_ > 0) --depth_;
-        if (inTool_ && depth_ == 2) { // the tool's last bracket
-            const size_t length = static_cast<size_t>(at + 1 - run);
-            tool_.reserve(tool_.size() + length + 2 + kJsonPadding);
-            tool_.append(run, length).append("]]");
-            inTool_ = false;
-            run = at + 1;
-            events.Tool(index_, std::exchange(tool_, std::string()));
-        } else if (depth_ == 1) {
+        if (inTool_ && depth_ == 2)
+            EndTool(at, run, events);
+        else if (depth_ == 1)
             inList_ = false;
-        }
         break;
     default:
         break;
     }
     lastMark_ = c;
+}
+
+const char* ToolSplit::PassTool(const char* at, const char* end, const char*& run, Events& events) {
+    while (at < end) {
+        const char c = *at;
+        if (kClasses[static_cast<unsigned char>(c)] != kMark) {
+            ++at;
+            continue;
+        }
+        if (c == '"') { // to the string's end, here or in the next part of the text
+            for (++at;;) {
+                at = QuoteOrBackslash(at, end);
+                if (at == end) {
+                    inString_ = true;
+                    return end;
+                }
+                if (*at == '"') break;
+                if (++at == end) { // the backslash ends this part
+                    inString_ = escaped_ = true;
+                    return end;
+                }
+                ++at;
+            }
+        } else if (c == ',' || c == ':') {
+            ++marks_;
+        } else if (c == '{' || c == '[') {
+            ++marks_;
+            ++depth_;
+        } else if (--depth_ == 2) {
+            EndTool(at, run, events);
+            lastMark_ = c;
+            return at + 1;
+        }
+        ++at;
+    }
+    return end;
+}
+
+void ToolSplit::EndTool(const char* at, const char*& run, Events& events) {
+    const size_t length = static_cast<size_t>(at + 1 - run);
+    tool_.reserve(tool_.size() + length + 2 + kJsonPadding);
+    tool_.append(run, length).append("]]");
+    inTool_ = false;
+    run = at + 1;
+    events.Tool(index_, std::exchange(tool_, std::string()));
 }
 
 std::string ToolSplit::Rest() const {

@@ -53,6 +53,11 @@ class ToolSplit {
     // A character outside strings that is no space, `at` its place in the text fed;
     // `run` is where the text not yet kept begins, and moves on where a tool begins or ends.
     void Mark(const char* at, const char*& run, Events& events);
+    // Within a tool, outside strings, only brackets and strings matter, and the marks are
+    // counted: passes on to the tool's end (returning what follows it) or the text's.
+    const char* PassTool(const char* at, const char* end, const char*& run, Events& events);
+    // The tool ends with the bracket at `at`.
+    void EndTool(const char* at, const char*& run, Events& events);
 
     std::string rest_, tool_;
     std::vector<size_t> toolsPerList_;
