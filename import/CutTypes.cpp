@@ -2,6 +2,7 @@
 
 #include "files/AsciiCase.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string_view>
@@ -13,8 +14,9 @@ std::string Text(long double value) {
     return ToolFileNumber(value);
 }
 
-// A cut's width and depth as the file would hold them, worked out once for each cut:
-// in mm, and as multiples of its diameter where that is asked for.
+// A cut's width and depth as the file would hold them: in mm, or as multiples of its
+// diameter. Two cuts are one where their texts are; the texts are written only where the
+// numbers differ, since equal numbers are equal texts, and then once for each cut.
 struct CutTexts {
     std::string ae, ap;
     bool operator==(const CutTexts&) const = default;
@@ -22,20 +24,33 @@ struct CutTexts {
 
 class Texts {
   public:
-    explicit Texts(const std::vector<PresetCut>& cuts) : cuts_(cuts), shares_(cuts.size()) {
-        millimetres_.reserve(cuts.size());
-        for (const PresetCut& c : cuts)
-            millimetres_.push_back({Text(c.ae), Text(c.ap)});
+    explicit Texts(const std::vector<PresetCut>& cuts)
+        : cuts_(cuts), millimetres_(cuts.size()), shares_(cuts.size()) {}
+
+    bool SameMillimetres(size_t i, size_t j) {
+        return (cuts_[i].ae == cuts_[j].ae && cuts_[i].ap == cuts_[j].ap) ||
+               Millimetres(i) == Millimetres(j);
     }
-    const CutTexts& Millimetres(size_t i) const { return millimetres_[i]; }
+    bool SameShares(size_t i, size_t j) {
+        return (ShareOf(i, &PresetCut::ae) == ShareOf(j, &PresetCut::ae) &&
+                ShareOf(i, &PresetCut::ap) == ShareOf(j, &PresetCut::ap)) ||
+               Shares(i) == Shares(j);
+    }
+    const CutTexts& Millimetres(size_t i) {
+        if (millimetres_[i].ae.empty()) millimetres_[i] = {Text(cuts_[i].ae), Text(cuts_[i].ap)};
+        return millimetres_[i];
+    }
     const CutTexts& Shares(size_t i) {
         if (shares_[i].ae.empty())
-            shares_[i] = {Text(cuts_[i].ae / cuts_[i].diameter),
-                          Text(cuts_[i].ap / cuts_[i].diameter)};
+            shares_[i] = {Text(ShareOf(i, &PresetCut::ae)), Text(ShareOf(i, &PresetCut::ap))};
         return shares_[i];
     }
 
   private:
+    long double ShareOf(size_t i, long double PresetCut::*mm) const {
+        return cuts_[i].*mm / cuts_[i].diameter;
+    }
+
     const std::vector<PresetCut>& cuts_;
     std::vector<CutTexts> millimetres_, shares_;
 };
@@ -43,18 +58,19 @@ class Texts {
 // Whether the cuts of `indices` give one line in mm (same text at every size), or in
 // multiples of D; sets `ae`, `ap` to the texts.
 bool OneLine(Texts& texts, const std::vector<size_t>& indices, std::string& ae, std::string& ap) {
-    const auto all = [&](auto text) {
-        const CutTexts want = text(indices[0]);
-        for (const size_t i : indices)
-            if (!(text(i) == want)) return false;
-        ae = want.ae;
-        ap = want.ap;
-        return true;
+    const size_t first = indices[0];
+    const auto all = [&](auto same) {
+        return std::all_of(indices.begin(), indices.end(),
+                           [&](size_t i) { return same(first, i); });
     };
-    if (all([&](size_t i) { return texts.Millimetres(i); })) return true;
-    if (all([&](size_t i) { return texts.Shares(i); })) {
-        ae += "xD";
-        ap += "xD";
+    if (all([&](size_t a, size_t b) { return texts.SameMillimetres(a, b); })) {
+        ae = texts.Millimetres(first).ae;
+        ap = texts.Millimetres(first).ap;
+        return true;
+    }
+    if (all([&](size_t a, size_t b) { return texts.SameShares(a, b); })) {
+        ae = texts.Shares(first).ae + "xD";
+        ap = texts.Shares(first).ap + "xD";
         return true;
     }
     return false;
@@ -62,15 +78,14 @@ bool OneLine(Texts& texts, const std::vector<size_t>& indices, std::string& ae, 
 
 // Names that give two different cuts at one size take their material. `folded` holds
 // each cut's name without letter case, and follows a name that changes.
-void TellApartByMaterial(std::vector<PresetCut>& cuts, const Texts& texts,
+void TellApartByMaterial(std::vector<PresetCut>& cuts, Texts& texts,
                          std::vector<std::string>& folded) {
     std::map<std::pair<std::string_view, std::string_view>, size_t> seen; // (name, size) -> cut
     std::set<std::string_view> clashing;
     for (size_t i = 0; i < cuts.size(); ++i) {
         const auto [it, isNew] = seen.emplace(
             std::pair<std::string_view, std::string_view>(folded[i], cuts[i].sizeText), i);
-        if (!isNew && !(texts.Millimetres(it->second) == texts.Millimetres(i)))
-            clashing.insert(folded[i]);
+        if (!isNew && !texts.SameMillimetres(it->second, i)) clashing.insert(folded[i]);
     }
     std::vector<size_t> renamed;
     for (size_t i = 0; i < cuts.size(); ++i)

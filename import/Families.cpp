@@ -398,12 +398,20 @@ std::vector<Family> FormFamilies(Group& group) {
 void AddCutTypes(PlannedFile& file, ToolFileDraft& draft) {
     std::vector<PresetCut> cuts;
     std::vector<PlannedFile::Pick*> cutPicks;
+    cuts.reserve(file.picks.size());
+    cutPicks.reserve(file.picks.size());
+    // A size's picks come together: its text is written once for them.
+    const SourceTool* sized = nullptr;
+    std::string sizeText;
     for (PlannedFile::Pick& pick : file.picks) {
         const SourcePreset& preset = *pick.preset;
         if (preset.stepover <= 0 || preset.stepdown <= 0) continue;
+        if (pick.tool != sized) {
+            sized = pick.tool;
+            sizeText = DiameterText(pick.diameter, pick.tool->inch);
+        }
         cuts.push_back({preset.name.empty() ? pick.material : preset.name, pick.material,
-                        pick.diameter, DiameterText(pick.diameter, pick.tool->inch),
-                        preset.stepover, preset.stepdown});
+                        pick.diameter, sizeText, preset.stepover, preset.stepdown});
         cutPicks.push_back(&pick);
     }
     draft.cutTypes = PlanCutTypes(cuts);
