@@ -327,7 +327,7 @@ struct Group {
 };
 
 std::vector<Group> GroupByProductLine(const std::vector<SourceTool>& tools) {
-    std::map<std::string, size_t> keys;
+    std::unordered_map<std::string, size_t> keys; // groups are in the order they come
     std::vector<Group> groups;
     for (const SourceTool& tool : tools) {
         const std::string line = ProductLine(tool);
