@@ -554,7 +554,8 @@ class Names {
 
 std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                                        std::vector<Finding>& findings,
-                                       const std::vector<PresentTool>& present) {
+                                       const std::vector<PresentTool>& present,
+                                       const DraftCheck& check) {
     std::vector<PlannedFile> files;
     Names names(present);
     const NumberCounts numberCounts = CountNumbers(tools);
@@ -579,10 +580,11 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                                               !numbers.empty());
             std::string fileName = names.FileName(name);
             if (drafts.Full()) take();
-            drafts.Add([families, &family, &first, name = std::move(name),
+            drafts.Add([families, &family, &first, &check, name = std::move(name),
                         fileName = std::move(fileName)]() mutable {
                 PlannedFile file = DraftFile(family, first, std::move(name));
                 file.fileName = std::move(fileName);
+                if (check) file.checked = check(file);
                 return file;
             });
         }

@@ -13,6 +13,7 @@
 #include "import/Source.h"
 #include "tools/ToolFile.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,13 @@ struct PlannedFile {
     };
     std::vector<Pick> picks;
     std::vector<const SourceTool*> tools;
+    // What the plan's check found in this file, where it was checked as it was drafted.
+    std::vector<Finding> checked = {};
 };
+
+// A check of each file as it is drafted, on the worker that drafted it: what it finds
+// becomes the file's `checked`; it may let go of what only it needed (the picks).
+using DraftCheck = std::function<std::vector<Finding>(PlannedFile& file)>;
 
 // A tool file already in the output folder: its file name and the tool name it holds.
 struct PresentTool {
@@ -48,12 +55,15 @@ struct PresentTool {
 // again: replaced with --force, an error without). A name begins with the T numbers that
 // each name one tool of the import; a name taken gets what tells the tool apart, its T
 // number where it has one and the name does not begin with it, else a number. The plan
-// points into `tools`, which must outlive it.
+// points into `tools`, which must outlive it. `check`, where given, checks each file as
+// it is drafted.
 std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                                        std::vector<Finding>& findings,
-                                       const std::vector<PresentTool>& present = {});
+                                       const std::vector<PresentTool>& present = {},
+                                       const DraftCheck& check = {});
 std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Finding>&,
-                                       const std::vector<PresentTool>& = {}) = delete;
+                                       const std::vector<PresentTool>& = {},
+                                       const DraftCheck& = {}) = delete;
 
 // A file name from a tool name: ASCII letters, digits, "-", "_" and "." only, no dot
 // or dash in front, at most kMaxFileStem characters before ".ini" (a number that tells

@@ -303,8 +303,17 @@ ImportResult Import(const ImportRequest& request) {
     std::vector<PresentTool> presentTools;
     for (const std::string& name : present)
         presentTools.push_back({name, ToolFileReader(request.folder + "/" + name).Name()});
-    const std::vector<PlannedFile> files = PlanToolFiles(sources.tools, findings, presentTools);
-    VerifyToolFiles(files, findings);
+    // Each file is read back on the worker that drafted it, while it is at hand; its
+    // picks, which only that needs, are let go then.
+    std::vector<PlannedFile> files =
+        PlanToolFiles(sources.tools, findings, presentTools, [](PlannedFile& file) {
+            std::vector<Finding> found = VerifyToolFile(file);
+            std::vector<PlannedFile::Pick>().swap(file.picks);
+            return found;
+        });
+    for (PlannedFile& file : files)
+        findings.insert(findings.end(), std::make_move_iterator(file.checked.begin()),
+                        std::make_move_iterator(file.checked.end()));
     const FolderChanges changes = CheckAgainstFolder(request, present, files, findings);
 
     result.tools = ImportedTools(files);

@@ -67,7 +67,8 @@ struct Picked {
     std::string refusal;
 };
 
-// The findings of one planned file read back; each is an error.
+} // namespace
+
 std::vector<Finding> VerifyToolFile(const PlannedFile& file) {
     std::vector<Finding> findings;
     if (const auto [length, key] = LongestCutValue(file.text); length > 0) {
@@ -123,8 +124,6 @@ std::vector<Finding> VerifyToolFile(const PlannedFile& file) {
     }
     return findings;
 }
-
-} // namespace
 
 size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
     // Files are read back on workers, a few ahead of the one whose findings are taken.
