@@ -34,6 +34,10 @@ write("distinct-materials-100k.json", json.dumps({"data": [tool(
     [{"n": 10000, "v_f": 500, "material": {"query": f"M{p}"}} for p in range(1000)], dc=1 + t)
     for t in range(100)]}))
 write("zeros-1mb.json", '{"data":[' + "0," * 500000 + "0]}")
+# One tool of the most JSON values a source may have (8,000,000 marks): a tool is parsed
+# on its own, so this one is the largest a parser is given.
+write("one-tool-8m-values.json",
+      '{"data": [{"type": "flat end mill", "x": [0' + ",0" * (8000000 - 8) + "]}]}")
 write("bad-rows-1mb.csv", "tool,teeth,material,vc,diameter,fz\n" + "x,y\n" * 300000)
 write("rows-1e6.csv", "tool,teeth,material,vc,diameter,fz\n" +
       "".join(f"T{i},2,Steel,100,6,0.05\n" for i in range(1000000)))

@@ -2,8 +2,10 @@
 // tool-file model: every file must read back as planned (name, teeth, each material and
 // size its picks were planned into, a feed per material at each size), whatever the
 // source held; then the check of every pick runs on them. The first byte picks the
-// reader: JSON, a zip archive, CSV or an SQLite database.
+// reader: JSON, a zip archive, CSV or an SQLite database. A JSON text is cut into its
+// tools the same whether it comes whole or in two parts.
 #include "import/Families.h"
+#include "import/ToolSplit.h"
 #include "import/Verification.h"
 
 #include "FuzzCheck.h"
@@ -44,6 +46,24 @@ void CheckReadsBack(const PlannedFile& file) {
     }
 }
 
+// What the cut of a library's text gives, as one text: each tool and each element that
+// is no object, then the rest.
+struct Cut final : ToolSplit::Events {
+    std::string said;
+    void Tool(int index, std::string wrapped) override {
+        said += std::to_string(index) + " " + wrapped + "\n";
+    }
+    void NotObject(int index) override { said += std::to_string(index) + " no object\n"; }
+};
+
+std::string CutOf(std::string_view text, size_t at) {
+    ToolSplit split;
+    Cut cut;
+    split.Feed(text.substr(0, at), cut);
+    split.Feed(text.substr(at), cut);
+    return cut.said + split.Rest();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (data[0] % 4) {
     case 0:
         library = ReadFusionJson("in.json", bytes);
+        // The text may come in parts that end anywhere.
+        if (CutOf(bytes, bytes.size()) != CutOf(bytes, bytes.size() / 2))
+            Fail("a library's text cut whole and in two parts gives the same");
         break;
     case 1:
         library = ReadFusionZip("in.tools", bytes);

@@ -29,8 +29,12 @@ constexpr size_t kMaxDepth = 64;
 // can hold (the window lists a material per preset).
 constexpr size_t kMaxPresetsPerTool = 1000;
 // The parser keeps 4 bytes for each value, comma and colon of the text: a source dense
-// with them is refused before that index outgrows the memory budget (32 MB).
+// with them is refused before that index outgrows the memory budget (32 MB). Counted as
+// the text is cut, and held before each tool is parsed.
 constexpr size_t kMaxJsonTokens = 8'000'000;
+// A tool of more text than this is read on demand, whose index takes 4 bytes a value,
+// not in the DOM, which takes several times that: no real tool comes near it.
+constexpr size_t kMaxDomTool = size_t{1} << 20;
 
 // Every value the reader meets is checked to be valid JSON, also where it is skipped:
 // the on-demand parser does not check what it skips over, and a library with a broken
@@ -574,11 +578,12 @@ bool AtEnd(od::document& doc) {
 }
 
 // Reads a tool as ToolSplit gives it, [[{...}]], in the DOM: true when it was read so.
-// False for a tool that holds a backslash (keys are compared as written), or that the
-// DOM parser does not take (an error, a number beyond the double range, which the
-// reader takes as no number): the on-demand walk reads it and says why where it cannot.
+// False for a tool that holds a backslash (keys are compared as written), one larger
+// than kMaxDomTool, or one the DOM parser does not take (an error, a number beyond the
+// double range, which the reader takes as no number): the on-demand walk reads it and
+// says why where it cannot.
 bool ReadWrappedToolInDom(const std::string& wrapped, RawTool& raw) {
-    if (wrapped.find('\\') != std::string::npos) return false;
+    if (wrapped.size() > kMaxDomTool || wrapped.find('\\') != std::string::npos) return false;
     // Each thread keeps a parser, sized for the largest tool it has read. Its depth
     // counts as the on-demand walk's does: the document's list is level 1.
     thread_local simdjson::dom::parser parser;
@@ -679,9 +684,7 @@ class LibraryReader final : ToolSplit::Events {
         if (first_ && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
         first_ = false;
         if (why_.empty()) split_.Feed(text, *this);
-        if (why_.empty() && split_.Marks() > kMaxJsonTokens)
-            why_ = "holds more than " + std::to_string(kMaxJsonTokens) +
-                   " JSON values, more than the importer reads";
+        HoldTheTokenLimit();
         return why_.empty();
     }
 
@@ -704,7 +707,7 @@ class LibraryReader final : ToolSplit::Events {
     using Batch = std::vector<CutTool>;
 
     void Tool(int index, std::string wrapped) override {
-        if (!why_.empty()) return;
+        if (!HoldTheTokenLimit()) return;
         batchBytes_ += wrapped.size();
         batch_.push_back({index, std::move(wrapped)});
         if (batch_.size() >= kBatchTools || batchBytes_ >= kBatchBytes) HandOver();
@@ -715,6 +718,14 @@ class LibraryReader final : ToolSplit::Events {
         out_.AddOfKind("tools that are not objects",
                        {file_, 0, Severity::Warning,
                         "tool " + std::to_string(index) + " is not an object: skipped"});
+    }
+
+    // Whether all is well after the marks so far are held against kMaxJsonTokens.
+    bool HoldTheTokenLimit() {
+        if (why_.empty() && split_.Marks() > kMaxJsonTokens)
+            why_ = "holds more than " + std::to_string(kMaxJsonTokens) +
+                   " JSON values, more than the importer reads";
+        return why_.empty();
     }
 
     void HandOver() {

@@ -673,6 +673,17 @@ TEST(Import, JsonValuesUpToTheLimit) {
     EXPECT_NE(over.findings[0].message.find("holds more than 8000000 JSON values"),
               std::string::npos)
         << over.findings[0].message;
+    // The same values in one tool: read whole, and refused before that tool is parsed.
+    std::string tool = R"({"data": [{"type": "flat end mill", "x": [0)";
+    for (int i = 1; i < 8'000'000 - 7; ++i) // 8,000,000 marks in all
+        tool += ",0";
+    const SourceLibrary toolAtLimit = ReadFusionJson("lib.json", tool + "]}]}");
+    EXPECT_FALSE(toolAtLimit.unreadable) << toolAtLimit.findings[0].message;
+    const SourceLibrary toolOver = ReadFusionJson("lib.json", tool + ",0]}]}");
+    ASSERT_TRUE(toolOver.unreadable);
+    EXPECT_NE(toolOver.findings[0].message.find("holds more than 8000000 JSON values"),
+              std::string::npos)
+        << toolOver.findings[0].message;
 }
 
 // A tool whose only row is skipped is no tool: no file is planned for it.
