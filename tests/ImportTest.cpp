@@ -663,27 +663,30 @@ TEST(Import, JsonValuesUpToTheLimit) {
     const SourceLibrary named =
         ReadFusionJson("lib.json", R"({"data": [], "x": ")" + commas + "\"}");
     EXPECT_FALSE(named.unreadable) << named.findings[0].message;
-    std::string values = R"({"data": [], "x": [0)";
-    for (int i = 1; i < 8'000'000 - 5; ++i) // 8,000,000 marks in all
-        values += ",0";
-    const SourceLibrary atLimit = ReadFusionJson("lib.json", values + "]}");
-    EXPECT_FALSE(atLimit.unreadable) << atLimit.findings[0].message;
-    const SourceLibrary over = ReadFusionJson("lib.json", values + ",0]}");
-    ASSERT_TRUE(over.unreadable);
-    EXPECT_NE(over.findings[0].message.find("holds more than 8000000 JSON values"),
-              std::string::npos)
-        << over.findings[0].message;
-    // The same values in one tool: read whole, and refused before that tool is parsed.
-    std::string tool = R"({"data": [{"type": "flat end mill", "x": [0)";
-    for (int i = 1; i < 8'000'000 - 7; ++i) // 8,000,000 marks in all
-        tool += ",0";
-    const SourceLibrary toolAtLimit = ReadFusionJson("lib.json", tool + "]}]}");
-    EXPECT_FALSE(toolAtLimit.unreadable) << toolAtLimit.findings[0].message;
-    const SourceLibrary toolOver = ReadFusionJson("lib.json", tool + ",0]}]}");
-    ASSERT_TRUE(toolOver.unreadable);
-    EXPECT_NE(toolOver.findings[0].message.find("holds more than 8000000 JSON values"),
-              std::string::npos)
-        << toolOver.findings[0].message;
+    // 8,000,000 marks are read, beside the tools and in one; one more is refused, in a
+    // tool before the tool is parsed.
+    struct Row {
+        const char* where;
+        std::string open, close;
+    };
+    for (const Row& row :
+         {Row{"beside the tools", R"({"data": [], "x": [0)", "]}"},
+          Row{"in a tool", R"({"data": [{"type": "flat end mill", "x": [0)", "]}]}"}}) {
+        SCOPED_TRACE(row.where);
+        std::string values = row.open;
+        for (auto marks = std::count_if(
+                 values.begin(), values.end(),
+                 [](char c) { return std::string_view(",:[{").find(c) != std::string_view::npos; });
+             marks < 8'000'000; ++marks)
+            values += ",0";
+        const SourceLibrary atLimit = ReadFusionJson("lib.json", values + row.close);
+        EXPECT_FALSE(atLimit.unreadable) << atLimit.findings[0].message;
+        const SourceLibrary over = ReadFusionJson("lib.json", values + ",0" + row.close);
+        ASSERT_TRUE(over.unreadable);
+        EXPECT_NE(over.findings[0].message.find("holds more than 8000000 JSON values"),
+                  std::string::npos)
+            << over.findings[0].message;
+    }
 }
 
 // A tool whose only row is skipped is no tool: no file is planned for it.
