@@ -69,8 +69,10 @@ SourceLibrary ReadSource(const std::string& path, const std::string& machine) {
     std::string bytes;
     constexpr size_t kBlock = size_t{1} << 20;
     while (read == FileRead::Read &&
-           bytes.find_first_not_of(kSpaceBeforeJson) == std::string::npos &&
-           file.Next(bytes, kBlock)) {
+           bytes.find_first_not_of(kSpaceBeforeJson) == std::string::npos) {
+        const std::string_view block = file.NextBlock(kBlock);
+        if (block.empty()) break;
+        bytes.append(block);
     }
     if (read == FileRead::Read && IsJson(bytes))
         return Finished(ReadFusionJson(path, std::move(bytes), file), path, machine, false);
