@@ -31,13 +31,12 @@ void AskForHugePages(char* data, size_t size) {
 
 } // namespace
 
-FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t maxBytes,
-                         size_t spare) {
+FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t maxBytes) {
     bytes.clear();
     FileBlocks file;
     if (const FileRead opened = file.Open(path, maxBytes); opened != FileRead::Read) return opened;
     const size_t size = static_cast<size_t>(file.Size());
-    bytes.reserve(size + spare);
+    bytes.reserve(size);
     AskForHugePages(bytes.data(), bytes.capacity());
     // The size when opened is what is read: a file that grows meanwhile is read as it was.
     while (bytes.size() < size && file.Next(bytes, size - bytes.size())) {

@@ -62,10 +62,8 @@ enum class FileRead {
 // This is how every profile reader reads its file.
 FileRead ReadProfileFile(const std::string& path, std::string& bytes);
 
-// The same for any whole file of at most `maxBytes`, with room for `spare` more bytes
-// kept after the text (for parsers that read a little past its end).
-FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t maxBytes,
-                         size_t spare = 0);
+// The same for any whole file of at most `maxBytes`.
+FileRead ReadRegularFile(const std::string& path, std::string& bytes, int64_t maxBytes);
 
 // A regular file of at most `maxBytes` read a block at a time, for readers that take the
 // text as it comes and so hold a block of it, not the whole file. Opened as

@@ -33,13 +33,13 @@ SourceLibrary Finished(SourceLibrary library, const std::string& path, const std
     return library;
 }
 
+// A source that is no JSON library (ReadSource reads those as they come).
 SourceLibrary ReadByContent(const std::string& path, const std::string& bytes,
                             const std::string& machine) {
     if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0)
         return Finished(ReadVectricDatabase(path, path, machine), path, machine, true);
     if (bytes.rfind("PK\x03\x04", 0) == 0)
         return Finished(ReadFusionZip(path, bytes), path, machine, false);
-    if (IsJson(bytes)) return Finished(ReadFusionJson(path, bytes), path, machine, false);
     return Finished(ReadCsvTable(path, bytes), path, machine, false);
 }
 
