@@ -2,6 +2,7 @@
 #include "WindowHarness.h"
 
 #include "app/EntryPoint.h"
+#include "app/WindowIcon.h"
 #include "errors/Exceptions.h"
 #include "locale/UserLocale.h"
 #include "tools/ToolFolder.h"
@@ -173,6 +174,28 @@ class WindowTest : public QObject {
         QVERIFY(bottom < w.form->toolCaption->Widget().y());
         QCOMPARE(w.form->toolCaption->Widget().pos(), QPoint(8, 16));
         QCOMPARE(w.form->toolList->Widget().geometry(), QRect(8, 32, 305, 21));
+    }
+
+    // The window's icon is the installed icon at each size the window offers, pixel for
+    // pixel, as the display server is given it (straight alpha): nothing is lost between
+    // the pixels compiled in, the pixmaps that share them and the icon handed on.
+    void windowIconIsTheInstalledIcon_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 32, 48, 64})
+            QTest::newRow(qPrintable(QString("%1 px").arg(size))) << size;
+    }
+    void windowIconIsTheInstalledIcon() {
+        QFETCH(int, size);
+        GiveWindowIcon();
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage installed(FEEDWRIGHT_ICON);
+        QVERIFY(!installed.isNull());
+        const QImage expected =
+            installed.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 expected);
     }
 
     void startUpErrorIsReportedAndWindowOpens() {
