@@ -26,7 +26,12 @@ bool IsLineEnd(char c) {
 } // namespace
 
 IniDocument::IniDocument(std::string_view bytes)
-    : text_(std::make_unique<const std::string>(DecodeToolFileText(bytes))) {
+    : IniDocument(std::make_unique<const std::string>(DecodeToolFileText(bytes))) {}
+
+IniDocument::IniDocument(std::string&& bytes)
+    : IniDocument(std::make_unique<const std::string>(TakeToolFileText(std::move(bytes)))) {}
+
+IniDocument::IniDocument(std::unique_ptr<const std::string> text) : text_(std::move(text)) {
     std::string_view rest = *text_;
     while (!rest.empty()) {
         size_t end = 0;

@@ -29,6 +29,9 @@ class IniDocument {
 
     IniDocument() : text_(std::make_unique<const std::string>()) {}
     explicit IniDocument(std::string_view bytes);
+    // The same over bytes the document takes over (no copy of a UTF-8 file's text).
+    explicit IniDocument(std::string&& bytes);
+    explicit IniDocument(const char* bytes) : IniDocument(std::string_view(bytes)) {}
 
     // The value of `key` in `section` (quotes stripped, cut to kMaxValue characters),
     // or nothing when the section or key is missing or `key` is empty.
@@ -74,6 +77,9 @@ class IniDocument {
     size_t Comparisons() const { return comparisons_; }
 
   private:
+    // Parses the decoded text it is given.
+    explicit IniDocument(std::unique_ptr<const std::string> text);
+
     // The decoded file text. The views above point into it; it lives on the heap so
     // that they stay valid when the document moves.
     std::unique_ptr<const std::string> text_;

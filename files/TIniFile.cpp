@@ -114,7 +114,7 @@ const IniDocument& TIniFile::Document() const {
     if (!document_) {
         std::string bytes;
         ReadProfileFile(path_, bytes); // whatever fails reads as empty
-        document_.emplace(bytes);
+        document_.emplace(std::move(bytes));
     }
     return *document_;
 }

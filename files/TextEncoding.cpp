@@ -2,6 +2,7 @@
 #include "files/TextEncoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +34,15 @@ bool IsValidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
+        // Tool files are nearly all ASCII: eight bytes at a time while no byte has its top
+        // bit set.
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080u) break;
+            p += 8;
+        }
+        if (p == end) break;
         const unsigned c = *p;
         if (c < 0x80) {
             ++p;
@@ -109,11 +119,10 @@ TextEncoding DetectEncoding(std::string_view bytes) {
     return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
-std::string DecodeToolFileText(std::string_view bytes) {
-    const TextEncoding encoding = DetectEncoding(bytes);
-    // The mark is dropped whatever the encoding of the rest, so that a section header
-    // on the first line stays a header.
-    if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+namespace {
+
+// The text of bytes (their UTF-8 mark already dropped) in an encoding other than UTF-8.
+std::string Converted(std::string_view bytes, TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Utf16LE:
         return Utf16ToUtf8(bytes.substr(kUtf16LEMark.size()), false);
@@ -125,6 +134,25 @@ std::string DecodeToolFileText(std::string_view bytes) {
         break;
     }
     return Windows1252ToUtf8(bytes);
+}
+
+} // namespace
+
+// The mark is dropped whatever the encoding of the rest, so that a section header on the
+// first line stays a header.
+std::string DecodeToolFileText(std::string_view bytes) {
+    const TextEncoding encoding = DetectEncoding(bytes);
+    if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+    return Converted(bytes, encoding);
+}
+
+std::string TakeToolFileText(std::string&& bytes) {
+    const TextEncoding encoding = DetectEncoding(bytes);
+    const bool marked = bytes.starts_with(kUtf8Mark);
+    if (encoding != TextEncoding::Utf8)
+        return Converted(std::string_view(bytes).substr(marked ? kUtf8Mark.size() : 0), encoding);
+    if (marked) bytes.erase(0, kUtf8Mark.size());
+    return std::move(bytes);
 }
 
 std::string_view Utf8Prefix(std::string_view text, size_t count) {

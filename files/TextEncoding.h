@@ -29,6 +29,9 @@ TextEncoding DetectEncoding(std::string_view bytes);
 // The file's text in UTF-8, without its byte-order mark, whatever the encoding.
 //   DecodeToolFileText("\xEF\xBB\xBF[DATA]\xE4") == "[DATA]\xC3\xA4"
 std::string DecodeToolFileText(std::string_view bytes);
+// The same over bytes the caller gives up: UTF-8 text (nearly every tool file) is
+// returned in their own room, without a copy; other encodings are converted as above.
+std::string TakeToolFileText(std::string&& bytes);
 
 // The first `count` characters (code points) of valid UTF-8 text.
 std::string_view Utf8Prefix(std::string_view text, size_t count);

@@ -1,5 +1,6 @@
 // Text encoding: valid UTF-8 comes out unchanged (less a byte-order mark), any bytes
-// come out as valid UTF-8, and IsValidUtf8 agrees with the C library's UTF-8 decoder.
+// come out as valid UTF-8, bytes taken over decode as bytes copied, and IsValidUtf8
+// agrees with the C library's UTF-8 decoder.
 #include "files/TextEncoding.h"
 
 #include "FuzzCheck.h"
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string text = DecodeToolFileText(bytes);
     if (!IsValidUtf8(text)) Fail("decoded text is not valid UTF-8");
+    if (TakeToolFileText(std::string(bytes)) != text) Fail("taken and copied text differ");
     const bool marked = bytes.starts_with("\xEF\xBB\xBF");
     if (valid && text != bytes.substr(marked ? 3 : 0))
         Fail("valid UTF-8 did not come out unchanged");

@@ -3,6 +3,7 @@
 #include "files/IniDocument.h"
 #include "files/TIniFile.h"
 #include "files/TStringList.h"
+#include "files/TextEncoding.h"
 
 #include "NamedCase.h"
 
@@ -44,10 +45,28 @@ struct ReadCase {
 
 class ReadStringTable : public testing::TestWithParam<ReadCase> {};
 
+// Each text read from memory and from a file, whose bytes the reader takes over rather
+// than copying: both give the same.
 TEST_P(ReadStringTable, ValueOrDefault) {
     const ReadCase& c = GetParam();
-    const TIniFile ini = TIniFile::FromText(c.text);
-    EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected.value_or("<default>"));
+    const TempFolder folder;
+    for (const TIniFile& ini :
+         {TIniFile::FromText(c.text), TIniFile(folder.Write("tool.ini", c.text))})
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected.value_or("<default>"))
+            << (ini.FileName().empty() ? "from memory" : "from a file");
+}
+
+// The UTF-8 check takes plain ASCII eight bytes at a time: a byte beyond ASCII is judged
+// at every place of a word and across a word's end.
+TEST(IsValidUtf8, AtEveryPlaceOfAWord) {
+    for (size_t at = 0; at < 20; ++at) {
+        const std::string before(at, 'a'), after(20, 'b');
+        EXPECT_TRUE(IsValidUtf8(before + "\xC3\xA4" + after)) << at;
+        EXPECT_TRUE(IsValidUtf8(before + "\xF0\x9F\x94\xA7" + after)) << at;
+        EXPECT_FALSE(IsValidUtf8(before + "\xE4" + after)) << at;
+        EXPECT_FALSE(IsValidUtf8(before + "\xC3")) << at;                 // cut short at the end
+        EXPECT_FALSE(IsValidUtf8(before + "\xED\xA0\x80" + after)) << at; // a surrogate
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
