@@ -121,7 +121,7 @@ TextEncoding DetectEncoding(std::string_view bytes) {
 
 namespace {
 
-// The text of bytes (their UTF-8 mark already dropped) in an encoding other than UTF-8.
+// The bytes (their UTF-8 mark already dropped) as UTF-8 text, read in `encoding`.
 std::string Converted(std::string_view bytes, TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Utf16LE:
