@@ -20,13 +20,16 @@ bool ReadNumber(const std::string& text, long double& value) {
 // Where value x 100 lies clearly off a half (the computed product may be off by an ulp;
 // the 18-digit text ResultText rounds from is off by less than a millionth), the rounding
 // of its exact decimal digits is that of the nearest whole number.
+// (Rounded to the nearest whole number in the current mode, which needs no change of the
+// x87 rounding mode that floor and a cast to an integer cost. x and its nearest whole
+// number differ exactly; near a half, 0.5 less that difference is exact too.)
 bool NearestHundredths(long double value, long double& hundredths) {
     if (!(std::fabs(value) < 1e5L)) return false;
     const long double x = value * 100;
-    const long double whole = std::floor(x);
-    const long double fraction = x - whole;
-    if (std::fabs(fraction - 0.5L) <= 1e-6L) return false;
-    hundredths = fraction > 0.5L ? whole + 1 : whole;
+    const long double nearest = std::rint(x);
+    if (0.5L - std::fabs(x - nearest) <= 1e-6L) return false;
+    // A value just below zero gives +0, as its digits "0.00" read back; -0 stays -0.
+    hundredths = nearest == 0 && x != 0 ? 0.0L : nearest;
     return true;
 }
 
@@ -43,7 +46,7 @@ std::string ResultText(long double value) {
     if (!NearestHundredths(value, hundredths))
         return FloatToStrF(value, kResultPrecision, kResultDecimals, '.');
     // "-0.00" is written "0.00", as the digits are.
-    const auto whole = static_cast<long long>(hundredths);
+    const long long whole = std::llrint(hundredths); // a whole number already
     std::string text = std::to_string(whole < 0 ? -whole : whole);
     if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
     text.insert(text.size() - 2, 1, '.');
