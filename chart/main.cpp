@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <malloc.h>
 #include <set>
 #include <sstream>
 
@@ -113,6 +114,12 @@ std::string WritePdf(const ChartOptions& options, const std::string& folder,
 
 int main(int argc, char** argv) {
     ReportBrokenPipes();
+    // Each tool's cells are built, drawn or written, and freed before the next tool. Memory
+    // freed at the top of the heap stays with the program for the next tool instead of
+    // going back to the system after each one: a large chart would otherwise take a page
+    // fault for every 4 KB of every tool again, most of its time. (Only memory the chart
+    // has already held is kept, so its peak stays as it was.)
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     const ParsedOptions line = ReadChartLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto answered = StandardAnswer("feedwright-sheet", FEEDWRIGHT_VERSION, line,
                                              ChartUsage(), std::cout, std::cerr))
