@@ -6,28 +6,32 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <netdb.h>
 #include <string_view>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// The window's own options, then Qt's, as QGuiApplication and QApplication read them
-// (not listed in --help: Qt documents them). Qt takes "-style fusion" and "-style=fusion";
-// the last three only in the second form.
+// The window's own options with their help, then Qt's, as QGuiApplication and
+// QApplication read them (no help: Qt documents them). Qt takes "-style fusion" and
+// "-style=fusion"; the last three only in the second form.
 constexpr Option kOptions[] = {
-    {0, "home-library", nullptr, nullptr},
-    {0, "import", nullptr, nullptr},
-    {0, "print", nullptr, nullptr},
-    {0, "machine-limits", nullptr, nullptr},
-    {'h', "help", nullptr, nullptr},
-    {'v', "version", nullptr, nullptr},
+    {0, "home-library", nullptr,
+     "start in ~/Feedwright, else in the sample library, else in the\n"
+     "home folder (the menu entry)"},
+    {0, "import", nullptr,
+     "import tool libraries (Fusion 360 .tools/.json, Vectric .vtdb,\n"
+     "CSV) into FOLDER, else ~/Feedwright: asks for the files when none\n"
+     "are given, shows what will be written, writes it when you confirm,\n"
+     "shows the report, then the window on that folder; files given\n"
+     "without --import are imported the same way (as \"Open with\" does)"},
+    {0, "print", nullptr, "print the cutting-data chart of the library, with a preview"},
+    {0, "machine-limits", nullptr,
+     "set the machine's limits (highest and lowest spindle speed,\n"
+     "highest feed, spindle power) of FOLDER, else ~/Feedwright: saved\n"
+     "as its CNC_Para.ini, which the chart and feedwright-check read"},
+    {'h', "help", nullptr, "show this help and exit"},
+    {'v', "version", nullptr, "show the version and exit"},
     // Qt's, from here on.
     {0, "style", "a value", nullptr},
     {0, "stylesheet", "a value", nullptr},
@@ -50,12 +54,9 @@ constexpr Option kOptions[] = {
     {0, "dialogs", "a value", nullptr},
     {0, "fontengine", "a value", nullptr},
 };
-// The window's own options; every other one of the table is Qt's.
-constexpr std::string_view kOwnOptions[] = {"home-library",   "import", "print",
-                                            "machine-limits", "help",   "version"};
+// The window's own options are listed in --help; Qt's are not (Qt documents them).
 bool IsQtOption(const Option& option) {
-    return std::find(std::begin(kOwnOptions), std::end(kOwnOptions), option.longName) ==
-           std::end(kOwnOptions);
+    return option.help == nullptr;
 }
 // Qt's options it reads only as "-name=value".
 constexpr std::string_view kQtEqualsOptions[] = {"qmljsdebugger", "dialogs", "fontengine"};
@@ -157,111 +158,6 @@ StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& prog
     return options;
 }
 
-namespace {
-
-// Whether a stream socket at `path` accepts a connection; `abstractName` tries Linux's
-// abstract namespace, where X servers also listen.
-bool SocketAnswers(const std::string& path, bool abstractName = false) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const size_t offset = abstractName ? 1 : 0;
-    if (path.empty() || path.size() + offset >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path + offset, path.data(), path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const auto length =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
-    ::close(fd);
-    return answered;
-}
-
-bool TcpAnswers(const std::string& host, int port) {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
-        return false;
-    bool answered = false;
-    for (addrinfo* a = found; a && !answered; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0) continue;
-        answered = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
-        ::close(fd);
-    }
-    ::freeaddrinfo(found);
-    return answered;
-}
-
-// "" when an X server answers at `display` (":0", ":1.0", "unix:0", "host:0",
-// "/path/to/socket:0"), else why not.
-std::string XProblem(const std::string& display) {
-    if (display.empty()) return "DISPLAY is not set";
-    const std::string unanswered = "no X server answers at DISPLAY '" + display + "'";
-    const size_t colon = display.rfind(':');
-    if (colon == std::string::npos) return unanswered;
-    const std::string host = display.substr(0, colon);
-    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
-        number.size() > 5)
-        return unanswered;
-    if (!host.empty() && host[0] == '/')
-        return SocketAnswers(display) || SocketAnswers(host) ? "" : unanswered;
-    if (host.empty() || host == "unix") {
-        const std::string socket = "/tmp/.X11-unix/X" + number;
-        return SocketAnswers(socket) || SocketAnswers(socket, true) ? "" : unanswered;
-    }
-    return TcpAnswers(host, 6000 + std::stoi(number)) ? "" : unanswered;
-}
-
-std::string WaylandProblem(const DisplayEnvironment& env) {
-    if (env.waylandDisplay.empty()) return "WAYLAND_DISPLAY is not set";
-    const std::string socket = env.waylandDisplay[0] == '/'
-                                   ? env.waylandDisplay
-                                   : env.runtimeDir + "/" + env.waylandDisplay;
-    return SocketAnswers(socket) ? "" : "no Wayland compositor answers at '" + socket + "'";
-}
-
-} // namespace
-
-std::string DisplayProblem(const std::vector<std::string>& qtArgs, const DisplayEnvironment& env) {
-    std::string platforms = env.platform, display = env.display;
-    for (size_t i = 1; i + 1 < qtArgs.size(); ++i) {
-        if (qtArgs[i] == "-platform" || qtArgs[i] == "--platform") platforms = qtArgs[i + 1];
-        if (qtArgs[i] == "-display" || qtArgs[i] == "--display") display = qtArgs[i + 1];
-    }
-    if (platforms.empty()) { // what Qt picks by itself
-        if (WaylandProblem(env).empty()) return "";
-        return XProblem(display);
-    }
-    // A list such as "wayland;xcb": the first that works is taken.
-    std::string problem;
-    size_t start = 0;
-    while (start <= platforms.size()) {
-        const size_t end = std::min(platforms.find(';', start), platforms.size());
-        const std::string platform = platforms.substr(
-            start,
-            platforms.find(':', start) < end ? platforms.find(':', start) - start : end - start);
-        start = end + 1;
-        if (platform == "xcb")
-            problem = XProblem(display);
-        else if (platform.starts_with("wayland"))
-            problem = WaylandProblem(env);
-        else
-            return ""; // offscreen, vnc, eglfs, ...: Qt reports its own troubles
-        if (problem.empty()) return "";
-    }
-    return problem;
-}
-
-DisplayEnvironment ReadDisplayEnvironment() {
-    const auto get = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
-    return {get("QT_QPA_PLATFORM"), get("DISPLAY"), get("WAYLAND_DISPLAY"), get("XDG_RUNTIME_DIR")};
-}
-
 bool EnterFolder(const StartOptions& options, std::string& error) {
     if (options.folder.empty() || ::chdir(options.folder.c_str()) == 0) return true;
     error = "cannot open the folder '" + options.folder + "': " + std::strerror(errno);
@@ -281,30 +177,18 @@ fz (mm). They stay consistent while you type.
 
 Tool files are read from the folder Feedwright is started in (FOLDER, or the working
 directory): every *.ini file with a Name in section [DATA] is a tool, and CNC_Para.ini
-holds the machine's spindle-speed limits. The window only reads them; files are written
-only when you import a library (--import, or "Open with"): the new tool files, and
-nothing else, into the folder you import into. Started from the menu, it reads
-~/Feedwright, else the sample library
-installed with it; to make the sample library your own, to change and add to:
+holds the machine's limits. The window only reads them. Files are written only when you
+import a library (--import, or "Open with"): the new tool files, and nothing else, into
+the folder you import into; and when you save the machine's limits (--machine-limits):
+that folder's CNC_Para.ini. Started from the menu, it reads ~/Feedwright, else the
+sample library installed with it; to make the sample library your own, to change and
+add to:
 
   cp -r /usr/share/feedwright/examples ~/Feedwright
 
-Options:
-  --home-library  start in ~/Feedwright, else in the sample library, else in the
-                  home folder (the menu entry)
-  --import        import tool libraries (Fusion 360 .tools/.json, Vectric .vtdb,
-                  CSV) into FOLDER, else ~/Feedwright: asks for the files when none
-                  are given, shows what will be written, writes it when you confirm,
-                  shows the report, then the window on that folder; files given
-                  without --import are imported the same way (as "Open with" does)
-  --print         print the cutting-data chart of the library, with a preview
-  --machine-limits
-                  set the machine's limits (highest and lowest spindle speed,
-                  highest feed, spindle power) of FOLDER, else ~/Feedwright: saved
-                  as its CNC_Para.ini, which the chart and feedwright-check read
-  -h, --help      show this help and exit
-  -v, --version   show the version and exit
-  --              what follows is a folder or file, even when it starts with a dash
+)" + OptionsHelp(kOptions) +
+           R"(  --                    what follows is a folder or file, even when it starts
+                        with a dash
 Qt's options (-style, -platform, -reverse, ...) work as in every Qt program, before
 any "--".
 

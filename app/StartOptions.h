@@ -56,16 +56,5 @@ std::string InstalledSampleLibrary(const std::string& executable);
 // Moves the process into `options.folder` (when given). On failure, `error` says why.
 bool EnterFolder(const StartOptions& options, std::string& error);
 
-// Why no window can be shown, or "" when a display answers (or the platform needs
-// none, as "offscreen" does). The platform is "-platform" among `qtArgs`, else
-// QT_QPA_PLATFORM, else what Qt picks: Wayland when WAYLAND_DISPLAY answers, else X11
-// at DISPLAY. Qt itself would abort the process when its display cannot be opened.
-//   DisplayProblem({"feedwright"}, {}) == "DISPLAY is not set"
-struct DisplayEnvironment {
-    std::string platform, display, waylandDisplay, runtimeDir; // the variables' values
-};
-std::string DisplayProblem(const std::vector<std::string>& qtArgs, const DisplayEnvironment& env);
-DisplayEnvironment ReadDisplayEnvironment();
-
 // What --help prints.
 std::string UsageText();

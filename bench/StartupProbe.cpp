@@ -1,9 +1,9 @@
 // Feedwright's start-up as users run it, ending at the window's first frame on screen.
-#include "app/EntryPoint.h"
-#include "app/MainWindow.h"
 #include "app/WindowIcon.h"
 #include "bench/FirstFrame.h"
 #include "locale/UserLocale.h"
+#include "window/EntryPoint.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 

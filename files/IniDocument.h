@@ -56,6 +56,10 @@ class IniDocument {
     };
     const std::vector<Section>& Sections() const { return sections_; }
 
+    // The decoded text every view above points into (UTF-8, no byte-order mark): where
+    // an edit of the file finds its lines (files/TextEdit.h).
+    std::string_view Text() const { return *text_; }
+
     // The value a read of `entry` gives (quotes stripped, cut to kMaxValue characters).
     std::string ValueOf(const Entry& entry) const;
 

@@ -21,7 +21,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
-#include <tuple>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -66,20 +65,6 @@ Exit status: 0 no errors, 1 errors, 2 a source unreadable, wrong options, or not
 could be written.
 )";
 
-// An option's value as a whole number of at least `least`, in decimal digits ("0x10" and
-// "$10", which the tool files' reading takes as hexadecimal, are no machine's speed).
-bool WholeNumber(const std::string& text, int32_t least, std::optional<int32_t>& value) {
-    int32_t read = 0;
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-        !TryStrToInt(text, read) || read < least)
-        return false;
-    value = read;
-    return true;
-}
-
-// The most a spindle's rated power may be, kW: beyond any machine tool's.
-constexpr long double kMaxSpindlePower = 10000;
-
 // Reads the command line into `request`. Returns the exit status when the run ends here
 // (help, version, or a wrong option said on `err`), nothing when it goes on.
 std::optional<int> ReadRequest(const std::vector<std::string>& args, ImportRequest& request,
@@ -98,28 +83,24 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, ImportReque
     request.force = line.Has("force");
     request.dryRun = line.Has("dry-run");
     quiet = line.Has("quiet");
-    for (const auto& [name, least, target, what] :
-         {std::tuple{"max-rpm", 1, &request.maxRpm, "revolutions per minute above 0"},
-          {"min-rpm", 0, &request.minRpm, "revolutions per minute"},
-          {"max-feed", 1, &request.maxFeed, "millimetres per minute above 0"}})
+    for (const auto& [name, setting] : {std::pair{"max-rpm", MachineSetting::MaxRpm},
+                                        {"min-rpm", MachineSetting::MinRpm},
+                                        {"max-feed", MachineSetting::MaxFeed},
+                                        {"spindle-power", MachineSetting::SpindlePower}})
         if (const std::string* value = line.Last(name);
-            value && !WholeNumber(*value, least, *target))
-            return usage(std::string("option '--") + name + "' needs a whole number of " + what);
-    if (const std::string* value = line.Last("spindle-power")) {
-        long double kw = 0;
-        if (!TryStrToFloat(*value, '.', kw) || !(kw > 0) || kw > kMaxSpindlePower)
-            return usage("option '--spindle-power' needs a number of kW above 0 and at most " +
-                         ToolFileNumber(kMaxSpindlePower) + ", with the decimal point");
-        request.spindlePower = kw;
-    }
+            value &&
+            ReadMachineSetting(setting, *value, request.machineLimits) != SettingFault::None)
+            return usage(std::string("option '--") + name + "' needs " +
+                         SettingRequirement(setting));
     if (line.Has("machine") && request.machine.empty())
         return usage("option '--machine' needs a machine's name");
     if (request.sources.empty()) return usage("no source library given");
-    if (request.minRpm && *request.minRpm > request.maxRpm.value_or(machine_file::kDefaultMaxRpm))
-        return usage(request.maxRpm ? "--min-rpm is above --max-rpm"
-                                    : "--min-rpm is above the MAX_RPM the machine file gets (" +
-                                          std::to_string(machine_file::kDefaultMaxRpm) +
-                                          "): give --max-rpm too");
+    if (MinRpmAboveMax(request.machineLimits))
+        return usage(request.machineLimits.maxRpm
+                         ? "--min-rpm is above --max-rpm"
+                         : "--min-rpm is above the MAX_RPM the machine file gets (" +
+                               std::to_string(machine_file::kDefaultMaxRpm) +
+                               "): give --max-rpm too");
     if (request.folder.empty()) return usage("no output folder: give -o FOLDER");
     return std::nullopt;
 }
@@ -159,23 +140,12 @@ struct FolderChanges {
 // The machine's limits: written when given and the folder has no machine file; else one
 // line says what the checker will assume.
 void PlanMachineFile(const ImportRequest& request, bool hasMachineFile, FolderChanges& changes) {
-    const bool limitsGiven =
-        request.maxRpm || request.minRpm || request.maxFeed || request.spindlePower;
+    const bool limitsGiven = request.machineLimits.Any();
     if (limitsGiven && hasMachineFile)
         changes.machineNote = "note: " + request.folder +
                               " has a machine file already: the limits given are not written";
     else if (limitsGiven)
-        changes.machineFile =
-            "[" + std::string(machine_file::kParametersSection) + "]\r\n" +
-            std::string(machine_file::kMaxRpmKey) + "=" +
-            std::to_string(request.maxRpm.value_or(machine_file::kDefaultMaxRpm)) + "\r\n" +
-            std::string(machine_file::kMinRpmKey) + "=" +
-            std::to_string(request.minRpm.value_or(machine_file::kDefaultMinRpm)) + "\r\n" +
-            std::string(machine_file::kMaxFeedKey) + "=" +
-            std::to_string(request.maxFeed.value_or(machine_file::kDefaultMaxFeed)) + "\r\n" +
-            (request.spindlePower ? std::string(machine_file::kSpindlePowerKey) + "=" +
-                                        ToolFileNumber(*request.spindlePower) + "\r\n"
-                                  : std::string());
+        changes.machineFile = MachineFileText("", request.machineLimits);
     else if (!hasMachineFile)
         changes.machineNote =
             "note: " + request.folder + " has no " + std::string(machine_file::kFileName) +
@@ -209,8 +179,7 @@ FolderChanges CheckAgainstFolder(const ImportRequest& request,
         return EqualIgnoringCase(name, machine_file::kFileName);
     };
     PlanMachineFile(request, std::any_of(present.begin(), present.end(), isMachineFile), changes);
-    const bool limitsGiven =
-        request.maxRpm || request.minRpm || request.maxFeed || request.spindlePower;
+    const bool limitsGiven = request.machineLimits.Any();
     for (const std::string& name : present)
         if (isMachineFile(name) && !IsRegularFile(request.folder + "/" + name))
             findings.push_back(

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "findings/Findings.h"
+#include "tools/MachineSettings.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,12 +27,11 @@
 // What an import is asked to do.
 struct ImportRequest {
     std::vector<std::string> sources;
-    std::string folder;  // where the tool files go (made when missing)
-    std::string machine; // the Vectric machine to take ("" the first, with a note)
-    bool force = false;  // write over tool files of the same name
-    bool dryRun = false; // plan and check, write nothing
-    std::optional<int32_t> maxRpm, minRpm, maxFeed; // the machine's limits to write
-    std::optional<long double> spindlePower;        // kW
+    std::string folder;            // where the tool files go (made when missing)
+    std::string machine;           // the Vectric machine to take ("" the first, with a note)
+    bool force = false;            // write over tool files of the same name
+    bool dryRun = false;           // plan and check, write nothing
+    MachineSettings machineLimits; // written where the folder has no machine file
 };
 
 // A source tool and the tool file it goes to.

@@ -1,7 +1,7 @@
 // The whole chart of a folder at once, for tests that look at several tools together.
 #pragma once
 
-#include "chart/Chart.h"
+#include "sheet/Chart.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // The cutting-data chart without Qt: its numbers against hand-computed values, the
 // machine's limits, inch units, error cells and CSV quoting, on real tool folders.
-#include "chart/Chart.h"
+#include "sheet/Chart.h"
 #include "ChartOf.h"
-#include "chart/ChartOptions.h"
+#include "sheet/ChartOptions.h"
 
 #include "NamedCase.h"
 #include "TempFolder.h"

@@ -2,8 +2,8 @@
 // the sample library, against a spindle too small for some of them.
 #include "ChartOf.h"
 #include "calc/CutFormulas.h"
-#include "chart/Chart.h"
 #include "check/ToolCheck.h"
+#include "sheet/Chart.h"
 #include "tools/WorkMaterials.h"
 
 #include "TempFolder.h"

@@ -1,8 +1,9 @@
 // The desktop's doors into the importer and the chart, with real dialogs, clicks and keys:
 // the import flow (confirm, cancel, a library with errors) writing real files into a
 // fresh folder, and the chart printed to a PDF printer, read back with poppler.
-#include "app/DesktopImport.h"
-#include "app/PrintChart.h"
+#include "desktop/DesktopImport.h"
+#include "desktop/MachineForm.h"
+#include "desktop/PrintChart.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -181,8 +182,7 @@ class DesktopTest : public QObject {
         QWidget* report = OpenDialog("ImportReport");
         QVERIFY(report);
         QCOMPARE(ReadFile(folder.Path("entered/CNC_Para.ini")),
-                 "[PARAMETERS]\r\nMAX_RPM=24000\r\nMIN_RPM=0\r\nMAX_FEED=10000\r\n"
-                 "SPINDLE_POWER=2.2\r\n");
+                 "[PARAMETERS]\r\nMAX_RPM=24000\r\nSPINDLE_POWER=2.2\r\n");
         QTest::keyClick(report, Qt::Key_Escape);
 
         const std::string kept = folder.Path("kept");

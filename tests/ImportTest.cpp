@@ -536,6 +536,16 @@ TEST(Import, MachineLimitsAndTheWindowsList) {
         << run.out;
     EXPECT_EQ(Import({source, "-o", folder.Path("c"), "--max-rpm", "many"}).status, 2);
     EXPECT_EQ(Import({source, "-o", folder.Path("c"), "--max-feed", "0"}).status, 2);
+    // What is given alone is written alone, as the desktop's machine form writes it: the
+    // other limits are left to their defaults.
+    EXPECT_EQ(Import({source, "-o", folder.Path("e"), "--max-rpm", "24000"}).status, 0);
+    EXPECT_EQ(Read(folder.Path("e/CNC_Para.ini")), "[PARAMETERS]\r\nMAX_RPM=24000\r\n");
+    run = Import({source, "-o", folder.Path("c"), "--spindle-power", "10000.5"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("option '--spindle-power' needs a number of kW above 0 and at most "
+                           "10000, with the decimal point"),
+              std::string::npos)
+        << run.err;
     std::filesystem::create_directories(folder.Path("d"));
     for (int i = 0; i < 499; ++i)
         folder.Write("d/t" + std::to_string(i) + ".ini", "[DATA]\nName=T\n");

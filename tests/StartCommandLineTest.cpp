@@ -1,5 +1,6 @@
 // The window program's command line, read before Qt starts: what reaches Qt, and
 // whether a display answers. No Qt here: this runs where no display is.
+#include "app/DisplayProbe.h"
 #include "app/StartOptions.h"
 
 #include "NamedCase.h"

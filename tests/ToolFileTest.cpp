@@ -111,47 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 10000, 0, Origin::Unreadable, Origin::Unreadable, 2}),
     CaseName());
 
-// The machine form's settings written into a machine file: keys set or taken out in
-// [PARAMETERS], everything else kept, in the file's own line ends.
-struct SettingsCase {
-    const char* name;
-    std::string existing;
-    MachineSettings settings;
-    std::string written;
-};
-
-class MachineFileSettings : public testing::TestWithParam<SettingsCase> {};
-
-TEST_P(MachineFileSettings, KeysSetOthersKept) {
-    EXPECT_EQ(MachineFileText(GetParam().existing, GetParam().settings), GetParam().written);
-    // What is written reads back as set.
-    const MachineLimits read = ReadMachineLimits(
-        TIniFile::FromText(MachineFileText(GetParam().existing, GetParam().settings)));
-    if (GetParam().settings.maxRpm) {
-        EXPECT_EQ(read.maxRpm.value, *GetParam().settings.maxRpm);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MachineFileSettings,
-    testing::Values(
-        SettingsCase{"NoFile",
-                     "",
-                     {24000, 6000, std::nullopt, 2.2L},
-                     "[PARAMETERS]\r\nMAX_RPM=24000\r\nMIN_RPM=6000\r\nSPINDLE_POWER=2.2\r\n"},
-        SettingsCase{
-            "KeysReplacedOthersKept",
-            "; my router\n[parameters]\nMAX_RPM=18000\nSPINDLE_EFFICIENCY=0.7\nmin_rpm = 5\n"
-            "[Other]\nMAX_RPM=1\n",
-            {24000, std::nullopt, 9000, std::nullopt},
-            "; my router\n[parameters]\nSPINDLE_EFFICIENCY=0.7\nMAX_RPM=24000\nMAX_FEED=9000\n"
-            "[Other]\nMAX_RPM=1\n"},
-        SettingsCase{"CrLfKeptSectionAdded",
-                     "[Other]\r\nX=1\r\n",
-                     {12000, std::nullopt, std::nullopt, std::nullopt},
-                     "[Other]\r\nX=1\r\n[PARAMETERS]\r\nMAX_RPM=12000\r\n"}),
-    CaseName());
-
 TEST(MachineFile, MissingFileGivesTheDefaults) {
     TempFolder folder;
     const MachineLimits limits = ReadMachineFile(folder.Path("CNC_Para.ini"));

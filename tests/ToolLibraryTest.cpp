@@ -6,10 +6,10 @@
 
 #include "ChartOf.h"
 #include "calc/CuttingFormulas.h"
-#include "chart/Chart.h"
 #include "check/ToolCheck.h"
 #include "errors/Exceptions.h"
 #include "numeric/NumberText.h"
+#include "sheet/Chart.h"
 #include "tools/ToolPick.h"
 
 #include <filesystem>

@@ -1,11 +1,11 @@
 // The main window through real widgets and real key and mouse events.
 #include "WindowHarness.h"
 
-#include "app/EntryPoint.h"
 #include "app/WindowIcon.h"
 #include "errors/Exceptions.h"
 #include "locale/UserLocale.h"
 #include "tools/ToolFolder.h"
+#include "window/EntryPoint.h"
 
 #include "ExampleToolFile.h"
 

@@ -2,37 +2,69 @@
 """The project's folders are layers: a file may include only files of its own layer and
 of the layers it stands on, Qt only where the layer is made of it, and no files may
 include each other in a circle. Prints every include that breaks this, naming both files,
-and exits 1; exits 0 when all is in order.   Usage: layers.py SOURCE_DIR"""
+and exits 1; exits 0 when all is in order. The layer table below is the only one: with
+--table it is printed as docs/architecture.md shows it, and the check fails when that
+page shows another.   Usage: layers.py SOURCE_DIR [--table]"""
 import os
 import re
 import sys
 
-# Each folder, and the folders its files may include (its own always). The core, no Qt:
+# The core, no Qt: command-line programs link it alone.
 CORE = ["errors", "threads", "numeric", "calc", "files", "cli", "tools", "findings"]
-ALLOWED = {
-    "errors": [],
-    "threads": [],                                      # work on other threads, in order
-    "numeric": ["errors"],
-    "calc": ["errors", "numeric"],
-    "files": ["errors", "numeric"],                     # INI, encodings, files written whole
-    "cli": ["errors", "numeric", "files"],              # options, answers, terminal escaping
-    "tools": ["errors", "numeric", "calc", "files"],    # the tool library and every pick
-    "findings": ["errors", "numeric", "calc", "files", "cli", "tools"],
-    # On the core:
-    "check": CORE,
-    "import": CORE,
-    "chart": CORE + ["locale"],
-    "locale": CORE,
-    "platform": CORE,
-    "app": CORE + ["platform", "locale", "chart", "check", "import"],
-}
-# Folders whose files may include Qt, and which parts of it.
-QT = {"platform": "widgets", "app": "widgets", "locale": "painting", "chart": "painting"}
+# Each folder, what it holds, the folders its files may include (its own always), and
+# which part of Qt it may use: None, "core", "painting" (Qt Gui, never widgets),
+# "widgets", or "printing" (widgets and Qt Print Support). Listed from the bottom up.
+LAYERS = [
+    ("errors", "the program's errors", [], None),
+    ("threads", "work on other threads, in order", [], None),
+    ("numeric", "numbers as text for a person, and read with either decimal mark", ["errors"], None),
+    ("calc", "the formulas and unit constants", ["errors", "numeric"], None),
+    ("files", "INI files, text encodings, edits in place, files written whole", ["errors", "numeric"], None),
+    ("cli", "the command-line layer: options, answers, terminal escaping", ["errors", "numeric", "files"], None),
+    ("tools", "the tool library: tool and machine files, the folder, every pick, the cut, work materials",
+     ["errors", "numeric", "calc", "files"], None),
+    ("findings", "what every program reports: a finding, folding, wording",
+     ["errors", "numeric", "calc", "files", "cli", "tools"], None),
+    ("check", "feedwright-check, the checker", CORE, None),
+    ("import", "feedwright-import, the importer", CORE, None),
+    ("locale", "the user's decimal separator", CORE, "core"),
+    ("sheet", "feedwright-sheet, the cutting-data chart: its numbers and CSV, its pages", CORE + ["locale"], "painting"),
+    ("platform", "the thin layer on Qt Widgets the window's handlers use", CORE, "widgets"),
+    ("app", "what both desktop programs start with: the launcher's command line, Qt start, the icon",
+     CORE, "widgets"),
+    ("window", "feedwright, the calculator window and its handlers", CORE + ["platform", "locale", "app"], "widgets"),
+    ("desktop", "feedwright-desktop: the import dialogs, the machine-limits form, printing",
+     CORE + ["platform", "locale", "app", "sheet", "import"], "printing"),
+]
+ALLOWED = {folder: allowed for folder, _, allowed, _ in LAYERS}
+QT = {folder: qt for folder, _, _, qt in LAYERS}
 WIDGETS = re.compile(r"^Q(Widget|Application|Dialog|Label|LineEdit|ComboBox|PushButton|CheckBox|"
-                     r"RadioButton|GroupBox|MainWindow|AbstractButton|Style|Layout|MessageBox|Frame)")
+                     r"RadioButton|GroupBox|MainWindow|AbstractButton|Style|Layout|MessageBox|Frame|"
+                     r"FormLayout|VBoxLayout|HBoxLayout|GridLayout|TableWidget|PlainTextEdit|FileDialog)")
+PRINTING = re.compile(r"^(QtPrintSupport|QPrint|QPageSetupDialog|QAbstractPrintDialog)")
+GUI = re.compile(r"^Q(Painter|Pdf|Font|Image|Pixmap|Color|Pen|Brush|GuiApplication|"
+                 r"TextLayout|RawFont|Transform|Icon|Screen|PageLayout|PageSize)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]', re.M)
+DOCS = "docs/architecture.md"
 
-root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+
+def table():
+    lines = ["| folder | holds | may include | Qt |", "|---|---|---|---|"]
+    for folder, holds, allowed, qt in LAYERS:
+        below = ", ".join(f"`{a}/`" for a in allowed) if allowed != CORE else "the core"
+        if allowed != CORE and set(CORE) <= set(allowed):
+            below = "the core, " + ", ".join(f"`{a}/`" for a in allowed if a not in CORE)
+        lines.append(f"| `{folder}/` | {holds} | {below or '—'} | "
+                     + {None: "none", "core": "Qt Core", "painting": "Qt Gui, never widgets",
+                        "widgets": "Qt Widgets", "printing": "Qt Widgets, Qt Print Support"}[qt] + " |")
+    return "\n".join(lines) + "\n"
+
+
+root = os.path.abspath(next((a for a in sys.argv[1:] if not a.startswith("--")), "."))
+if "--table" in sys.argv:
+    sys.stdout.write(table())
+    sys.exit(0)
+
 files = {}
 for folder in ALLOWED:
     path = os.path.join(root, folder)
@@ -54,8 +86,12 @@ for file, text in files.items():
                 allowed = QT.get(folder)
                 if allowed is None:
                     problems.append(f"{file} includes <{target}>: {folder}/ holds no Qt")
-                elif allowed == "painting" and WIDGETS.match(target):
-                    problems.append(f"{file} includes <{target}>: {folder}/ draws with Qt, never with widgets")
+                elif PRINTING.match(target) and allowed != "printing":
+                    problems.append(f"{file} includes <{target}>: only desktop/ prints")
+                elif allowed in ("core", "painting") and WIDGETS.match(target):
+                    problems.append(f"{file} includes <{target}>: {folder}/ never uses widgets")
+                elif allowed == "core" and GUI.match(target):
+                    problems.append(f"{file} includes <{target}>: {folder}/ uses Qt Core alone")
             continue
         top = target.split("/")[0]
         if "/" not in target or top not in ALLOWED:
@@ -90,6 +126,21 @@ for node in sorted(graph):
 if not files or any(not any(f.startswith(folder + "/") for f in files) for folder in ALLOWED):
     empty = [folder for folder in ALLOWED if not any(f.startswith(folder + "/") for f in files)]
     problems.append(f"no source files found in {', '.join(empty)} under {root}: nothing was checked")
+
+# A folder of sources that no layer names is a layer nobody checks.
+for entry in sorted(os.listdir(root)):
+    path = os.path.join(root, entry)
+    if (os.path.isdir(path) and entry not in ALLOWED and entry not in ("tests", "bench", "fuzz", "cmake")
+            and not entry.startswith((".", "build"))
+            and any(n.endswith((".h", ".cpp")) for n in os.listdir(path))):
+        problems.append(f"{entry}/ holds sources but is no layer of tests/layers.py")
+
+docs = os.path.join(root, DOCS)
+if files and os.path.isfile(docs):
+    with open(docs, encoding="utf-8") as f:
+        if table() not in f.read():
+            problems.append(f"{DOCS} shows another layer table than this one: "
+                            "paste the output of tests/layers.py --table")
 
 for p in problems:
     print(p)

@@ -263,20 +263,6 @@ bool SpindlePowerUsable(const MachineLimits& limits);
 // is above 0 and at most 1, else the default 0.8.
 long double SpindleEfficiency(const MachineLimits& limits);
 
-// The machine's limits as a user sets them (the desktop's machine form): each one given
-// is written, each one not given is left to its default.
-struct MachineSettings {
-    std::optional<int32_t> maxRpm, minRpm, maxFeed;
-    std::optional<long double> spindlePower; // kW
-};
-// The machine file `existing` (its text, "" for none) with `settings` in its
-// [PARAMETERS] section: MAX_RPM, MIN_RPM, MAX_FEED and SPINDLE_POWER set where given and
-// taken out where not (their defaults then apply), the section made where missing; every
-// other line (SPINDLE_EFFICIENCY, comments, other sections) kept as it stands, in the
-// file's own line ends.
-//   MachineFileText("", {.maxRpm = 24000}) == "[PARAMETERS]\r\nMAX_RPM=24000\r\n"
-std::string MachineFileText(std::string_view existing, const MachineSettings& settings);
-
 // Reads the machine file at `path` (see ToolLibrary::machineFile).
 //   ReadMachineFile("/m/CNC_Para.ini").maxRpm.value == 24000
 MachineLimits ReadMachineFile(const std::string& path);

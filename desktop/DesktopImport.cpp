@@ -1,0 +1,139 @@
+#include "desktop/DesktopImport.h"
+
+#include "desktop/MachineForm.h"
+#include "desktop/ReportDialog.h"
+#include "findings/Wording.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGroupBox>
+
+namespace {
+
+// What a run did, as a sentence: "Imported 12 tools into 4 tool files in F (0 errors,
+// 2 warnings)", or why nothing was imported.
+QString Sentence(const ImportRun& run, const ImportRequest& request) {
+    if (!run.result.writeError.empty())
+        return QStringLiteral("Nothing was imported: ") + PlainText(run.result.writeError);
+    QString summary = PlainText(ImportSummary(run.result, request));
+    if (!summary.isEmpty()) summary[0] = summary[0].toUpper();
+    return summary;
+}
+
+// The question a trial run asks: "Import 12 tools into 4 tool files in F? The trial run
+// found 0 errors, 2 warnings."
+QString Question(const ImportResult& result, const std::string& folder) {
+    return QStringLiteral("Import %1 into %2 in %3? The trial run found %4, %5.")
+        .arg(PlainText(Counted(result.sourceTools, "tool", "tools")),
+             PlainText(Counted(result.toolFiles, "tool file", "tool files")), PlainText(folder),
+             PlainText(Counted(result.errors, "error", "errors")),
+             PlainText(Counted(result.warnings, "warning", "warnings")));
+}
+
+} // namespace
+
+DesktopImport::DesktopImport(std::vector<std::string> sources, std::string folder)
+    : sources_(std::move(sources)), folder_(std::move(folder)) {}
+
+void DesktopImport::Start(std::function<void(Outcome)> done) {
+    done_ = std::move(done);
+    if (sources_.empty())
+        ChooseFiles();
+    else
+        Confirm();
+}
+
+ImportRequest DesktopImport::Request(bool dryRun) const {
+    ImportRequest request;
+    request.machineLimits = machine_;
+    request.sources = sources_;
+    request.folder = folder_;
+    request.dryRun = dryRun;
+    return request;
+}
+
+void DesktopImport::ChooseFiles() {
+    auto* dialog = new QFileDialog(nullptr, QStringLiteral("Import a tool library"));
+    dialog->setObjectName(QStringLiteral("ImportFiles"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilters({QStringLiteral("Tool libraries (*.tools *.json *.vtdb *.csv)"),
+                            QStringLiteral("All files (*)")});
+    QObject::connect(dialog, &QFileDialog::filesSelected, [this](const QStringList& files) {
+        for (const QString& file : files)
+            sources_.push_back(file.toStdString());
+    });
+    QObject::connect(dialog, &QDialog::finished, [this](int result) {
+        if (result == QDialog::Accepted && !sources_.empty())
+            Confirm();
+        else
+            done_(Outcome::Cancelled);
+    });
+    dialog->open();
+}
+
+void DesktopImport::Confirm() {
+    const ImportRequest request = Request(true);
+    const ImportRun trial = RunImporter(request);
+    // A library with errors, or without a milling cutter in it: nothing to write.
+    if (trial.result.Status() != 0 || trial.result.sourceTools == 0) {
+        Report(QStringLiteral("Nothing was imported: ") +
+                   PlainText(ImportSummary(trial.result, request)),
+               trial, Outcome::Failed);
+        return;
+    }
+    QDialog* dialog = ReportDialog("ImportConfirmation", QStringLiteral("Import tool libraries"),
+                                   Question(trial.result, folder_),
+                                   QStringLiteral("What will be written"), trial);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
+    buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    // Import only with limits that describe a machine; what is wrong is said beside them.
+    QGroupBox* machine = MachineForm(folder_);
+    GuardWithForm(*dialog, *machine, "Not imported",
+                  [this, machine] { return ReadMachineForm(*machine, machine_); });
+    QObject::connect(dialog, &QDialog::finished, [this](int result) {
+        if (result == QDialog::Accepted)
+            Write();
+        else
+            done_(Outcome::Cancelled);
+    });
+    dialog->open();
+}
+
+void DesktopImport::Write() {
+    const ImportRequest request = Request(false);
+    const ImportRun run = RunImporter(request);
+    if (!run.result.writeError.empty())
+        Report(Sentence(run, request), run, Outcome::Failed);
+    else if (run.result.Status() != 0)
+        Report(QStringLiteral("Nothing was imported: ") +
+                   PlainText(ImportSummary(run.result, request)),
+               run, Outcome::Failed);
+    else
+        Report(Sentence(run, request), run, Outcome::Imported);
+}
+
+void DesktopImport::Report(const QString& heading, const ImportRun& run, Outcome outcome) {
+    QDialog* dialog = ReportDialog("ImportReport", QStringLiteral("Import report"), heading,
+                                   QStringLiteral("Import report"), run);
+    dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"))
+        ->addButton(QDialogButtonBox::Close);
+    QObject::connect(dialog, &QDialog::finished, [this, outcome](int) { done_(outcome); });
+    dialog->open();
+}
+
+DesktopImport::Outcome RunDesktopImport(std::vector<std::string> sources,
+                                        const std::string& folder) {
+    DesktopImport flow(std::move(sources), folder);
+    QEventLoop loop;
+    DesktopImport::Outcome outcome = DesktopImport::Outcome::Cancelled;
+    flow.Start([&](DesktopImport::Outcome o) {
+        outcome = o;
+        loop.quit();
+    });
+    loop.exec();
+    return outcome;
+}

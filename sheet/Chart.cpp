@@ -1,0 +1,310 @@
+#include "sheet/Chart.h"
+
+#include "calc/CuttingFormulas.h"
+#include "calc/Units.h"
+#include "numeric/NumberText.h"
+#include "tools/ToolFolder.h"
+#include "tools/ToolPick.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// The cut of a computed pick with each cut type of the tool.
+std::vector<ChartCut> ComputeCuts(const PickResult& pick, const std::vector<CutTypeStep>& cutTypes,
+                                  const WorkMaterialGroup* group, const MachineLimits& limits) {
+    std::vector<ChartCut> cuts;
+    cuts.reserve(cutTypes.size());
+    for (const CutTypeStep& step : cutTypes) {
+        const CutResult r = PickCut(pick, step, group, limits);
+        ChartCut cut;
+        cut.figures = r.Computed();
+        if (!cut.figures) {
+            cut.fault = r.fault;
+            cut.reason = CutFaultReason(r.fault, step);
+        } else {
+            cut.ae = r.ae;
+            cut.ap = r.ap;
+            cut.thinning = r.thinning;
+            cut.fz = r.fz;
+            cut.vf = r.vf;
+            cut.feedLimited = r.feedLimited;
+            cut.removalRate = r.removalRate;
+            cut.power = r.HasPower();
+            cut.spindlePower = r.spindlePower;
+            cut.torque = r.torque;
+            cut.aboveRated = r.aboveRated;
+        }
+        cuts.push_back(std::move(cut));
+    }
+    return cuts;
+}
+
+ChartCell ComputeCell(const PickResult& pick, const ToolFileModel::Size& size,
+                      const std::vector<CutTypeStep>& cutTypes, const WorkMaterialGroup* group,
+                      const MachineLimits& limits) {
+    ChartCell cell;
+    if (!pick.Computed()) {
+        cell.error = true;
+        cell.reason = PickFaultReason(pick);
+        return cell;
+    }
+    cell.fz = pick.feed.fz;
+    cell.fzText = size.feeds[static_cast<size_t>(pick.material.column) - 1];
+    cell.n = pick.n;
+    cell.vf = pick.vf;
+    cell.machineN = pick.machineN;
+    cell.machineVf = pick.machineVf;
+    cell.limit = pick.place == SpeedPlace::AboveMax   ? ChartCell::Limit::AboveMax
+                 : pick.place == SpeedPlace::BelowMin ? ChartCell::Limit::BelowMin
+                                                      : ChartCell::Limit::Within;
+    cell.feedLimited = pick.feedLimited;
+    cell.cuts = ComputeCuts(pick, cutTypes, group, limits);
+    return cell;
+}
+
+// The cut types of a tool, each read once; the reason a cut type gives no figures for any
+// pick is its own, before any pick.
+std::vector<CutTypeStep> ReadCutTypes(const ToolFileModel& model, ChartTool& tool) {
+    std::vector<CutTypeStep> steps;
+    for (const ToolFileModel::CutType& cut : model.cutTypes) {
+        if (cut.repeated) continue;
+        CutTypeStep step = ReadCutType(cut.entry);
+        ChartCutType type{cut.name, cut.line, step.items.empty() ? "" : step.items[0],
+                          step.items.size() > 1 ? step.items[1] : "", ""};
+        type.reason = CutFaultReason(EntryFault(step), step);
+        tool.cutTypes.push_back(std::move(type));
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineLimits& limits,
+                    const WorkMaterials& materials) {
+    const ToolFileModel model = ReadToolFile(ini);
+    ChartTool tool;
+    tool.name = model.name.text;
+    tool.fileName = file.fileName;
+    tool.teethText = model.teeth.text;
+    const Teeth z = ReadTeeth(model.teeth.text);
+    tool.z = z.value;
+
+    for (const ToolFileModel::Size& size : model.sizes)
+        if (!size.repeated) {
+            tool.sizes.push_back(size.key);
+            const SizeStep s = ReadSize(&size);
+            tool.diameters.push_back(s.fault == SizeStep::Fault::None ? s.diameter : 0);
+        }
+    const std::vector<CutTypeStep> cutTypes = ReadCutTypes(model, tool);
+    std::vector<const WorkMaterialGroup*> groups;
+    for (const ToolFileModel::Material& material : PickedMaterials(model)) {
+        if (material.repeated) continue;
+        ChartRow row;
+        row.material = material.name;
+        row.line = material.line;
+        const MaterialStep m = ReadMaterial(material.items);
+        row.vcText = material.items.empty() ? "" : material.items[0];
+        row.vc = m.vc;
+        row.error = m.fault != MaterialStep::Fault::None;
+        row.cells.reserve(tool.sizes.size()); // a cell per size, moved never
+        groups.push_back(material.line ? materials.Match(material.name) : nullptr);
+        if (groups.back()) row.group = groups.back()->name;
+        tool.rows.push_back(std::move(row));
+    }
+    VisitPicks(model, limits, [&](const PickPlace& place, const PickResult& pick) {
+        tool.rows[place.row].cells.push_back(
+            ComputeCell(pick, place.size, cutTypes, groups[place.row], limits));
+    });
+    return tool;
+}
+
+std::string Fixed(long double value, int decimals) {
+    return FloatToStrF(value, 18, decimals, '.');
+}
+
+// A cut figure with `decimals` decimals: estimates from a model, so a double's 15
+// digits hold every digit printed and its conversion (locale-free, as every one here)
+// is the quick one; beyond a double's range, the exact conversion.
+std::string CutFigure(long double value, int decimals) {
+    if (!(std::fabs(value) < 1e15L)) return Fixed(value, decimals);
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                            std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(text, end) : Fixed(value, decimals);
+}
+
+// A CSV field, quoted when it holds a comma, a quote or a line end (RFC 4180).
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// A CSV field of text from a file: one a spreadsheet would run as a formula gets a "'"
+// in front, as OWASP recommends against CSV injection.
+std::string CsvText(const std::string& text) {
+    const bool formula =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    return CsvField(formula ? "'" + text : text);
+}
+
+} // namespace
+
+MachineLimits ReadChartLimits(const std::string& directory) {
+    const MachineLimits limits = ReadMachineFile(FindMachineFile(directory));
+    return limits.read == FileRead::Missing ? NoMachineFile() : limits;
+}
+
+std::vector<Finding> RefusedPicks(const ChartTool& tool) {
+    std::vector<Finding> lines;
+    for (const ChartRow& row : tool.rows) {
+        // Sizes by reason, reasons in the order the row meets them.
+        std::vector<std::pair<std::string, std::vector<std::string>>> reasons;
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            if (!row.cells[i].error) continue;
+            auto it = std::find_if(reasons.begin(), reasons.end(),
+                                   [&](const auto& r) { return r.first == row.cells[i].reason; });
+            if (it == reasons.end()) it = reasons.insert(reasons.end(), {row.cells[i].reason, {}});
+            it->second.push_back(tool.sizes[i]);
+        }
+        for (const auto& [reason, sizes] : reasons) {
+            std::string list;
+            for (const std::string& size : sizes)
+                list += (list.empty() ? "" : ", ") + size;
+            lines.push_back({tool.fileName, row.line, Severity::Error,
+                             "[Materials] " + row.material + " with size" +
+                                 (sizes.size() > 1 ? "s " : " ") + list + ": " + reason});
+        }
+    }
+    return lines;
+}
+
+void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
+                     const MachineLimits& limits,
+                     const std::function<void(const ChartTool&)>& take) {
+    const WorkMaterials materials = WorkMaterials::ForFolder(directory);
+    VisitToolLibrary(
+        directory, BeyondCap::Skip,
+        [&](const FolderEntry& file, Listed listed, const std::string&, const TIniFile& ini) {
+            if (listed != Listed::Tool) return;
+            if (!only.empty() && std::find(only.begin(), only.end(), file.toolName) == only.end())
+                return;
+            take(BuildTool(file, ini, limits, materials));
+        });
+}
+
+std::string CuttingSpeedText(long double vc, ChartUnits units) {
+    return units == ChartUnits::Metric ? Fixed(vc, 0) : Fixed(vc / kMetresPerFoot, 0);
+}
+
+std::string FeedPerToothText(long double fz, ChartUnits units) {
+    if (units == ChartUnits::Metric) return Fixed(fz, 3);
+    // At least 3 significant digits: 0.000118" stays 0.000118, not 0.0001.
+    const long double inches = fz / kMillimetresPerInch;
+    const int leadingZeros =
+        inches == 0 ? 0
+                    : -static_cast<int>(std::floor(std::log10(std::fabs(inches) * (1 + 1e-12L))));
+    return Fixed(inches, std::clamp(2 + leadingZeros, 4, 12));
+}
+
+std::string SizeKeyText(const std::string& key) {
+    long double value = 0;
+    if (key.find(',') != std::string::npos && key.find('.') == std::string::npos &&
+        TryStrToFloat(key, ',', value))
+        return ToolFileNumber(value);
+    return key;
+}
+
+std::string TableFeedText(long double vf, ChartUnits units) {
+    return units == ChartUnits::Metric ? Fixed(vf, 0) : Fixed(vf / kMillimetresPerInch, 1);
+}
+
+std::string SizeText(const ChartTool& tool, size_t size, ChartUnits units) {
+    if (units == ChartUnits::Metric || tool.diameters[size] <= 0) return tool.sizes[size];
+    return InchSize(tool.diameters[size]);
+}
+
+void WriteChartCsvHeader(ChartUnits units, std::ostream& out) {
+    out << (units == ChartUnits::Inch
+                ? "tool,material,size_in,vc_sfm,fz_in,teeth,n_rpm,vf_ipm,within_limits,"
+                  "machine_n_rpm,machine_vf_ipm,cut_type,ae_in,ap_in,ae_percent,chip_thinning,"
+                  "fz_cut_in,vf_cut_ipm,q_in3_min,group,spindle_kw,torque_nm,within_power\r\n"
+                : "tool,material,size_mm,vc_m_min,fz_mm,teeth,n_rpm,vf_mm_min,within_limits,"
+                  "machine_n_rpm,machine_vf_mm_min,cut_type,ae_mm,ap_mm,ae_percent,chip_thinning,"
+                  "fz_cut_mm,vf_cut_mm_min,q_cm3_min,group,spindle_kw,torque_nm,within_power\r\n");
+}
+
+namespace {
+
+// The cut's columns of one row, from cut_type on: empty but for the name where the cut
+// gives no figures.
+void WriteCutColumns(const ChartCutType& type, const ChartCut* cut, long double diameter,
+                     const ChartRow& row, ChartUnits units, std::ostream& out) {
+    const bool inch = units == ChartUnits::Inch;
+    out << CsvText(type.name) << ',';
+    if (!cut || !cut->figures) {
+        out << ",,,,,,,,,,";
+        return;
+    }
+    const long double length = inch ? kMillimetresPerInch : 1;
+    const long double volume = inch ? length * length * length / 1000 : 1; // cm³ per unit
+    out << ToolFileNumber(cut->ae / length) << ',' << ToolFileNumber(cut->ap / length) << ','
+        << CutFigure(cut->ae / diameter * 100, 1) << ',' << CutFigure(cut->thinning, 4) << ','
+        << ToolFileNumber(cut->fz / length) << ',' << CutFigure(cut->vf / length, inch ? 3 : 2)
+        << ',' << CutFigure(cut->removalRate / volume, 3) << ',' << CsvText(row.group) << ',';
+    if (cut->power)
+        out << CutFigure(cut->spindlePower, 3) << ',' << CutFigure(cut->torque, 3) << ','
+            << (cut->aboveRated ? "no" : "yes");
+    else
+        out << ",,";
+}
+
+} // namespace
+
+void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out) {
+    const bool inch = units == ChartUnits::Inch;
+    // Full precision for programs: the window's 2-decimal spindle speed and table feed;
+    // what the machine runs with every digit (a MAX_RPM of 2147483647 as written).
+    const auto speed = [](long double n) { return ResultText(n); };
+    const auto feed = [&](long double vf) {
+        return inch ? Fixed(vf / kMillimetresPerInch, 3) : speed(vf);
+    };
+    std::string pick; // the pick's columns, written once for all its cut types
+    for (const ChartRow& row : tool.rows)
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            const ChartCell& cell = row.cells[i];
+            pick = CsvText(tool.name) + ',' + CsvText(row.material) + ',' +
+                   CsvText(units == ChartUnits::Metric ? SizeKeyText(tool.sizes[i])
+                                                       : SizeText(tool, i, units)) +
+                   ',';
+            if (cell.error)
+                pick += ",," + CsvText(tool.teethText) + ",error,error,,,";
+            else
+                pick += (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) + ',' +
+                        (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText)) +
+                        ',' + CsvText(tool.teethText) + ',' + speed(cell.n) + ',' + feed(cell.vf) +
+                        ',' + (cell.Beyond() ? "no" : "yes") + ',' + Fixed(cell.machineN, 2) + ',' +
+                        feed(cell.machineVf);
+            pick += ',';
+            // One row per cut type, or one with the cut's columns empty.
+            if (tool.cutTypes.empty()) out << pick << ",,,,,,,,,,,\r\n";
+            for (size_t c = 0; c < tool.cutTypes.size(); ++c) {
+                out << pick;
+                WriteCutColumns(tool.cutTypes[c], cell.error ? nullptr : &cell.cuts[c],
+                                tool.diameters[i], row, units, out);
+                out << "\r\n";
+            }
+        }
+}
+
+void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out) {
+    WriteChartCsvHeader(units, out);
+    for (const ChartTool& tool : chart.tools)
+        WriteChartCsvRows(tool, units, out);
+}

@@ -1,0 +1,68 @@
+// The cutting-data chart drawn as a PDF with Qt's painting classes (no widgets): vector
+// text, fonts embedded, readable printed in black and white. Needs a QGuiApplication;
+// the offscreen platform serves, so no display is needed.
+#pragma once
+
+#include "sheet/Chart.h"
+
+#include <memory>
+#include <string>
+
+class QFile;
+class QPagedPaintDevice;
+class QPdfWriter;
+class WholeFile;
+namespace chart_pdf {
+class IndexPlan;
+class PdfChart;
+} // namespace chart_pdf
+
+struct ChartPage {
+    bool letter = false;   // US letter instead of A4
+    bool portrait = false; // instead of landscape
+    ChartUnits units = ChartUnits::Metric;
+    char separator = '.'; // the decimal separator of the numbers printed
+    bool a3 = false;      // A3 instead of A4 (or letter)
+    bool compact = false; // the wall sheet: tools one under another, not a page each
+    bool cut = true;      // after each tool's page, the pages of its cut types (not compact)
+};
+
+// A chart PDF drawn a tool at a time, so a library of any size takes the memory of one
+// tool and a line of the index per tool: Plan each tool, Begin, Add each tool in the same
+// order, Finish. A chart of six tools or more starts with an index (name, sizes, page);
+// every page has its number. The file is written whole (a temporary file, renamed by
+// Finish); one that is not finished leaves nothing. Begin and Finish return "" or why
+// they could not.
+class ChartPdf {
+  public:
+    ChartPdf(std::string path, const ChartPage& page, const MachineLimits& limits);
+    ~ChartPdf();
+    void Plan(const ChartTool& tool);
+    std::string Begin();
+    void Add(const ChartTool& tool);
+    std::string Finish();
+
+  private:
+    std::string path_;
+    ChartPage page_;
+    MachineLimits limits_;
+    std::unique_ptr<WholeFile> target_;
+    std::unique_ptr<chart_pdf::IndexPlan> index_;
+    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<chart_pdf::PdfChart> drawing_;
+};
+
+// The characters of `text` that no installed font draws (Qt would draw an empty box),
+// named, at most five: "U+AC00, U+D55C", "" when every one is drawn.
+std::string UndrawnCharacters(const std::string& text);
+
+// The pages a tool's table takes on pages of its own (a wall sheet takes no more).
+size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page);
+
+// Draws the chart of the tool files in `directory` onto `device` (a printer) in the
+// device's own paper size and orientation, one drawing for the PDF and the printer, the
+// index from six tools on as in a PDF (the tools are read twice for it). The
+// device must draw at 72 dots per inch, a point a dot, as the chart is measured. False
+// when it cannot be drawn on.
+bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const ChartPage& page);
