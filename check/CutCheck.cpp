@@ -91,32 +91,26 @@ void ReportWidth(const CutType& cut, const CutTypeStep& step, FileFindings& out)
                 " is wider than every cutter of the tool, so the cut type gives no figures");
 }
 
+// Every pick of the tool, as the window offers them (VisitPicks: the default material
+// where [Materials] lists none), by material.
 std::vector<PickedMaterial> PickAll(const ToolFileModel& tool, const MachineLimits& limits,
                                     const WorkMaterials& materials) {
     std::vector<PickedMaterial> all;
-    const Teeth z = ReadTeeth(tool.teeth.text);
-    for (const Material& material : tool.materials) {
-        if (material.repeated) continue;
-        PickedMaterial m{&material, materials.Match(material.name), {}};
-        const MaterialStep step = ReadMaterial(material.items);
-        for (const Size& size : tool.sizes) {
-            if (size.repeated) continue;
-            const FeedStep f = step.fault == MaterialStep::Fault::None
-                                   ? ReadFeed(size.feeds, step.column)
-                                   : FeedStep{};
-            m.picks.push_back(PickSteps(z, step, ReadSize(&size), f, limits));
-        }
-        all.push_back(std::move(m));
-    }
+    VisitPicks(tool, limits, [&](const PickPlace& place, const PickResult& pick) {
+        if (place.row == all.size())
+            all.push_back({&place.material, MaterialGroup(place.material, materials), {}});
+        all.back().picks.push_back(pick);
+    });
     return all;
 }
 
-void ReportUngrouped(const ToolFileModel& tool, const std::vector<PickedMaterial>& all,
-                     FileFindings& out) {
+// The materials the file lists that match no work-material group, once for the tool.
+void ReportUngrouped(const ToolFileModel& tool, const WorkMaterials& materials, FileFindings& out) {
     std::string names;
     size_t count = 0;
-    for (const PickedMaterial& m : all)
-        if (!m.group && count++ < 4) names += (names.empty() ? "" : ", ") + Shown(m.material->name);
+    for (const Material& m : tool.materials)
+        if (!m.repeated && !MaterialGroup(m, materials) && count++ < 4)
+            names += (names.empty() ? "" : ", ") + Shown(m.name);
     if (count == 0) return;
     if (count > 4) names += ", ...";
     out.Add(tool.materialsLine, Severity::Note,
@@ -169,5 +163,5 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
         }
         if (wider && !narrower) ReportWidth(*cut, step, out);
     }
-    if (anyFigures) ReportUngrouped(tool, all, out);
+    if (anyFigures) ReportUngrouped(tool, materials, out);
 }

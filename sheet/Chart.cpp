@@ -109,7 +109,7 @@ ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineL
         row.vc = m.vc;
         row.error = m.fault != MaterialStep::Fault::None;
         row.cells.reserve(tool.sizes.size()); // a cell per size, moved never
-        groups.push_back(material.line ? materials.Match(material.name) : nullptr);
+        groups.push_back(MaterialGroup(material, materials));
         if (groups.back()) row.group = groups.back()->name;
         tool.rows.push_back(std::move(row));
     }

@@ -322,6 +322,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "multiple of D (\"0.5xD\"), so the cut type gives no figures\n"
                   "1 tool, 0 errors, 5 warnings\n",
                   0},
+        // Without [Materials] the window picks the default entry, and so does the cut check:
+        // a cut wider than the 6 and 8 mm cutters is as wide for that material.
+        CheckCase{"CutTypeWithoutMaterials",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Feed Table]\n6=0.05\n8=0.06\n"
+                             "[Cut Type_AE_AP]\nWide=20,1\n"},
+                   {"CNC_Para.ini", kMachine}},
+                  {},
+                  "t.ini: warning: no materials in [Materials]: the cutting speed becomes 1.0 "
+                  "m/min and the feed column 1\n"
+                  "t.ini:8: warning: [Cut Type_AE_AP] Wide: ae \"20\" is wider than every cutter "
+                  "of the tool, so the cut type gives no figures\n"
+                  "1 tool, 0 errors, 2 warnings\n",
+                  0},
         CheckCase{
             "SpindleAndShopMaterials",
             {{"t.ini",

@@ -141,3 +141,8 @@ std::string EngagementText(const Engagement& e) {
     }
     return "";
 }
+
+const WorkMaterialGroup* MaterialGroup(const ToolFileModel::Material& material,
+                                       const WorkMaterials& materials) {
+    return material.line != 0 ? materials.Match(material.name) : nullptr;
+}

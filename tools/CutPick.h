@@ -76,6 +76,13 @@ struct CutResult {
     bool HasPower() const { return Computed() && group != nullptr; }
 };
 
+// The work-material group the cut of a pick of `material` is reckoned with: the group
+// its name matches in `materials`, none for the entry the window reads where [Materials]
+// lists no material (PickedMaterials), which names no work material. The one rule every
+// program's cut figures take.
+const WorkMaterialGroup* MaterialGroup(const ToolFileModel::Material& material,
+                                       const WorkMaterials& materials);
+
 // The cut of `cut` with `pick` (a pick the window makes, or the result is NoPick) of a
 // material in `group` (null: none matched), against the machine's `limits`.
 CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMaterialGroup* group,
