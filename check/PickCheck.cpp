@@ -14,13 +14,9 @@ using Size = ToolFileModel::Size;
 
 namespace {
 
-// A size, read once for all materials.
-struct SizeRead {
-    const Size* size;
-    SizeStep step;
-    std::vector<FeedStep> feeds;         // by column - 1
-    std::vector<unsigned char> reported; // per column: a finding about its feed was made
-};
+// What was said about each feed of each size (tool.sizes order, then column - 1), so that
+// a feed is said once whichever materials pick it.
+using FeedsReported = std::vector<std::vector<unsigned char>>;
 
 // "the default material \"1.0,1\"" or "[Materials] Steel"
 std::string MaterialWords(const Material& m) {
@@ -74,31 +70,18 @@ void ReportLimit(const std::string& what, int line, const LimitBreaks& breaks, b
                 "\u00D7 its feed");
 }
 
-// Reads each size once for all materials; what is wrong with a size itself is said
-// here, once.
-std::vector<SizeRead> ReadSizes(const ToolFileModel& tool, FileFindings& out) {
-    std::vector<SizeRead> sizes;
-    sizes.reserve(tool.sizes.size());
-    for (const Size& size : tool.sizes) {
-        SizeRead read{&size, ReadSize(&size), {}, std::vector<unsigned char>(size.feeds.size())};
-        read.feeds.reserve(size.feeds.size());
-        for (size_t column = 1; column <= size.feeds.size(); ++column)
-            read.feeds.push_back(ReadFeed(size.feeds, static_cast<int32_t>(column)));
-        // Worded only when said.
-        const auto what = [&] { return "[Feed Table] " + Shown(size.key) + ": "; };
-        if (!size.repeated) {
-            if (read.step.fault == SizeStep::Fault::NotADiameter)
-                out.Add(size.line, Severity::Error,
-                        what() + "size " + Quoted(size.key) + " is not a diameter in mm");
-            else if (read.step.fault == SizeStep::Fault::ZeroDiameter)
-                out.Add(size.line, Severity::Error, what() + "a diameter of 0 divides by zero");
-            else if (read.step.diameter < 0)
-                out.Add(size.line, Severity::Warning,
-                        what() + "a diameter below 0 gives spindle speeds below 0");
-        }
-        sizes.push_back(std::move(read));
-    }
-    return sizes;
+// What is wrong with a size itself, said once for all materials.
+void ReportSize(const Size& size, const SizeStep& step, FileFindings& out) {
+    // Worded only when said.
+    const auto what = [&] { return "[Feed Table] " + Shown(size.key) + ": "; };
+    if (step.fault == SizeStep::Fault::NotADiameter)
+        out.Add(size.line, Severity::Error,
+                what() + "size " + Quoted(size.key) + " is not a diameter in mm");
+    else if (step.fault == SizeStep::Fault::ZeroDiameter)
+        out.Add(size.line, Severity::Error, what() + "a diameter of 0 divides by zero");
+    else if (step.diameter < 0)
+        out.Add(size.line, Severity::Warning,
+                what() + "a diameter below 0 gives spindle speeds below 0");
 }
 
 // What is wrong with a material's entry itself.
@@ -147,47 +130,45 @@ struct MaterialPicks {
 };
 
 // One pick of a material whose entry reads, with a size: a feed that is no number or not
-// above 0 is said once per size and column; the rest is gathered into `picks`. Whether
-// the window refuses the pick.
-bool PickSize(const MaterialStep& m, const Teeth& z, SizeRead& size, const std::string& what,
-              const MachineLimits& limits, MaterialPicks& picks, FileFindings& out) {
-    const Size& listed = *size.size;
-    const auto column = static_cast<size_t>(m.column) - 1;
-    const FeedStep f = column < size.feeds.size() ? size.feeds[column]
-                                                  : FeedStep{FeedStep::Fault::ColumnBeyondList, 0};
+// above 0 is said once per size and column (`said`); the rest is gathered into `picks`.
+void GatherPick(const Size& listed, const PickResult& pick, const std::string& what,
+                std::vector<unsigned char>& said, MaterialPicks& picks, FileFindings& out) {
+    const MaterialStep& m = pick.material;
+    const FeedStep& f = pick.feed;
     if (f.fault == FeedStep::Fault::ColumnBeyondList) {
         if (!listed.repeated) picks.beyond.push_back(&listed);
-        return true;
+        return;
     }
-    const bool sayOnce = !listed.repeated && !size.reported[column];
+    const auto column = static_cast<size_t>(m.column) - 1;
+    if (said.size() < listed.feeds.size()) said.resize(listed.feeds.size());
+    const bool sayOnce = !listed.repeated && !said[column];
     // Worded only when said.
     const auto feedWords = [&] {
         return "[Feed Table] " + Shown(listed.key) + ": feed " + std::to_string(m.column) + " ";
     };
     if (f.fault == FeedStep::Fault::NotANumber) {
         if (sayOnce) {
-            size.reported[column] = 1;
+            said[column] = 1;
             out.Add(listed.line, Severity::Error,
                     feedWords() + Quoted(listed.feeds[column]) +
                         " is not a number with the point as decimal mark");
         }
-        return true;
+        return;
     }
     if (f.fz <= 0 && sayOnce) {
-        size.reported[column] = 1;
+        said[column] = 1;
         out.Add(listed.line, Severity::Warning,
                 feedWords() + Quoted(listed.feeds[column]) + " is not above 0: picking it with " +
                     what + " gives a table feed of 0 or below");
     }
-    if (!z.readable || size.step.fault != SizeStep::Fault::None) return true;
-    const PickResult pick = PickSteps(z, m, size.step, f, limits);
     if (pick.fault == PickResult::Fault::Computation) {
         if (!picks.failure) picks.failure = pick.message;
         if (!listed.repeated) picks.failed.push_back(&listed);
-        return true;
+        return;
     }
+    if (!pick.Computed()) return;
     // A speed at or below 0 is reported with its cause, not as beyond a limit.
-    const long double d = size.step.diameter;
+    const long double d = pick.size.diameter;
     const bool positive = m.vc > 0 && d > 0;
     if (pick.place == SpeedPlace::AboveMax && positive)
         Observe(picks.aboveMax, &listed, SpindleSpeed(m.vc, d), true);
@@ -195,7 +176,6 @@ bool PickSize(const MaterialStep& m, const Teeth& z, SizeRead& size, const std::
         Observe(picks.belowMin, &listed, SpindleSpeed(m.vc, d), false);
     if (pick.shownFeedAbove && positive && f.fz > 0)
         Observe(picks.aboveMaxFeed, &listed, pick.vf, true);
-    return false;
 }
 
 // What a material's picks gave, once for the material: sizes without its column, picks
@@ -226,24 +206,41 @@ void ReportPicks(const Material& material, const MaterialStep& m, const std::str
 
 void CheckPicks(const ToolFileModel& tool, const MachineLimits& limits, FileFindings& out,
                 const PickObserver& observe) {
-    const Teeth z = ReadTeeth(tool.teeth.text);
-    std::vector<SizeRead> sizes = ReadSizes(tool, out);
-    for (const Material& material : PickedMaterials(tool)) {
-        // A name listed again reads the entry of its first listing: its picks go as
-        // those did, so only an observer of every pick needs them.
-        if (material.repeated && !observe) continue;
-        const MaterialStep m = ReadMaterial(material.items);
-        const std::string what = MaterialWords(material);
-        if (!material.repeated) ReportEntry(material, m, what, out);
-        MaterialPicks picks;
-        for (SizeRead& size : sizes) {
-            if (size.size->repeated && !observe) continue;
-            const bool fails = m.fault != MaterialStep::Fault::None
-                                   ? true
-                                   : PickSize(m, z, size, what, limits, picks, out);
-            if (observe) observe(material.name, size.size->key, fails);
-        }
-        if (sizes.empty() && observe) observe(material.name, "", true);
-        if (!material.repeated) ReportPicks(material, m, what, picks, limits, out);
+    // The picks, a material at a time: its entry is said when its first pick comes, what
+    // its picks gave once its sizes are done; a size is said with the first material. A name listed
+    // again reads the entry of its first listing: its picks go as those did, so only an observer of
+    // every pick visits them.
+    FeedsReported said(tool.sizes.size());
+    const Material* material = nullptr;
+    MaterialStep step;
+    std::string what;
+    MaterialPicks picks;
+    const auto finish = [&] {
+        if (material && !material->repeated) ReportPicks(*material, step, what, picks, limits, out);
+    };
+    VisitPicks(
+        tool, limits,
+        [&](const PickPlace& place, const PickResult& pick) {
+            if (&place.material != material) {
+                finish();
+                material = &place.material;
+                step = pick.material;
+                what = MaterialWords(*material);
+                picks = {};
+                if (!material->repeated) ReportEntry(*material, step, what, out);
+            }
+            if (place.row == 0 && !place.size.repeated) ReportSize(place.size, pick.size, out);
+            if (step.fault == MaterialStep::Fault::None)
+                GatherPick(place.size, pick, what,
+                           said[static_cast<size_t>(&place.size - tool.sizes.data())], picks, out);
+            if (observe) observe(material->name, place.size.key, !pick.Computed());
+        },
+        observe ? PickListings::Every : PickListings::FirstOfEachName);
+    finish();
+    if (!tool.sizes.empty()) return;
+    // Without a size no pick is made, and each entry is said on its own.
+    for (const Material& m : PickedMaterials(tool)) {
+        if (!m.repeated) ReportEntry(m, ReadMaterial(m.items), MaterialWords(m), out);
+        if (observe) observe(m.name, "", true);
     }
 }

@@ -236,21 +236,22 @@ std::string PickFaultReason(const PickResult& pick) {
     return "";
 }
 
-void VisitPicks(const ToolFileModel& tool, const MachineLimits& limits, const PickVisitor& visit) {
-    const Teeth z = ReadTeeth(tool.teeth.text);
-    std::vector<std::pair<const ToolFileModel::Size*, SizeStep>> sizes;
+PickSizes::PickSizes(const ToolFileModel& tool, PickListings listings) {
+    sizes_.reserve(tool.sizes.size());
     for (const ToolFileModel::Size& size : tool.sizes)
-        if (!size.repeated) sizes.emplace_back(&size, ReadSize(&size));
-    size_t row = 0;
-    for (const ToolFileModel::Material& material : PickedMaterials(tool)) {
-        if (material.repeated) continue;
-        const MaterialStep m = ReadMaterial(material.items);
-        for (size_t column = 0; column < sizes.size(); ++column) {
-            const auto& [size, s] = sizes[column];
-            const FeedStep f =
-                m.fault == MaterialStep::Fault::None ? ReadFeed(size->feeds, m.column) : FeedStep{};
-            visit({material, *size, row, column}, PickSteps(z, m, s, f, limits));
-        }
-        ++row;
+        if (listings == PickListings::Every || !size.repeated)
+            sizes_.push_back({&size, ReadSize(&size), {}, {}});
+}
+
+const FeedStep& PickSizes::ReadFeedOnce(Read& size, int32_t column) {
+    static const FeedStep beyond{FeedStep::Fault::ColumnBeyondList, 0};
+    if (column < 1 || static_cast<size_t>(column) > size.size->feeds.size()) return beyond;
+    const auto at = static_cast<size_t>(column) - 1;
+    if (size.known.empty()) {
+        size.feeds.resize(size.size->feeds.size());
+        size.known.resize(size.size->feeds.size());
     }
+    size.feeds[at] = ReadFeed(size.size->feeds, column);
+    size.known[at] = 1;
+    return size.feeds[at];
 }
