@@ -1,5 +1,6 @@
 #include "calc/Units.h"
 
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 
 #include <cmath>
@@ -24,9 +25,9 @@ std::string InchSize(long double millimetres) {
     // Three decimals, or below 0.01" as many as tell sizes apart (three significant
     // digits, trailing zeros left out): 0.0001", not 0.000".
     const long double inches = millimetres / kMillimetresPerInch;
-    if (!(std::fabs(inches) < 0.01L) || inches == 0) return FloatToStrF(inches, 18, 3, '.') + "\"";
+    if (!(std::fabs(inches) < 0.01L) || inches == 0) return FigureText(inches, 3) + "\"";
     const int leadingZeros = -static_cast<int>(std::floor(std::log10(std::fabs(inches))));
-    std::string text = FloatToStrF(inches, 18, std::min(leadingZeros + 2, 12), '.');
+    std::string text = FigureText(inches, std::min(leadingZeros + 2, 12));
     while (text.back() == '0' && text.size() > 1 && text[text.size() - 2] != '.')
         text.pop_back();
     return text + "\"";

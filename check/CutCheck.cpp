@@ -1,7 +1,7 @@
 #include "check/CutCheck.h"
 
 #include "findings/Wording.h"
-#include "numeric/NumberText.h"
+#include "numeric/FigureText.h"
 #include "tools/CutPick.h"
 #include "tools/ToolPick.h"
 
@@ -20,11 +20,6 @@ struct PickedMaterial {
     const WorkMaterialGroup* group;
     std::vector<PickResult> picks; // by size
 };
-
-// "1.93 kW"
-std::string Kilowatts(long double kw) {
-    return FloatToStrF(kw, 18, 2, '.') + " kW";
-}
 
 // The depth of cut, in the form the file gives it, that brings the cut within the
 // spindle's power: ap x rated / needed, rounded down to what the form shows (0.01xD or
@@ -48,7 +43,7 @@ void ReportPower(const CutType& cut, const CutTypeStep& step, const Material& ma
     const long double rated = limits.spindlePower.value;
     std::string message = "[Cut Type_AE_AP] " + Shown(cut.name) + " with [Materials] " +
                           Shown(material.name) + " and " + SizesWords(breaks.sizes) + ": " +
-                          (many ? "up to " : "") + Kilowatts(breaks.worst.spindlePower) +
+                          (many ? "up to " : "") + FigureText(breaks.worst.spindlePower, 2, "kW") +
                           " at the spindle, above SPINDLE_POWER " +
                           Shown(limits.spindlePower.text) + " kW";
     // Power goes with the depth of cut: the depth that fits the cut that asks most fits all.
@@ -58,7 +53,7 @@ void ReportPower(const CutType& cut, const CutTypeStep& step, const Material& ma
         const long double needed = breaks.worst.spindlePower * depth / step.ap.value;
         message += "; at ap " + EngagementText({step.ap.kind, depth}) +
                    (step.ap.kind == Engagement::Kind::Millimetres ? " mm" : "") + " it needs " +
-                   (many ? "up to " : "") + Kilowatts(needed);
+                   (many ? "up to " : "") + FigureText(needed, 2, "kW");
     } else {
         message += "; take a smaller ae or ap";
     }

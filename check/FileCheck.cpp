@@ -3,6 +3,7 @@
 #include "files/AsciiCase.h"
 #include "files/TextEncoding.h"
 #include "findings/Wording.h"
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 
 #include <algorithm>
@@ -231,7 +232,7 @@ void CheckSpindle(const MachineLimits& limits, FileFindings& out) {
         out.Add(efficiency.line, Severity::Warning,
                 "[PARAMETERS] " + std::string(kSpindleEfficiencyKey) + " " +
                     Quoted(efficiency.text) + " is no share above 0 and at most 1: " +
-                    FloatToStrF(kDefaultSpindleEfficiency, 18, 1, '.') + " is used");
+                    FigureText(kDefaultSpindleEfficiency, 1) + " is used");
 }
 
 } // namespace

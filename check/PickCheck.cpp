@@ -3,6 +3,7 @@
 #include "calc/CuttingFormulas.h"
 #include "errors/Exceptions.h"
 #include "findings/Wording.h"
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolPick.h"
 
@@ -46,7 +47,7 @@ void ReportFeedLimit(const std::string& what, int line, const LimitBreaks& break
     const std::string runs = std::to_string(limit.value);
     out.Add(line, Severity::Warning,
             what + " with " + SizesWords(breaks.sizes) + ": table feed " + (many ? "up to " : "") +
-                FloatToStrF(breaks.furthest, 18, 2, '.') + " is above MAX_FEED " + runs +
+                FigureText(breaks.furthest, 2) + " is above MAX_FEED " + runs +
                 (limit.origin == MachineLimits::Origin::Given ? "" : " (the default)") +
                 ": the machine runs " + runs + ", so each tooth takes " + (many ? "down to " : "") +
                 ResultText(limit.value / breaks.furthest) + "\u00D7 its feed");

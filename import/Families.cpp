@@ -3,6 +3,7 @@
 #include "import/CutTypes.h"
 #include "import/UnicodeText.h"
 
+#include "numeric/FigureText.h"
 #include "threads/OrderedWork.h"
 
 #include "calc/CuttingFormulas.h"
@@ -48,7 +49,7 @@ bool NamesDiameter(std::string token, long double diameterMm, bool inch, bool& b
             !TryStrToFloat(token.substr(slash + 1), '.', b) || b == 0)
             return false;
         value = a / b;
-    } else if (!TryStrToFloat(token, '.', value) && !TryStrToFloat(token, ',', value)) {
+    } else if (!ReadEitherMark(token, value)) {
         return false;
     }
     const long double inInches = diameterMm / kMillimetresPerInch;

@@ -10,6 +10,7 @@
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
 #include "threads/OrderedWork.h"
+#include "tools/ToolFile.h"
 
 #include <simdjson.h>
 #include <zip.h>
@@ -158,19 +159,6 @@ simdjson::error_code Object(od::value value, od::object& object, bool& isObject)
     if (type != od::json_type::object) return Validate(value);
     isObject = true;
     return value.get_object().get(object);
-}
-
-std::string Decimal(double value) {
-    char text[64];
-    // Whole numbers (feeds of 300 mm/min) are most of them, and the quickest to write.
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        const auto [end, error] =
-            std::to_chars(text, text + sizeof text, static_cast<long long>(value));
-        return std::string(text, end);
-    }
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    return error == std::errc() ? std::string(text, end) : std::string("?");
 }
 
 // Every milling cutter: end, ball, bull nose, face, slot, dovetail, lollipop, tapered,
@@ -452,7 +440,7 @@ bool TakeCutter(const RawTool& raw, SourceTool& tool, std::string& why) {
     }
     if (!IsFluteCount(raw.flutes)) {
         why = raw.flutes >= 1 && raw.flutes <= kMaxFlutes
-                  ? "has " + Decimal(raw.flutes) + " flutes (NOF), not a whole number"
+                  ? "has " + ToolFileNumber(raw.flutes) + " flutes (NOF), not a whole number"
                   : "has no number of flutes (NOF)";
         return false;
     }
@@ -463,7 +451,7 @@ bool TakeCutter(const RawTool& raw, SourceTool& tool, std::string& why) {
                                  {"SFDM", raw.shank},
                                  {"RE", raw.cornerRadius},
                                  {"LB", raw.bodyLength}})
-        if (v > 0) Keep(tool.kept, std::string(key) + " " + Decimal(v) + unit);
+        if (v > 0) Keep(tool.kept, std::string(key) + " " + ToolFileNumber(v) + unit);
     if (!tool.productId.empty()) Keep(tool.kept, "product id " + tool.productId);
     return true;
 }
@@ -491,11 +479,11 @@ std::optional<SourcePreset> ToPreset(const RawPreset& p, const SourceTool& tool,
                                   {"ramp", p.ramp},
                                   {"lead-in", p.leadIn},
                                   {"lead-out", p.leadOut}})
-        if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + rate);
+        if (v > 0) Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v) + rate);
     if (!SetEngagement(preset, p.stepover * scale, p.stepdown * scale)) {
         const char* unit = tool.inch ? " in" : " mm";
         for (const auto& [what, v] : {std::pair{"stepdown", p.stepdown}, {"stepover", p.stepover}})
-            if (v > 0) Keep(preset.kept, std::string(what) + " " + Decimal(v) + unit);
+            if (v > 0) Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v) + unit);
     }
     if (!p.coolant.empty()) Keep(preset.kept, "coolant " + p.coolant);
     return preset;

@@ -9,6 +9,7 @@
 #include "calc/Units.h"
 #include "errors/Exceptions.h"
 #include "files/AsciiCase.h"
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
 
@@ -211,7 +212,7 @@ struct NameFields {
 // A number of a name field: "|.1" asks for 1 decimal, else as a tool file writes it.
 std::string FieldNumber(long double value, std::string_view format) {
     if (format.size() == 2 && format[0] == '.' && format[1] >= '0' && format[1] <= '9')
-        return FloatToStrF(value, 18, format[1] - '0', '.');
+        return FigureText(value, format[1] - '0');
     return ToolFileNumber(value);
 }
 

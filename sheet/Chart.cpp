@@ -2,6 +2,7 @@
 
 #include "calc/CuttingFormulas.h"
 #include "calc/Units.h"
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFolder.h"
 #include "tools/ToolPick.h"
@@ -120,21 +121,6 @@ ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineL
     return tool;
 }
 
-std::string Fixed(long double value, int decimals) {
-    return FloatToStrF(value, 18, decimals, '.');
-}
-
-// A cut figure with `decimals` decimals: estimates from a model, so a double's 15
-// digits hold every digit printed and its conversion (locale-free, as every one here)
-// is the quick one; beyond a double's range, the exact conversion.
-std::string CutFigure(long double value, int decimals) {
-    if (!(std::fabs(value) < 1e15L)) return Fixed(value, decimals);
-    char text[64];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<double>(value),
-                                            std::chars_format::fixed, decimals);
-    return error == std::errc() ? std::string(text, end) : Fixed(value, decimals);
-}
-
 // A CSV field, quoted when it holds a comma, a quote or a line end (RFC 4180).
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -200,17 +186,17 @@ void VisitChartTools(const std::string& directory, const std::vector<std::string
 }
 
 std::string CuttingSpeedText(long double vc, ChartUnits units) {
-    return units == ChartUnits::Metric ? Fixed(vc, 0) : Fixed(vc / kMetresPerFoot, 0);
+    return units == ChartUnits::Metric ? FigureText(vc, 0) : FigureText(vc / kMetresPerFoot, 0);
 }
 
 std::string FeedPerToothText(long double fz, ChartUnits units) {
-    if (units == ChartUnits::Metric) return Fixed(fz, 3);
+    if (units == ChartUnits::Metric) return FigureText(fz, 3);
     // At least 3 significant digits: 0.000118" stays 0.000118, not 0.0001.
     const long double inches = fz / kMillimetresPerInch;
     const int leadingZeros =
         inches == 0 ? 0
                     : -static_cast<int>(std::floor(std::log10(std::fabs(inches) * (1 + 1e-12L))));
-    return Fixed(inches, std::clamp(2 + leadingZeros, 4, 12));
+    return FigureText(inches, std::clamp(2 + leadingZeros, 4, 12));
 }
 
 std::string SizeKeyText(const std::string& key) {
@@ -222,7 +208,8 @@ std::string SizeKeyText(const std::string& key) {
 }
 
 std::string TableFeedText(long double vf, ChartUnits units) {
-    return units == ChartUnits::Metric ? Fixed(vf, 0) : Fixed(vf / kMillimetresPerInch, 1);
+    return units == ChartUnits::Metric ? FigureText(vf, 0)
+                                       : FigureText(vf / kMillimetresPerInch, 1);
 }
 
 std::string SizeText(const ChartTool& tool, size_t size, ChartUnits units) {
@@ -253,13 +240,13 @@ void WriteCutColumns(const ChartCutType& type, const ChartCut* cut, long double 
         return;
     }
     const long double length = inch ? kMillimetresPerInch : 1;
-    const long double volume = inch ? length * length * length / 1000 : 1; // cm³ per unit
+    const long double volume = inch ? kCubicCentimetresPerCubicInch : 1;
     out << ToolFileNumber(cut->ae / length) << ',' << ToolFileNumber(cut->ap / length) << ','
-        << CutFigure(cut->ae / diameter * 100, 1) << ',' << CutFigure(cut->thinning, 4) << ','
-        << ToolFileNumber(cut->fz / length) << ',' << CutFigure(cut->vf / length, inch ? 3 : 2)
-        << ',' << CutFigure(cut->removalRate / volume, 3) << ',' << CsvText(row.group) << ',';
+        << EstimateText(cut->ae / diameter * 100, 1) << ',' << EstimateText(cut->thinning, 4) << ','
+        << ToolFileNumber(cut->fz / length) << ',' << EstimateText(cut->vf / length, inch ? 3 : 2)
+        << ',' << EstimateText(cut->removalRate / volume, 3) << ',' << CsvText(row.group) << ',';
     if (cut->power)
-        out << CutFigure(cut->spindlePower, 3) << ',' << CutFigure(cut->torque, 3) << ','
+        out << EstimateText(cut->spindlePower, 3) << ',' << EstimateText(cut->torque, 3) << ','
             << (cut->aboveRated ? "no" : "yes");
     else
         out << ",,";
@@ -273,7 +260,7 @@ void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& ou
     // what the machine runs with every digit (a MAX_RPM of 2147483647 as written).
     const auto speed = [](long double n) { return ResultText(n); };
     const auto feed = [&](long double vf) {
-        return inch ? Fixed(vf / kMillimetresPerInch, 3) : speed(vf);
+        return inch ? FigureText(vf / kMillimetresPerInch, 3) : speed(vf);
     };
     std::string pick; // the pick's columns, written once for all its cut types
     for (const ChartRow& row : tool.rows)
@@ -286,11 +273,12 @@ void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& ou
             if (cell.error)
                 pick += ",," + CsvText(tool.teethText) + ",error,error,,,";
             else
-                pick += (inch ? Fixed(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) + ',' +
-                        (inch ? Fixed(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText)) +
-                        ',' + CsvText(tool.teethText) + ',' + speed(cell.n) + ',' + feed(cell.vf) +
-                        ',' + (cell.Beyond() ? "no" : "yes") + ',' + Fixed(cell.machineN, 2) + ',' +
-                        feed(cell.machineVf);
+                pick +=
+                    (inch ? FigureText(row.vc / kMetresPerFoot, 2) : CsvField(row.vcText)) + ',' +
+                    (inch ? FigureText(cell.fz / kMillimetresPerInch, 5) : CsvField(cell.fzText)) +
+                    ',' + CsvText(tool.teethText) + ',' + speed(cell.n) + ',' + feed(cell.vf) +
+                    ',' + (cell.Beyond() ? "no" : "yes") + ',' + FigureText(cell.machineN, 2) +
+                    ',' + feed(cell.machineVf);
             pick += ',';
             // One row per cut type, or one with the cut's columns empty.
             if (tool.cutTypes.empty()) out << pick << ",,,,,,,,,,,\r\n";

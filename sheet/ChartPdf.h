@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sheet/Chart.h"
+#include "sheet/ChartPage.h"
 
 #include <memory>
 #include <string>
@@ -16,16 +17,6 @@ namespace chart_pdf {
 class IndexPlan;
 class PdfChart;
 } // namespace chart_pdf
-
-struct ChartPage {
-    bool letter = false;   // US letter instead of A4
-    bool portrait = false; // instead of landscape
-    ChartUnits units = ChartUnits::Metric;
-    char separator = '.'; // the decimal separator of the numbers printed
-    bool a3 = false;      // A3 instead of A4 (or letter)
-    bool compact = false; // the wall sheet: tools one under another, not a page each
-    bool cut = true;      // after each tool's page, the pages of its cut types (not compact)
-};
 
 // A chart PDF drawn a tool at a time, so a library of any size takes the memory of one
 // tool and a line of the index per tool: Plan each tool, Begin, Add each tool in the same
@@ -52,13 +43,6 @@ class ChartPdf {
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<chart_pdf::PdfChart> drawing_;
 };
-
-// The characters of `text` that no installed font draws (Qt would draw an empty box),
-// named, at most five: "U+AC00, U+D55C", "" when every one is drawn.
-std::string UndrawnCharacters(const std::string& text);
-
-// The pages a tool's table takes on pages of its own (a wall sheet takes no more).
-size_t ChartPdfPages(const ChartTool& tool, const ChartPage& page);
 
 // Draws the chart of the tool files in `directory` onto `device` (a printer) in the
 // device's own paper size and orientation, one drawing for the PDF and the printer, the

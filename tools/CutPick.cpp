@@ -2,6 +2,7 @@
 
 #include "calc/CutFormulas.h"
 #include "calc/CuttingFormulas.h"
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 
 #include <cmath>
@@ -29,18 +30,13 @@ bool TakeTimesDiameter(std::string_view& text) {
     return false;
 }
 
-bool ReadNumber(std::string_view text, long double& value) {
-    const std::string s(text);
-    return TryStrToFloat(s, '.', value) || TryStrToFloat(s, ',', value);
-}
-
 } // namespace
 
 Engagement ReadEngagement(std::string_view text) {
     text = Trimmed(text);
     Engagement e;
     const bool times = TakeTimesDiameter(text);
-    if (!ReadNumber(text, e.value)) return {};
+    if (!ReadEitherMark(text, e.value)) return {};
     e.kind = times ? Engagement::Kind::TimesDiameter : Engagement::Kind::Millimetres;
     return e;
 }

@@ -3,6 +3,7 @@
 #include "files/AsciiCase.h"
 #include "files/TStringList.h"
 #include "files/TextEncoding.h"
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 
 #include <algorithm>
@@ -147,7 +148,7 @@ MachineLimits ReadMachineLimits(const TIniFile& ini) {
     // Either decimal mark: the file is written by hand.
     const auto decimal = [](const std::string& text, long double& value) {
         long double read = 0;
-        if (!TryStrToFloat(text, '.', read) && !TryStrToFloat(text, ',', read)) return false;
+        if (!ReadEitherMark(text, read)) return false;
         value = read;
         return true;
     };

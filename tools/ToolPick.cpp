@@ -2,20 +2,10 @@
 
 #include "calc/CuttingFormulas.h"
 #include "errors/Exceptions.h"
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 
 #include <cmath>
-
-namespace {
-
-// TryStrToFloat(FixDecimalSeparator(text, '.'), '.'), without the copy where the text
-// holds no comma to turn into a point.
-bool ReadNumber(const std::string& text, long double& value) {
-    if (text.find(',') == std::string::npos) return TryStrToFloat(text, '.', value);
-    return TryStrToFloat(FixDecimalSeparator(text, '.'), '.', value);
-}
-
-} // namespace
 
 // Where value x 100 lies clearly off a half (the computed product may be off by an ulp;
 // the 18-digit text ResultText rounds from is off by less than a millionth), the rounding
@@ -56,7 +46,7 @@ std::string ResultText(long double value) {
 
 Teeth ReadTeeth(const std::string& text) {
     Teeth teeth;
-    teeth.readable = ReadNumber(text, teeth.value);
+    teeth.readable = ReadEitherMark(text, teeth.value);
     return teeth;
 }
 
@@ -66,7 +56,7 @@ MaterialStep ReadMaterial(const std::vector<std::string>& items) {
     if (items.empty()) return step;
     if (items.size() < 2)
         step.fault = Fault::NoFeedColumn;
-    else if (!ReadNumber(items[0], step.vc))
+    else if (!ReadEitherMark(items[0], step.vc))
         step.fault = Fault::CuttingSpeed;
     else if (!TryStrToInt(items[1], step.column))
         step.fault = Fault::FeedColumn;
@@ -81,7 +71,7 @@ SizeStep ReadSize(const ToolFileModel::Size* size) {
     using Fault = SizeStep::Fault;
     SizeStep step;
     if (!size || FixDecimalSeparator(size->key, '.').empty()) return step; // Fault::NoSize
-    if (!ReadNumber(size->key, step.diameter))
+    if (!ReadEitherMark(size->key, step.diameter))
         step.fault = Fault::NotADiameter;
     else if (step.diameter == 0)
         step.fault = Fault::ZeroDiameter;
@@ -94,7 +84,7 @@ FeedStep ReadFeed(const std::vector<std::string>& feeds, int32_t column) {
     FeedStep step;
     if (column < 1 || static_cast<size_t>(column) > feeds.size())
         step.fault = FeedStep::Fault::ColumnBeyondList;
-    else if (!ReadNumber(feeds[static_cast<size_t>(column) - 1], step.fz))
+    else if (!ReadEitherMark(feeds[static_cast<size_t>(column) - 1], step.fz))
         step.fault = FeedStep::Fault::NotANumber;
     return step;
 }

@@ -1,6 +1,7 @@
 #include "tools/WorkMaterials.h"
 
 #include "files/AsciiCase.h"
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
@@ -66,11 +67,6 @@ bool NameMatchesAt(const std::vector<std::string>& words, size_t start,
     return true;
 }
 
-// A decimal number with either mark.
-bool ReadDecimal(const std::string& text, long double& value) {
-    return TryStrToFloat(text, '.', value) || TryStrToFloat(text, ',', value);
-}
-
 std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string& file,
                                          std::vector<WorkMaterialProblem>* problems) {
     using namespace work_materials;
@@ -89,12 +85,12 @@ std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string&
         const auto refuse = [&](const std::string& why) {
             if (problems) problems->push_back({line, "[" + group.name + "] " + why});
         };
-        if (!ReadDecimal(kc, group.kc11) || !(group.kc11 > 0)) {
+        if (!ReadEitherMark(kc, group.kc11) || !(group.kc11 > 0)) {
             refuse(std::string(kKc11Key) + " \"" + kc +
                    "\" is not a number above 0: the group is not used");
             continue;
         }
-        if (!ReadDecimal(mc, group.mc) || group.mc < 0 || group.mc >= 1) {
+        if (!ReadEitherMark(mc, group.mc) || group.mc < 0 || group.mc >= 1) {
             refuse(std::string(kMcKey) + " \"" + mc +
                    "\" is not a number from 0 to below 1: the group is not used");
             continue;
