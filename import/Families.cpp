@@ -1,26 +1,17 @@
 #include "import/Families.h"
 
-#include "import/CutTypes.h"
-#include "import/UnicodeText.h"
-
-#include "numeric/FigureText.h"
-#include "threads/OrderedWork.h"
-
-#include "calc/CuttingFormulas.h"
 #include "calc/Units.h"
-#include "errors/Exceptions.h"
 #include "files/AsciiCase.h"
-#include "files/TextEncoding.h"
-#include "numeric/NumberText.h"
-#include "tools/ToolPick.h"
+#include "import/CutTypes.h"
+#include "import/ExactDigits.h"
+#include "import/Family.h"
+#include "import/ToolNaming.h"
+#include "threads/OrderedWork.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -29,244 +20,6 @@ namespace {
 constexpr long double kSameSpeed = 0.002L;
 // Families of one set of materials a tool is tried against, newest first.
 constexpr size_t kTriedFamilies = 64;
-
-// Whether the token names the diameter: "6mm", "Ø6", "D6", "1/4\"", "0.25in" say so by
-// their marker or unit; a bare "6" only when a unit follows as the next token.
-bool NamesDiameter(std::string token, long double diameterMm, bool inch, bool& bare) {
-    const std::string original = token;
-    for (const std::string prefix : {"\xC3\x98", "\xE2\x8C\x80", "D", "d", "\xC3\xB8"})
-        if (token.rfind(prefix, 0) == 0) token = token.substr(prefix.size());
-    for (const std::string suffix : {"mm", "MM", "in", "\"", "''", "in."})
-        if (token.size() > suffix.size() &&
-            token.compare(token.size() - suffix.size(), suffix.size(), suffix) == 0)
-            token = token.substr(0, token.size() - suffix.size());
-    bare = token == original;
-    long double value = 0;
-    const size_t slash = token.find('/');
-    if (slash != std::string::npos) {
-        long double a = 0, b = 0;
-        if (!TryStrToFloat(token.substr(0, slash), '.', a) ||
-            !TryStrToFloat(token.substr(slash + 1), '.', b) || b == 0)
-            return false;
-        value = a / b;
-    } else if (!ReadEitherMark(token, value)) {
-        return false;
-    }
-    const long double inInches = diameterMm / kMillimetresPerInch;
-    return std::fabs(value - diameterMm) < 1e-6L || (inch && std::fabs(value - inInches) < 1e-6L);
-}
-
-// The description without the tokens that name the diameter ("6mm", "(6 mm)", "1/4\""):
-// the product line. "Series 6 6mm" keeps its series number.
-std::string ProductLine(const SourceTool& tool) {
-    std::vector<std::string> tokens;
-    std::string token;
-    for (const char c : tool.description) {
-        if (c == ' ' || c == '\t' || c == '(' || c == ')' || c == ',') {
-            if (!token.empty()) tokens.push_back(std::move(token));
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    if (!token.empty()) tokens.push_back(std::move(token));
-    const auto unitAlone = [](const std::string& t) {
-        return t == "mm" || t == "in" || t == "\"" || t == "inch";
-    };
-    std::string line;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        bool bare = false;
-        if (NamesDiameter(tokens[i], tool.diameter, tool.inch, bare)) {
-            const bool unitNext = i + 1 < tokens.size() && unitAlone(tokens[i + 1]);
-            if (!bare || unitNext) {
-                i += unitNext ? 1 : 0; // the unit goes with it
-                continue;
-            }
-        }
-        line += (line.empty() ? "" : " ") + tokens[i];
-    }
-    return line;
-}
-
-std::string Join(const std::vector<std::string>& items, const char* separator) {
-    std::string joined;
-    for (const std::string& item : items)
-        joined += (joined.empty() ? "" : separator) + item;
-    return joined;
-}
-
-// `base` with `suffix`, cut so that the suffix survives FitName's limit: "M…M" + " 2"
-// never fits back to "M…M".
-std::string FitWithSuffix(const std::string& base, const std::string& suffix) {
-    const std::string fitted = FitName(base, "Default");
-    return FitName(std::string(Utf8Prefix(fitted, kMaxNameCharacters - suffix.size())) + suffix,
-                   "Default");
-}
-
-// Names made unique in any letter case (the reader matches keys so: a second "steel"
-// would read the first "Steel"). A taken name gets a number, each name's numbers counted
-// on rather than tried from 2 again, so a thousand presets of one name cost a thousand
-// steps.
-class UniqueNames {
-  public:
-    bool Take(const std::string& name) { return taken_.insert(NameKey(name)).second; }
-    // The first free `numbered(n)`, n = 2, 3, ...
-    template <class Numbered> std::string Number(const std::string& base, Numbered numbered) {
-        int& next = next_[NameKey(base)];
-        next = std::max(next, 2);
-        std::string name;
-        do
-            name = numbered(next++);
-        while (!Take(name));
-        return name;
-    }
-
-  private:
-    std::unordered_set<std::string> taken_;
-    std::unordered_map<std::string, int> next_;
-};
-
-// Material names of one tool's presets, unique within the tool in any letter case.
-std::vector<std::string> MaterialNames(const SourceTool& tool) {
-    std::vector<std::string> names;
-    UniqueNames unique;
-    for (const SourcePreset& p : tool.presets) {
-        const std::string base = FitName(p.material, "Default");
-        std::string name = base;
-        if (!unique.Take(name)) {
-            const bool named = !p.name.empty() && !EqualIgnoringCase(p.name, p.material);
-            name = named ? FitName(p.material + " (" + p.name + ")", "Default") : std::string();
-            if (name.empty() || !unique.Take(name))
-                name = unique.Number(
-                    base, [&](int n) { return FitWithSuffix(base, " " + std::to_string(n)); });
-        }
-        names.push_back(name);
-    }
-    return names;
-}
-
-struct Family {
-    std::string name;
-    int flutes;
-    std::vector<std::string> materials;              // in order; column = index + 1
-    std::unordered_map<std::string, size_t> columns; // material name -> index
-    std::vector<long double> speeds;                 // by material
-    std::unordered_set<std::string> diameters;       // as written
-    std::vector<std::pair<const SourceTool*, std::vector<std::string>>>
-        members; // with material names
-};
-
-// A diameter as its source writes it: "6 mm", or for an inch source 1/4".
-std::string DiameterText(long double mm, bool inch) {
-    return inch ? InchSize(mm) : ToolFileNumber(mm) + " mm";
-}
-
-// The name of a family's tool file: the product line, and the cutting diameter where
-// the file holds one size ("Acme Flat 3-flute 6 mm"), or the range of its sizes where
-// the product line is split into several files ("... 6-10 mm"), so that the cutter
-// one looks for is found by its size, not by trying "(1)" to "(15)".
-std::string FamilyName(const std::string& base, const Family& family, bool inch,
-                       const std::string& numbers) {
-    long double smallest = 0, largest = 0;
-    for (const auto& [tool, names] : family.members) {
-        if (smallest == 0 || tool->diameter < smallest) smallest = tool->diameter;
-        largest = std::max(largest, tool->diameter);
-    }
-    std::string sizes = DiameterText(smallest, inch);
-    if (largest != smallest)
-        sizes = inch ? InchSize(smallest) + "-" + InchSize(largest)
-                     : ToolFileNumber(smallest) + "-" + ToolFileNumber(largest) + " mm";
-    return FitWithSuffix(numbers + base, " " + sizes);
-}
-
-// How often each T number occurs among the tools of an import.
-using NumberCounts = std::unordered_map<int, int>;
-NumberCounts CountNumbers(const std::vector<SourceTool>& tools) {
-    NumberCounts counts;
-    for (const SourceTool& tool : tools)
-        if (tool.number > 0) ++counts[tool.number];
-    return counts;
-}
-
-// What a family's name begins with: the T numbers of its tools in the order of their
-// sizes ("T28/T25 "), where each names one tool of the import, so that a machinist types
-// the number the machine knows the tool by and the tool list, which completes from the
-// start of a name, finds it. Numbers that several tools share (a catalogue numbering
-// every tool 1) tell nothing apart and are left out; a long run ends in "/…".
-std::string NumbersPrefix(const Family& family, const NumberCounts& counts) {
-    constexpr size_t kMaxPrefix = 24;
-    std::vector<std::pair<long double, int>> numbered;
-    for (const auto& [tool, names] : family.members) {
-        const auto found = counts.find(tool->number);
-        if (found != counts.end() && found->second == 1)
-            numbered.emplace_back(tool->diameter, tool->number);
-    }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string prefix;
-    for (const auto& [diameter, number] : numbered) {
-        const std::string next = (prefix.empty() ? "T" : "/T") + std::to_string(number);
-        if (prefix.size() + next.size() > kMaxPrefix) {
-            prefix += "/\xE2\x80\xA6"; // …
-            break;
-        }
-        prefix += next;
-    }
-    return prefix.empty() ? prefix : prefix + " ";
-}
-
-long double ReadBack(const std::string& text) {
-    long double value = 0;
-    TryStrToFloat(text, '.', value);
-    return value;
-}
-
-// The shortest text of `value`, from 6 significant digits up, that `reproduces`; "" when
-// none up to 17 does.
-template <class Reproduces> std::string ExactText(long double value, Reproduces reproduces) {
-    for (int digits = 6; digits <= 17; ++digits) {
-        const std::string text = ToolFileNumber(value, digits);
-        try {
-            if (reproduces(ReadBack(text))) return text;
-        } catch (const Exception&) {
-            return "";
-        }
-    }
-    return "";
-}
-
-// The material's cutting speed written so that the window, picking this tool's size,
-// shows the preset's spindle speed. False where no text does.
-bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool,
-                const SourcePreset& preset, int teeth) {
-    const long double d = ReadBack(ToolFileNumber(tool.diameter));
-    const std::string want = SourceResultText(preset.n);
-    material.vcText = ExactText(CuttingSpeed(d, preset.n), [&](long double vc) {
-        return ResultText(ComputeSpeeds(vc, d, teeth, 0).n) == want;
-    });
-    if (material.vcText.empty()) return false;
-    material.vc = ReadBack(material.vcText);
-    return true;
-}
-
-// The feed per tooth of column `m` written so that the window shows the preset's table
-// feed from the spindle speed it computes for this size: `d` and `vc` as the window reads
-// the size and the material's cutting speed. False where no text does.
-bool ExactFeed(long double d, long double vc, ToolFileDraft::Size& size, size_t m,
-               const SourcePreset& preset, int teeth) {
-    try {
-        const long double n = ComputeSpeeds(vc, d, teeth, 0).n;
-        const std::string want = SourceResultText(preset.vf);
-        size.feedTexts[m] = ExactText(FeedPerTooth(preset.vf, n, teeth), [&](long double fz) {
-            return ResultText(TableFeed(fz, teeth, n)) == want;
-        });
-    } catch (const Exception&) {
-        size.feedTexts[m].clear();
-    }
-    if (size.feedTexts[m].empty()) return false;
-    size.feeds[m] = ReadBack(size.feedTexts[m]);
-    return true;
-}
 
 bool Fits(const Family& family, const SourceTool& tool, const std::vector<std::string>& names,
           const std::string& diameter) {
@@ -277,55 +30,6 @@ bool Fits(const Family& family, const SourceTool& tool, const std::vector<std::s
     }
     return true;
 }
-
-} // namespace
-
-std::string SafeFileName(const std::string& name) {
-    std::string safe;
-    for (const char c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '_' || c == '.';
-        if (keep)
-            safe += FoldCase(c);
-        else if (!safe.empty() && safe.back() != '-')
-            safe += '-';
-    }
-    while (!safe.empty() && (safe.front() == '.' || safe.front() == '-'))
-        safe.erase(0, 1);
-    // No ".." anywhere, no dot or dash at the end before the extension.
-    for (size_t at; (at = safe.find("..")) != std::string::npos;)
-        safe.erase(at, 1);
-    // A name that begins with a T number gets it with three digits ("t007-flat-..."), so
-    // that the window, which lists tool files in the order of their names, lists T7
-    // before T10 as the machine's tool table does.
-    size_t digits = 0;
-    while (1 + digits < safe.size() && safe[1 + digits] >= '0' && safe[1 + digits] <= '9')
-        ++digits;
-    if (digits >= 1 && digits <= 2 && safe[0] == 't' && 1 + digits < safe.size() &&
-        safe[1 + digits] == '-')
-        safe.insert(1, 3 - digits, '0');
-    if (safe.size() > kMaxFileStem) safe.resize(kMaxFileStem);
-    while (!safe.empty() && (safe.back() == '.' || safe.back() == '-'))
-        safe.pop_back();
-    if (safe.empty()) safe = "tool";
-    // Windows keeps these names for devices, whatever follows the first dot: "con.ini"
-    // cannot be opened there, so the name gets a suffix.
-    const std::string device = safe.substr(0, safe.find('.'));
-    const bool numbered = device.size() == 4 && device[3] >= '1' && device[3] <= '9' &&
-                          (device.compare(0, 3, "com") == 0 || device.compare(0, 3, "lpt") == 0);
-    if (device == "con" || device == "prn" || device == "aux" || device == "nul" || numbered)
-        safe.insert(device.size(), "-tool"); // a device name is short: within the limit
-    return safe + ".ini";
-}
-
-namespace {
-
-// A product line: the tools of one type, flute count, tool material, vendor, line and
-// unit, in the order their first member comes.
-struct Group {
-    std::string productLine; // as its first tool writes it
-    std::vector<const SourceTool*> tools;
-};
 
 std::vector<Group> GroupByProductLine(const std::vector<SourceTool>& tools) {
     std::unordered_map<std::string, size_t> keys; // groups are in the order they come
@@ -340,21 +44,6 @@ std::vector<Group> GroupByProductLine(const std::vector<SourceTool>& tools) {
         groups[it->second].tools.push_back(&tool);
     }
     return groups;
-}
-
-// The name a product line's files start with: vendor, line (else type), flutes, unit:
-// "Acme Flat 3-flute".
-std::string BaseName(const Group& group) {
-    const SourceTool& first = *group.tools.front();
-    std::string base = FitName(
-        Join({first.vendor, group.productLine.empty() ? first.type : group.productLine}, " "),
-        "Tool");
-    const std::string folded = FoldedCase(base);
-    if (folded.find("flute") == std::string::npos &&
-        folded.find(std::to_string(first.flutes) + "fl") == std::string::npos)
-        base += " " + std::to_string(first.flutes) + "-flute";
-    if (first.inch) base += " (inch)";
-    return base;
 }
 
 // A product line's tools (smallest first) in families that one file can hold: the same
@@ -491,65 +180,6 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
     file.materials = draft.materials.size();
     return file;
 }
-
-// Tool names and file names, unique in any letter case, among the files planned and
-// against the folder's files (see PlanToolFiles).
-class Names {
-  public:
-    explicit Names(const std::vector<PresentTool>& present) {
-        for (const PresentTool& p : present)
-            presentNames_.emplace(NameKey(p.toolName), FoldedCase(p.fileName));
-        fileNames_.Take(std::string(machine_file::kFileName));
-    }
-
-    // `name`, or where it is taken, the name with what tells the tool apart: the T
-    // number of a file of one tool where the name does not begin with it already ("...
-    // 4 mm T13"), else the first free number ("...
-    // 4 mm (2)"), counted on from the last one given for the name, so that thousands of
-    // tools of one name stay linear.
-    std::string ToolName(const std::string& name, const Family& family, bool numbered) {
-        if (Take(name)) return name;
-        if (!numbered && family.members.size() == 1 && family.members.front().first->number > 0) {
-            const std::string numbered =
-                FitWithSuffix(name, " T" + std::to_string(family.members.front().first->number));
-            if (Take(numbered)) return numbered;
-        }
-        int& n = next_[NameKey(name)];
-        n = std::max(n, 2);
-        for (;; ++n)
-            if (const std::string counted = FitWithSuffix(name, " (" + std::to_string(n) + ")");
-                Take(counted))
-                return counted;
-    }
-
-    // The file for tool `name`: its safe name, with a number where two names make one.
-    std::string FileName(const std::string& name) {
-        const std::string fileName = SafeFileName(name);
-        if (fileNames_.Take(fileName)) return fileName;
-        const std::string stem = fileName.substr(0, fileName.size() - 4);
-        // The number within the limit: the stem gives way to it.
-        return fileNames_.Number(stem, [&](int n) {
-            const std::string number = "-" + std::to_string(n);
-            return stem.substr(0, kMaxFileStem - number.size()) + number + ".ini";
-        });
-    }
-
-  private:
-    // A name is free when no file planned has it and no file in the folder but the one
-    // it would be written to.
-    bool Take(const std::string& name) {
-        const std::string file = FoldedCase(SafeFileName(name));
-        const auto [from, to] = presentNames_.equal_range(NameKey(name));
-        for (auto it = from; it != to; ++it)
-            if (it->second != file) return false;
-        return toolNames_.Take(name);
-    }
-
-    UniqueNames toolNames_;                     // as the tool list shows them
-    UniqueNames fileNames_;                     // never the machine file's
-    std::unordered_map<std::string, int> next_; // by folded name: the next number to try
-    std::unordered_multimap<std::string, std::string> presentNames_; // folded name -> its file
-};
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "import/Source.h"
+#include "import/ToolNaming.h"
 #include "tools/ToolFile.h"
 
 #include <functional>
@@ -44,11 +45,6 @@ struct PlannedFile {
 // becomes the file's `checked`; it may let go of what only it needed (the picks).
 using DraftCheck = std::function<std::vector<Finding>(PlannedFile& file)>;
 
-// A tool file already in the output folder: its file name and the tool name it holds.
-struct PresentTool {
-    std::string fileName, toolName;
-};
-
 // Groups `tools` into tool files; a split family is reported as a note. Tool names are
 // unique among the files planned and against `present` files, in any letter case, save
 // the file each name would be written to (a file of that name is the same tool imported
@@ -64,12 +60,3 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
 std::vector<PlannedFile> PlanToolFiles(std::vector<SourceTool>&&, std::vector<Finding>&,
                                        const std::vector<PresentTool>& = {},
                                        const DraftCheck& = {}) = delete;
-
-// A file name from a tool name: ASCII letters, digits, "-", "_" and "." only, no dot
-// or dash in front, at most kMaxFileStem characters before ".ini" (a number that tells
-// two apart included), never a name Windows keeps for a device.
-inline constexpr size_t kMaxFileStem = 80;
-//   SafeFileName("../Flat end mill Ø6 / 3FL") == "flat-end-mill-6-3fl.ini"
-//   SafeFileName("CON") == "con-tool.ini"
-//   SafeFileName("T7 Flat 6 mm") == "t007-flat-6-mm.ini"   (listed before T10)
-std::string SafeFileName(const std::string& name);

@@ -17,7 +17,8 @@
 // for a NaN, as every conversion of the program does.
 std::string FigureText(long double value, int decimals, char separator = '.');
 // The same followed by a blank and `unit`.
-std::string FigureText(long double value, int decimals, std::string_view unit, char separator = '.');
+std::string FigureText(long double value, int decimals, std::string_view unit,
+                       char separator = '.');
 
 // A model's estimate (a chip thickness, a power, a removal rate) with `decimals`
 // decimals and the point: a double's 15 digits hold every digit printed, so its quick
