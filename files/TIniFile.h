@@ -1,5 +1,10 @@
 // The profile reader: values, key listings and whole numbers from one INI file.
 //
+// It keeps the conventions (and the "T" name) of the profile reader the window's
+// handlers were written against, so that they read as they always did. New code reads
+// tool and machine files through tools/ToolFile.h (ReadToolFile, ReadMachineFile), which
+// stands on this reader; the INI text itself has one parser, files/IniDocument.h.
+//
 // Making a reader opens nothing and never fails; the file is read once, at the first
 // read. A file that is missing, unreadable, not a regular file (a directory, a FIFO,
 // a device) or larger than kMaxFileSize reads as empty, so every read yields its

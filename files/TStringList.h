@@ -1,4 +1,6 @@
-// A list of texts with the comma-list split used for the values of tool files.
+// A list of texts with the comma-list split used for the values of tool files. Its "T"
+// name and its members' names are those of the list the window's handlers were written
+// against; new code splits a value with SplitToolList (tools/ToolFile.h).
 #pragma once
 
 #include <string>

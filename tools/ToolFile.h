@@ -15,7 +15,7 @@
 //   [Cut Type_AE_AP]
 //   Slot=1.0xD,0.5xD                      cut type = ae, ap
 //
-// The machine file, "CNC_Para.ini" in any letter case, holds the spindle-speed limits:
+// The machine file, "CNC_Para.ini" in any letter case, holds the machine's limits:
 //
 //   [PARAMETERS]
 //   MAX_RPM=24000                         10000 when missing or not a whole number
@@ -30,6 +30,20 @@
 // Reading goes through the profile reader (files/TIniFile.h) and the comma-list split
 // (files/TStringList.h) exactly as the window reads, so what this unit reports is what
 // the window shows, to the character.
+//
+// The ways into these files, and which one new code takes:
+//   - ReadToolFile (ToolFileModel) and ReadMachineFile (MachineLimits): a whole file,
+//     typed, each datum with its line. What every program but the window takes.
+//   - ToolFileReader: one read at a time, at the moment the window's handlers read.
+//   - TIniFile (files/TIniFile.h), under both: the file read once, as the window's
+//     platform reads profile files, whose conventions (and "T" name) it keeps so that
+//     the handlers read as they always did; its IniDocument (files/IniDocument.h) is the
+//     one parser of the INI text, and where a file is edited in place, its lines are
+//     found there (tools/MachineSettings.h, files/TextEdit.h).
+//   - ReadProfileFile (files/TIniFile.h): a file's bytes, for a program that edits or
+//     copies the file rather than reads its values.
+// Writing: FormatToolFile (a new tool file, the importer's) and MachineFileText
+// (tools/MachineSettings.h, the machine file's one writer).
 #pragma once
 
 #include "files/TIniFile.h"
@@ -210,7 +224,8 @@ std::string ToolFileNumber(long double value);
 //   ToolFileNumber(376.99111843, 9) == "376.991118"
 std::string ToolFileNumber(long double value, int digits);
 
-// The spindle-speed limits of a machine, each with where it came from.
+// The limits of a machine as its file gives them: spindle speeds, table feed, spindle
+// power and efficiency, each with where it came from.
 struct MachineLimits {
     enum class Origin {
         Given,     // the file holds a whole number
@@ -246,7 +261,7 @@ struct MachineLimits {
 // defaults, held to nothing (neither SpindleLimitsUsable nor FeedLimitUsable).
 MachineLimits NoMachineFile();
 
-// Whether picks can be held against the spindle-speed limits: a machine file, MAX_RPM
+// Whether picks can be held against the spindle speed limits: a machine file, MAX_RPM
 // above 0 and MIN_RPM not below 0. Limits of 0 or below describe no machine (a speed limit of 0
 // would divide every feed by 0): the checker reports them and marks no pick, the chart
 // marks no cell. The window does as its limit switch says, which is off.

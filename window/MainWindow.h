@@ -1,5 +1,5 @@
 // The main window: six number fields kept consistent while the user types, the tool
-// lists that fill them from tool files, and the machine's spindle-speed limits.
+// lists that fill them from tool files, and the machine's spindle speed limits.
 //
 // The field texts are the calculator's only state. Handlers read the fields they need,
 // compute, and write texts back; writing diameterField or spindleSpeedField runs its change handler
