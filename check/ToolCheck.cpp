@@ -169,10 +169,10 @@ class FolderCheck {
         }
     }
 
-    // Workers check tools while files are read, up to 64 files or 8 MiB of them ahead of
-    // printing (a tool file may be 4 MiB, and is held twice while it waits); an observer
-    // of every pick hears them in order, from this thread alone.
-    static constexpr size_t kAheadFiles = 64;
+    // Workers check tools while files are read, as many ahead of printing as the work's
+    // look-ahead allows and at most 8 MiB of them (a tool file may be 4 MiB, and is held
+    // twice while it waits); an observer of every pick hears them in order, from this
+    // thread alone.
     static constexpr size_t kAheadBytes = size_t{8} << 20;
     static unsigned Workers(const CheckOptions& options) {
         return options.onPick ? 0 : WorkerThreads();
@@ -190,7 +190,8 @@ class FolderCheck {
     std::map<std::string, std::string> namesSeen_; // tool name -> its first file
     std::deque<Turn> pending_;                     // turns not yet printed, oldest first
     size_t pendingBytes_ = 0;                      // of their tool files
-    OrderedWork<std::vector<Finding>> work_{Workers(options_), kAheadFiles};
+    // Declared last, so destroyed first: no job outlives the limits and materials it reads.
+    OrderedWork<std::vector<Finding>> work_{Workers(options_)};
 };
 
 } // namespace

@@ -193,7 +193,7 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
     // Names are given in order, each unique against those before it; the files are
     // drafted on workers, a few ahead of the one taken.
     const unsigned workers = WorkerThreads();
-    OrderedWork<PlannedFile> drafts(workers, 2 * workers + 2);
+    OrderedWork<PlannedFile> drafts(workers);
     const auto take = [&] { files.push_back(drafts.Next()); };
     for (Group& group : GroupByProductLine(tools)) {
         auto families = std::make_shared<const std::vector<Family>>(FormFamilies(group));

@@ -22,7 +22,7 @@ class LibraryReader final : ToolSplit::Events {
   public:
     // `bytes`: the size of the library's text, which says about how many tools it holds.
     LibraryReader(const std::string& file, size_t bytes, SourceLibrary& out)
-        : file_(file), out_(out), converting_(WorkerThreads(), 4 * WorkerThreads() + 2) {
+        : file_(file), out_(out), converting_(WorkerThreads()) {
         // Room for the tools is made once: a tool of a real library takes a few kilobytes
         // of text, and the room not used is never touched.
         out_.tools.reserve(std::min(kMaxSourceTools + 1, bytes / 1024 + 16));

@@ -11,6 +11,7 @@
 #include "import/Families.h"
 #include "import/Verification.h"
 #include "numeric/NumberText.h"
+#include "threads/Workers.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"
 
@@ -298,7 +299,7 @@ ImportResult Import(const ImportRequest& request) {
     if (request.dryRun || !result.Writable()) return result;
     // The source tools are of no more use once the files are planned, checked and listed:
     // they are let go on a thread of their own while the files are written and flushed.
-    const std::jthread lettingGo(
+    const std::jthread lettingGo = StartWorker(
         [tools = std::move(sources.tools)]() mutable { std::vector<SourceTool>().swap(tools); });
     if (!files.empty() || !changes.machineFile.empty())
         result.writeError = WriteFiles(request, files, changes);

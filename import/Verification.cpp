@@ -128,7 +128,7 @@ std::vector<Finding> VerifyToolFile(const PlannedFile& file) {
 size_t VerifyToolFiles(const std::vector<PlannedFile>& files, std::vector<Finding>& findings) {
     // Files are read back on workers, a few ahead of the one whose findings are taken.
     const unsigned workers = WorkerThreads();
-    OrderedWork<std::vector<Finding>> work(workers, 2 * workers + 2);
+    OrderedWork<std::vector<Finding>> work(workers);
     size_t errors = 0;
     const auto take = [&] {
         std::vector<Finding> found = work.Next();

@@ -1,18 +1,34 @@
 // Jobs run on worker threads while the caller goes on, their results taken back in the
 // order the jobs were given: the checker prints a file's findings in folder order while
-// the next files are being checked.
+// the next files are being checked, the importer takes tools in the library's order.
 //
-//   OrderedWork<int> work(2, 4);
-//   work.Add([] { return 1; });
-//   work.Add([] { return 2; });
-//   work.Next() == 1, then work.Next() == 2
+//   OrderedWork<std::vector<Finding>> work(WorkerThreads());
+//   for (const File& file : files) {
+//       if (work.Full()) Print(work.Next());     // the oldest, waited for
+//       work.Add([&limits, file] { return Check(file, limits); });
+//   }
+//   while (!work.Empty()) Print(work.Next());
 //
-// At most `ahead` jobs wait or run that have not been taken: the caller takes the oldest
-// (Next) before it gives more, so memory stays bounded whatever the folder holds. With no
-// workers, each job runs when it is taken. A job's exception comes out of Next.
+// The contract:
+//   - One thread, the caller, makes the object and calls Add, Next, Full, Empty and the
+//     destructor; the jobs run on the workers, each job on one of them. A job shares
+//     nothing with the caller but what it captured: what it refers to must stay unchanged
+//     until its result is taken, and alive until then or the destruction.
+//   - Look-ahead: at most Ahead(workers) jobs, 8 per worker and 2 more, have been given
+//     and not taken: each worker finds work waiting while one slow job holds up the
+//     oldest result (the checker on two cores needs about that many). Add when Full()
+//     is a mistake: take the oldest (Next) first. Memory stays bounded whatever the input
+//     holds: a job's input is what it captured.
+//   - Without workers (`workers` 0, a single core, or a caller that must hear everything
+//     on its own thread), each job runs on the caller's thread when it is taken.
+//   - A job's exception is thrown by the Next that takes its result.
+//   - The destructor drops the jobs no worker has started, waits for the running ones,
+//     and ends the workers: results not taken are lost, never waited for.
+//   - Workers take no signal (StartWorker, threads/Workers.h).
 #pragma once
 
-#include <algorithm>
+#include "threads/Workers.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -21,27 +37,23 @@
 #include <thread>
 #include <vector>
 
-// Workers beside the caller's thread for work that keeps the cores busy: one per core,
-// at most 4; none on a single core, where the caller does the work itself.
-inline unsigned WorkerThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores < 2 ? 0 : std::min(cores, 4u);
-}
-
 template <class Result> class OrderedWork {
   public:
-    OrderedWork(unsigned workers, size_t ahead) : ahead_(ahead < 1 ? 1 : ahead) {
+    // The look-ahead of a pool of `workers`.
+    static constexpr size_t Ahead(unsigned workers) { return 8 * size_t{workers} + 2; }
+
+    explicit OrderedWork(unsigned workers) : ahead_(Ahead(workers)) {
         for (unsigned i = 0; i < workers; ++i)
-            threads_.emplace_back([this] { Work(); });
+            threads_.push_back(StartWorker([this] { Work(); }));
     }
     ~OrderedWork() {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
+            queue_.clear();
         }
         ready_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
+        threads_.clear(); // joins each
     }
     OrderedWork(const OrderedWork&) = delete;
     OrderedWork& operator=(const OrderedWork&) = delete;
@@ -83,7 +95,7 @@ template <class Result> class OrderedWork {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) return;
+                if (stopping_) return;
                 task = std::move(queue_.front());
                 queue_.pop_front();
             }
@@ -98,5 +110,5 @@ template <class Result> class OrderedWork {
     std::condition_variable ready_;
     std::deque<std::packaged_task<Result()>> queue_; // under mutex_
     bool stopping_ = false;                          // under mutex_
-    std::vector<std::thread> threads_;
+    std::vector<std::jthread> threads_;              // the last member: joined first
 };
