@@ -3,6 +3,7 @@
 //   feedwright [--home-library | FOLDER] [Qt options]
 //   feedwright --import [FILE...] [FOLDER]
 //   feedwright --print [--home-library | FOLDER]
+//   feedwright --machine-limits [FOLDER]
 //
 // FOLDER: start as if started in FOLDER (its tool files and machine file are read).
 // --home-library: start in ~/Feedwright, or in the home folder when that does not exist
@@ -29,8 +30,9 @@ struct StartOptions {
     StartAction action = StartAction::Run;
     std::string folder; // where to start; empty: the working directory
     std::string error;  // for Fail: what is wrong, one line
-    // For Run: what Qt is given, the program name first: Qt's options, never a folder
-    // and nothing after "--".
+    // For every action that opens a window (Run, and the desktop program's Import,
+    // Print and MachineLimits): what Qt is given, the program name first: Qt's options,
+    // never a folder and nothing after "--".
     std::vector<std::string> qtArgs;
     std::vector<std::string> sources; // for Import: the libraries given, may be none
 };
@@ -43,7 +45,7 @@ StartOptions ParseStartOptions(const std::vector<std::string>& args, const std::
                                const std::string& sampleLibrary = "");
 // The same in the two steps every program's main takes: the line read (`args` with the
 // program name first), then, once StandardAnswer has answered --help, --version and a
-// line that cannot be read, what it asks for (Run, Import, Print or Fail).
+// line that cannot be read, what it asks for (Run, Import, Print, MachineLimits or Fail).
 ParsedOptions ReadStartLine(const std::vector<std::string>& args);
 StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& program,
                               const std::string& home, const std::string& sampleLibrary = "");

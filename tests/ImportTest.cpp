@@ -1086,66 +1086,6 @@ TEST(Import, AllOrNothingWhenAFileCannotBePlaced) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("tools")), {}), 2);
 }
 
-TEST(FileSet, AFileMadeAfterTheCheckIsNeverReplaced) {
-    TempFolder folder;
-    std::string error;
-    {
-        FileSet files(folder.Path().string());
-        ASSERT_TRUE(files.Add("a.ini", "new a", error)) << error;
-        ASSERT_TRUE(files.Add("b.ini", "new b", error)) << error;
-        files.beforePlacing = [&](const std::string& name) {
-            if (name == "b.ini") folder.Write("b.ini", "theirs");
-        };
-        EXPECT_FALSE(files.Place({}, error));
-        EXPECT_NE(error.find("b.ini' is there already: not written over"), std::string::npos)
-            << error;
-    }
-    EXPECT_EQ(Read(folder.Path("b.ini")), "theirs");
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("a.ini"))); // taken back
-    // Nothing else is left behind: no temporary file, no file moved aside.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
-}
-
-// Temporary files of a program that was killed are removed by the next run; those of a
-// program still running are not.
-TEST(FileSet, TemporaryFilesOfAKilledRunAreRemoved) {
-    TempFolder folder;
-    const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
-    const std::string stale = ".feedwright-" + std::to_string(gone) + "-AbC123.tmp";
-    const std::string live = ".feedwright-" + std::to_string(::getpid()) + "-AbC123.tmp";
-    folder.Write(stale, "half");
-    folder.Write(live, "being written");
-    folder.Write(".feedwright-replaced-" + std::to_string(gone) + "-0-a.ini", "the user's");
-    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path().string()), 1u);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path(stale)));
-    EXPECT_TRUE(std::filesystem::exists(folder.Path(live)));
-}
-
-// Files a killed --force run had moved aside are never hidden from the user nor listed
-// as tools: the next run puts each back where its name is free and removes it where its
-// replacement is in place; those of a running program stay.
-TEST(FileSet, FilesMovedAsideByAKilledRunComeBack) {
-    TempFolder folder;
-    const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
-    const auto aside = [](pid_t pid, const char* name) {
-        return ".feedwright-replaced-" + std::to_string(pid) + "-0-" + name + ".aside";
-    };
-    folder.Write(aside(gone, "a.ini"), "the user's a");
-    folder.Write(aside(gone, "b.ini"), "the user's old b");
-    folder.Write("b.ini", "the new b");
-    folder.Write(aside(::getpid(), "c.ini"), "being replaced");
-    EXPECT_EQ(ListIniFiles(folder.Path().string()), (std::vector<std::string>{"b.ini"}));
-    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path().string()), 2u);
-    EXPECT_EQ(Read(folder.Path("a.ini")), "the user's a");
-    EXPECT_EQ(Read(folder.Path("b.ini")), "the new b");
-    EXPECT_FALSE(std::filesystem::exists(folder.Path(aside(gone, "b.ini"))));
-    EXPECT_TRUE(std::filesystem::exists(folder.Path(aside(::getpid(), "c.ini"))));
-}
-
 struct AcceptedCase {
     const char* name;
     std::string bytes;
@@ -1386,36 +1326,6 @@ TEST(Import, NoToolFileTheWindowWouldRefuse) {
               std::string::npos)
         << run.out.substr(0, 2000);
     EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
-}
-
-// What is written reads back as it was meant, whatever the names hold.
-TEST(ToolFileDraft, ReadsBackAsWritten) {
-    ToolFileDraft draft;
-    // A stray byte in a comment (a source's description) would make the whole file read
-    // as Windows-1252, and a name in UTF-8 with it.
-    draft.comments = {"from a test\nwith a line break", "E\x89\x9B Mill"};
-    draft.name = "  [Tool = \"6\"] \xC3\x98 ";
-    draft.teeth = 4;
-    draft.materials = {{"; Steel\t= C45", 150.5L, 1, {"a comment"}},
-                       {"'quoted'", 376.99111843L, 2, {}},
-                       {"\" Blank inside quotes \"", 90, 3, {}}};
-    draft.sizes = {{6.35L, {0.0254L, 0.1L, 0.1L}, {}}, {12, {1e-5L, 123456.7L, 0.1L}, {}}};
-    const TIniFile ini = TIniFile::FromText(FormatToolFile(draft));
-    const ToolFileModel tool = ReadToolFile(ini);
-    EXPECT_EQ(tool.name.text, FitName(draft.name, ""));
-    EXPECT_EQ(tool.name.text, "Tool - \"6\"] \xC3\x98");
-    EXPECT_EQ(tool.teeth.text, "4");
-    ASSERT_EQ(tool.materials.size(), 3u);
-    EXPECT_EQ(tool.materials[2].name, "Blank inside quotes");
-    EXPECT_EQ(tool.materials[2].name, FitName(draft.materials[2].name, ""));
-    EXPECT_EQ(tool.materials[0].name, "Steel - C45");
-    EXPECT_EQ(tool.materials[0].entry, "150.5,1");
-    EXPECT_EQ(tool.materials[1].name, "quoted");
-    EXPECT_EQ(tool.materials[1].entry, "376.991,2");
-    ASSERT_EQ(tool.sizes.size(), 2u);
-    EXPECT_EQ(tool.sizes[0].key, "6.35");
-    EXPECT_EQ(tool.sizes[0].feeds, (std::vector<std::string>{"0.0254", "0.1", "0.1"}));
-    EXPECT_EQ(tool.sizes[1].feeds, (std::vector<std::string>{"0.00001", "123457", "0.1"}));
 }
 
 struct NameCase {

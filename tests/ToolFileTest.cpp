@@ -293,4 +293,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "Floating point overflow"}),
     CaseName());
 
+// What is written reads back as it was meant, whatever the names hold.
+TEST(ToolFileDraft, ReadsBackAsWritten) {
+    ToolFileDraft draft;
+    // A stray byte in a comment (a source's description) would make the whole file read
+    // as Windows-1252, and a name in UTF-8 with it.
+    draft.comments = {"from a test\nwith a line break", "E\x89\x9B Mill"};
+    draft.name = "  [Tool = \"6\"] \xC3\x98 ";
+    draft.teeth = 4;
+    draft.materials = {{"; Steel\t= C45", 150.5L, 1, {"a comment"}},
+                       {"'quoted'", 376.99111843L, 2, {}},
+                       {"\" Blank inside quotes \"", 90, 3, {}}};
+    draft.sizes = {{6.35L, {0.0254L, 0.1L, 0.1L}, {}}, {12, {1e-5L, 123456.7L, 0.1L}, {}}};
+    const TIniFile ini = TIniFile::FromText(FormatToolFile(draft));
+    const ToolFileModel tool = ReadToolFile(ini);
+    EXPECT_EQ(tool.name.text, FitName(draft.name, ""));
+    EXPECT_EQ(tool.name.text, "Tool - \"6\"] \xC3\x98");
+    EXPECT_EQ(tool.teeth.text, "4");
+    ASSERT_EQ(tool.materials.size(), 3u);
+    EXPECT_EQ(tool.materials[2].name, "Blank inside quotes");
+    EXPECT_EQ(tool.materials[2].name, FitName(draft.materials[2].name, ""));
+    EXPECT_EQ(tool.materials[0].name, "Steel - C45");
+    EXPECT_EQ(tool.materials[0].entry, "150.5,1");
+    EXPECT_EQ(tool.materials[1].name, "quoted");
+    EXPECT_EQ(tool.materials[1].entry, "376.991,2");
+    ASSERT_EQ(tool.sizes.size(), 2u);
+    EXPECT_EQ(tool.sizes[0].key, "6.35");
+    EXPECT_EQ(tool.sizes[0].feeds, (std::vector<std::string>{"0.0254", "0.1", "0.1"}));
+    EXPECT_EQ(tool.sizes[1].feeds, (std::vector<std::string>{"0.00001", "123457", "0.1"}));
+}
+
 } // namespace

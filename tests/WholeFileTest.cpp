@@ -1,0 +1,85 @@
+// Files written whole, as a set: never over a file made after the check, and what a
+// killed run left behind (temporary files, files moved aside) cleaned up by the next.
+#include "files/WholeFile.h"
+#include "tools/ToolFolder.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(FileSet, AFileMadeAfterTheCheckIsNeverReplaced) {
+    TempFolder folder;
+    std::string error;
+    {
+        FileSet files(folder.Path().string());
+        ASSERT_TRUE(files.Add("a.ini", "new a", error)) << error;
+        ASSERT_TRUE(files.Add("b.ini", "new b", error)) << error;
+        files.beforePlacing = [&](const std::string& name) {
+            if (name == "b.ini") folder.Write("b.ini", "theirs");
+        };
+        EXPECT_FALSE(files.Place({}, error));
+        EXPECT_NE(error.find("b.ini' is there already: not written over"), std::string::npos)
+            << error;
+    }
+    EXPECT_EQ(Read(folder.Path("b.ini")), "theirs");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("a.ini"))); // taken back
+    // Nothing else is left behind: no temporary file, no file moved aside.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+// Temporary files of a program that was killed are removed by the next run; those of a
+// program still running are not.
+TEST(FileSet, TemporaryFilesOfAKilledRunAreRemoved) {
+    TempFolder folder;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = ".feedwright-" + std::to_string(gone) + "-AbC123.tmp";
+    const std::string live = ".feedwright-" + std::to_string(::getpid()) + "-AbC123.tmp";
+    folder.Write(stale, "half");
+    folder.Write(live, "being written");
+    folder.Write(".feedwright-replaced-" + std::to_string(gone) + "-0-a.ini", "the user's");
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path().string()), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(stale)));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path(live)));
+}
+
+// Files a killed --force run had moved aside are never hidden from the user nor listed
+// as tools: the next run puts each back where its name is free and removes it where its
+// replacement is in place; those of a running program stay.
+TEST(FileSet, FilesMovedAsideByAKilledRunComeBack) {
+    TempFolder folder;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto aside = [](pid_t pid, const char* name) {
+        return ".feedwright-replaced-" + std::to_string(pid) + "-0-" + name + ".aside";
+    };
+    folder.Write(aside(gone, "a.ini"), "the user's a");
+    folder.Write(aside(gone, "b.ini"), "the user's old b");
+    folder.Write("b.ini", "the new b");
+    folder.Write(aside(::getpid(), "c.ini"), "being replaced");
+    EXPECT_EQ(ListIniFiles(folder.Path().string()), (std::vector<std::string>{"b.ini"}));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path().string()), 2u);
+    EXPECT_EQ(Read(folder.Path("a.ini")), "the user's a");
+    EXPECT_EQ(Read(folder.Path("b.ini")), "the new b");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(aside(gone, "b.ini"))));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path(aside(::getpid(), "c.ini"))));
+}
+
+} // namespace
