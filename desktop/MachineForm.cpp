@@ -11,11 +11,9 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -93,12 +91,8 @@ QGroupBox* MachineForm(const std::string& folder, bool keepFile) {
         field->setObjectName(QString::fromLatin1(f.objectName));
         field->setAccessibleName(QString::fromLatin1(f.accessibleName));
         field->setReadOnly(kept);
-        if (f.setting != MachineSetting::SpindlePower)
-            field->setValidator(
-                new QIntValidator(f.setting == MachineSetting::MinRpm ? 0 : 1, 2147483647, field));
-        else
-            field->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9]{1,5}([.][0-9]{1,3})?")), field));
+        // What is typed stays as typed, and is read by the one rule when the form is
+        // taken: a field that dropped what it refuses would turn "2,2" into "22".
         form->addRow(QString::fromLatin1(f.label), field);
     }
     auto* note = new QLabel(

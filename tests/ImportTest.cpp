@@ -543,7 +543,7 @@ TEST(Import, MachineLimitsAndTheWindowsList) {
     run = Import({source, "-o", folder.Path("c"), "--spindle-power", "10000.5"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("option '--spindle-power' needs a number of kW above 0 and at most "
-                           "10000, with the decimal point"),
+                           "10000"),
               std::string::npos)
         << run.err;
     std::filesystem::create_directories(folder.Path("d"));

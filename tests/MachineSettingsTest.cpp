@@ -39,20 +39,23 @@ TEST_P(SettingRule, TakenOrRefusedWithTheSettingsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SettingRule,
-    testing::Values(SettingCase{"Speed", MachineSetting::MaxRpm, "24000", true},
-                    SettingCase{"LowestSpeedZero", MachineSetting::MinRpm, "0", true},
-                    SettingCase{"HighestSpeedZero", MachineSetting::MaxRpm, "0", false},
-                    SettingCase{"FeedZero", MachineSetting::MaxFeed, "0", false},
-                    SettingCase{"Hexadecimal", MachineSetting::MaxRpm, "0x5DC0", false},
-                    SettingCase{"Signed", MachineSetting::MinRpm, "-5", false},
-                    SettingCase{"Decimal", MachineSetting::MinRpm, "1.8", false},
-                    SettingCase{"BeyondInt32", MachineSetting::MaxFeed, "2147483648", false},
-                    SettingCase{"Power", MachineSetting::SpindlePower, "2.2", true},
-                    SettingCase{"PowerAtTheCap", MachineSetting::SpindlePower, "10000", true},
-                    SettingCase{"PowerAboveTheCap", MachineSetting::SpindlePower, "10000.5", false},
-                    SettingCase{"PowerZero", MachineSetting::SpindlePower, "0", false},
-                    SettingCase{"PowerNoNumber", MachineSetting::SpindlePower, "kW", false},
-                    SettingCase{"EmptyIsNotGiven", MachineSetting::MaxRpm, "", true}),
+    testing::Values(
+        SettingCase{"Speed", MachineSetting::MaxRpm, "24000", true},
+        SettingCase{"LowestSpeedZero", MachineSetting::MinRpm, "0", true},
+        SettingCase{"HighestSpeedZero", MachineSetting::MaxRpm, "0", false},
+        SettingCase{"FeedZero", MachineSetting::MaxFeed, "0", false},
+        SettingCase{"Hexadecimal", MachineSetting::MaxRpm, "0x5DC0", false},
+        SettingCase{"Signed", MachineSetting::MinRpm, "-5", false},
+        SettingCase{"Decimal", MachineSetting::MinRpm, "1.8", false},
+        SettingCase{"BeyondInt32", MachineSetting::MaxFeed, "2147483648", false},
+        SettingCase{"Power", MachineSetting::SpindlePower, "2.2", true},
+        SettingCase{"PowerWithADecimalComma", MachineSetting::SpindlePower, "2,2", true},
+        SettingCase{"PowerWithBothMarks", MachineSetting::SpindlePower, "1.002,2", false},
+        SettingCase{"PowerAtTheCap", MachineSetting::SpindlePower, "10000", true},
+        SettingCase{"PowerAboveTheCap", MachineSetting::SpindlePower, "10000.5", false},
+        SettingCase{"PowerZero", MachineSetting::SpindlePower, "0", false},
+        SettingCase{"PowerNoNumber", MachineSetting::SpindlePower, "kW", false},
+        SettingCase{"EmptyIsNotGiven", MachineSetting::MaxRpm, "", true}),
     CaseName());
 
 TEST(SettingRule, EmptyTakesTheSettingOut) {

@@ -3,6 +3,7 @@
 #include "files/AsciiCase.h"
 #include "files/IniDocument.h"
 #include "files/TextEdit.h"
+#include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
 
@@ -63,7 +64,7 @@ SettingFault ReadMachineSetting(MachineSetting setting, std::string_view text,
         return SettingFault::None;
     }
     long double kw = 0;
-    if (!TryStrToFloat(text, '.', kw) || !(kw > 0) || kw > kMaxSpindlePower)
+    if (!ReadEitherMark(text, kw) || !(kw > 0) || kw > kMaxSpindlePower)
         return SettingFault::Refused;
     settings.spindlePower = kw;
     return SettingFault::None;
@@ -80,8 +81,7 @@ std::string SettingRequirement(MachineSetting setting) {
     case MachineSetting::SpindlePower:
         break;
     }
-    return "a number of kW above 0 and at most " + ToolFileNumber(kMaxSpindlePower) +
-           ", with the decimal point";
+    return "a number of kW above 0 and at most " + ToolFileNumber(kMaxSpindlePower);
 }
 
 bool MinRpmAboveMax(const MachineSettings& settings) {

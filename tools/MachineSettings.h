@@ -31,8 +31,9 @@ enum class SettingFault { None, Refused };
 // Reads `text` as the value of `setting` into `settings`; "" leaves it not given. A
 // speed or feed is a whole number in decimal digits ("0x10" and "$10", which the tool
 // files' reading takes as hexadecimal, are no machine's speed) of at least 1 (MIN_RPM:
-// 0); the spindle power a number of kW above 0 and at most kMaxSpindlePower, with the
-// decimal point. A value refused leaves `settings` as it was.
+// 0); the spindle power a number of kW above 0 and at most kMaxSpindlePower, with either
+// decimal mark, as the machine file itself is read. A value refused leaves `settings` as
+// it was.
 //   ReadMachineSetting(MachineSetting::MinRpm, "0", s) == SettingFault::None (s.minRpm == 0)
 //   ReadMachineSetting(MachineSetting::MaxFeed, "0", s) == SettingFault::Refused
 SettingFault ReadMachineSetting(MachineSetting setting, std::string_view text,
