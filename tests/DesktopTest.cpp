@@ -232,12 +232,16 @@ class DesktopTest : public QObject {
             maxRpm->clear();
             QTest::keyClicks(maxRpm, "24000");
             QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("maxFeed")), "9000");
+            // A decimal comma, as a German desktop types it: kept, and read as the
+            // machine file reads it, never as "22".
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("spindlePower")), "2,2");
             Click(dialog, QDialogButtonBox::AcceptRole);
         });
         QCOMPARE(EditMachineLimits(library), 0);
         QCOMPARE(shown, "18000");
         QCOMPARE(ReadFile(library + "/CNC_Para.ini"),
-                 "[PARAMETERS]\nSPINDLE_EFFICIENCY=0.7\nMAX_RPM=24000\nMAX_FEED=9000\n");
+                 "[PARAMETERS]\nSPINDLE_EFFICIENCY=0.7\nMAX_RPM=24000\nMAX_FEED=9000\n"
+                 "SPINDLE_POWER=2.2\n");
     }
 
     // Cancelled, or a library with errors: nothing is written, not even the folder.
