@@ -1,9 +1,9 @@
 // Feedwright's start-up as users run it, ending at the window's first frame on screen.
-#include "app/WindowIcon.h"
+#include "app/start/WindowIcon.h"
+#include "app/window/EntryPoint.h"
+#include "app/window/MainWindow.h"
 #include "bench/FirstFrame.h"
 #include "locale/UserLocale.h"
-#include "window/EntryPoint.h"
-#include "window/MainWindow.h"
 
 #include <QApplication>
 

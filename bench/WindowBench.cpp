@@ -1,8 +1,8 @@
 // In-process costs on the real window (offscreen): one digit typed into the cutting
 // speed, and one tool pick with the whole selection cascade.
+#include "app/window/EntryPoint.h"
+#include "app/window/MainWindow.h"
 #include "platform/TApplication.h"
-#include "window/EntryPoint.h"
-#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -26,7 +26,7 @@ add_custom_target(compressed_docs ALL DEPENDS ${generated}/feedwright.1.gz
                   ${generated}/changelog.gz)
 
 install(TARGETS feedwright feedwright-check feedwright-sheet feedwright-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The window program's import and print dialogs, a private program (desktop/main.cpp).
+# The window program's import and print dialogs, a private program (app/desktop/main.cpp).
 install(TARGETS feedwright-desktop RUNTIME DESTINATION lib/feedwright)
 install(FILES ${data}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

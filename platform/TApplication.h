@@ -2,7 +2,7 @@
 // the message loop, the exception display and the beep.
 //
 // The application is no global: the main window is given its application when it is
-// created (the one global is the main window itself, `mainWindow` in window/MainWindow.h,
+// created (the one global is the main window itself, `mainWindow` in app/window/MainWindow.h,
 // which the program's entry point sets). Tests make their own TApplication and replace
 // the display and the beep with recorders.
 #pragma once

@@ -1,9 +1,9 @@
 // The desktop's doors into the importer and the chart, with real dialogs, clicks and keys:
 // the import flow (confirm, cancel, a library with errors) writing real files into a
 // fresh folder, and the chart printed to a PDF printer, read back with poppler.
-#include "desktop/DesktopImport.h"
-#include "desktop/MachineForm.h"
-#include "desktop/PrintChart.h"
+#include "app/desktop/DesktopImport.h"
+#include "app/desktop/MachineForm.h"
+#include "app/desktop/PrintChart.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 // The window program's command line, read before Qt starts: what reaches Qt, and
 // whether a display answers. No Qt here: this runs where no display is.
-#include "app/DisplayProbe.h"
-#include "app/StartOptions.h"
+#include "app/start/DisplayProbe.h"
+#include "app/start/StartOptions.h"
 
 #include "NamedCase.h"
 #include "TempFolder.h"

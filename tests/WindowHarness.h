@@ -3,9 +3,9 @@
 // directory of its own (empty unless the test writes tool files into it first).
 #pragma once
 
+#include "app/window/EntryPoint.h"
+#include "app/window/MainWindow.h"
 #include "platform/TApplication.h"
-#include "window/EntryPoint.h"
-#include "window/MainWindow.h"
 
 #include <QDir>
 #include <QSignalBlocker>

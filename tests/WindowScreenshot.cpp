@@ -1,9 +1,9 @@
 // Renders the main window, started as users start it in the working directory, into a
 // PNG: for the README and for looking at the layout under a real X server.
 //   window_screenshot OUT.png
+#include "app/window/EntryPoint.h"
+#include "app/window/MainWindow.h"
 #include "locale/UserLocale.h"
-#include "window/EntryPoint.h"
-#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,11 +1,11 @@
 // The main window through real widgets and real key and mouse events.
 #include "WindowHarness.h"
 
-#include "app/WindowIcon.h"
+#include "app/start/WindowIcon.h"
+#include "app/window/EntryPoint.h"
 #include "errors/Exceptions.h"
 #include "locale/UserLocale.h"
 #include "tools/ToolFolder.h"
-#include "window/EntryPoint.h"
 
 #include "ExampleToolFile.h"
 #include "WindowFields.h"

@@ -14,6 +14,8 @@ CORE = ["errors", "threads", "numeric", "calc", "files", "cli", "tools", "findin
 # Each folder, what it holds, the folders its files may include (its own always), and
 # which part of Qt it may use: None, "core", "painting" (Qt Gui, never widgets),
 # "widgets", or "printing" (widgets and Qt Print Support). Listed from the bottom up.
+# The desktop programs, the only ones on Qt Widgets, live in app/: a folder each, and one
+# for what both start with.
 LAYERS = [
     ("errors", "the program's errors", [], None),
     ("threads", "work on other threads, in order", [], None),
@@ -30,11 +32,12 @@ LAYERS = [
     ("locale", "the user's decimal separator", CORE, "core"),
     ("sheet", "feedwright-sheet, the cutting-data chart: its numbers and CSV, its pages", CORE + ["locale"], "painting"),
     ("platform", "the thin layer on Qt Widgets the window's handlers use", CORE, "widgets"),
-    ("app", "what both desktop programs start with: the launcher's command line, Qt start, the icon",
+    ("app/start", "what both desktop programs start with: the launcher's command line, Qt start, the icon",
      CORE, "widgets"),
-    ("window", "feedwright, the calculator window and its handlers", CORE + ["platform", "locale", "app"], "widgets"),
-    ("desktop", "feedwright-desktop: the import dialogs, the machine-limits form, printing",
-     CORE + ["platform", "locale", "app", "sheet", "import"], "printing"),
+    ("app/window", "feedwright, the calculator window and its handlers",
+     CORE + ["platform", "locale", "app/start"], "widgets"),
+    ("app/desktop", "feedwright-desktop: the import dialogs, the machine-limits form, printing",
+     CORE + ["platform", "locale", "app/start", "sheet", "import"], "printing"),
 ]
 ALLOWED = {folder: allowed for folder, _, allowed, _ in LAYERS}
 QT = {folder: qt for folder, _, _, qt in LAYERS}
@@ -46,6 +49,12 @@ GUI = re.compile(r"^Q(Painter|Pdf|Font|Image|Pixmap|Color|Pen|Brush|GuiApplicati
                  r"TextLayout|RawFont|Transform|Icon|Screen|PageLayout|PageSize)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]', re.M)
 DOCS = "docs/architecture.md"
+
+
+def layer_of(path):
+    """The layer a path inside the tree belongs to: app/window/MainWindow.h -> app/window."""
+    parts = path.split("/")
+    return "/".join(parts[:2]) if parts[0] == "app" and len(parts) > 2 else parts[0]
 
 
 def table():
@@ -78,7 +87,7 @@ for folder in ALLOWED:
 problems = []
 edges = {}
 for file, text in files.items():
-    folder = file.split("/")[0]
+    folder = layer_of(file)
     edges[file] = []
     for kind, target in INCLUDE.findall(text):
         if kind == "<":
@@ -87,13 +96,13 @@ for file, text in files.items():
                 if allowed is None:
                     problems.append(f"{file} includes <{target}>: {folder}/ holds no Qt")
                 elif PRINTING.match(target) and allowed != "printing":
-                    problems.append(f"{file} includes <{target}>: only desktop/ prints")
+                    problems.append(f"{file} includes <{target}>: only app/desktop/ prints")
                 elif allowed in ("core", "painting") and WIDGETS.match(target):
                     problems.append(f"{file} includes <{target}>: {folder}/ never uses widgets")
                 elif allowed == "core" and GUI.match(target):
                     problems.append(f"{file} includes <{target}>: {folder}/ uses Qt Core alone")
             continue
-        top = target.split("/")[0]
+        top = layer_of(target)
         if "/" not in target or top not in ALLOWED:
             continue
         edges[file].append(target)
@@ -128,12 +137,16 @@ if not files or any(not any(f.startswith(folder + "/") for f in files) for folde
     problems.append(f"no source files found in {', '.join(empty)} under {root}: nothing was checked")
 
 # A folder of sources that no layer names is a layer nobody checks.
-for entry in sorted(os.listdir(root)):
-    path = os.path.join(root, entry)
-    if (os.path.isdir(path) and entry not in ALLOWED and entry not in ("tests", "bench", "fuzz", "cmake")
-            and not entry.startswith((".", "build"))
-            and any(n.endswith((".h", ".cpp")) for n in os.listdir(path))):
-        problems.append(f"{entry}/ holds sources but is no layer of tests/layers.py")
+for parent in (".", "app"):
+    base = os.path.join(root, parent)
+    for entry in sorted(os.listdir(base)) if os.path.isdir(base) else []:
+        folder = os.path.normpath(os.path.join(parent, entry))
+        path = os.path.join(root, folder)
+        if (os.path.isdir(path) and folder not in ALLOWED and folder != "app"
+                and entry not in ("tests", "bench", "fuzz", "cmake")
+                and not entry.startswith((".", "build"))
+                and any(n.endswith((".h", ".cpp")) for n in os.listdir(path))):
+            problems.append(f"{folder}/ holds sources but is no layer of tests/layers.py")
 
 docs = os.path.join(root, DOCS)
 if files and os.path.isfile(docs):

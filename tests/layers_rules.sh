@@ -8,20 +8,22 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # file | line added | what the check must say
 rows=(
-  'window/Bad.cpp|#include "desktop/DesktopImport.h"|window/Bad.cpp includes desktop/DesktopImport.h'
-  'window/Bad.cpp|#include "import/ImportCommand.h"|window/Bad.cpp includes import/ImportCommand.h'
-  'window/Bad.cpp|#include "sheet/ChartPdf.h"|window/Bad.cpp includes sheet/ChartPdf.h'
-  'window/Bad.cpp|#include <QPrinter>|only desktop/ prints'
+  'app/window/Bad.cpp|#include "app/desktop/DesktopImport.h"|app/window/Bad.cpp includes app/desktop/DesktopImport.h'
+  'app/window/Bad.cpp|#include "import/ImportCommand.h"|app/window/Bad.cpp includes import/ImportCommand.h'
+  'app/window/Bad.cpp|#include "sheet/ChartPdf.h"|app/window/Bad.cpp includes sheet/ChartPdf.h'
+  'app/window/Bad.cpp|#include <QPrinter>|only app/desktop/ prints'
   'tools/Bad.cpp|#include <QString>|tools/ holds no Qt'
   'sheet/Bad.cpp|#include <QWidget>|sheet/ never uses widgets'
-  'app/Bad.cpp|#include "window/MainWindow.h"|app/Bad.cpp includes window/MainWindow.h'
+  'app/start/Bad.cpp|#include "app/window/MainWindow.h"|app/start/Bad.cpp includes app/window/MainWindow.h'
+  'app/stray/Bad.cpp|// a program of its own|app/stray/ holds sources but is no layer'
   'numeric/NumberText.cpp|#include "tools/ToolFile.h"|numeric/NumberText.cpp includes tools/ToolFile.h'
 )
 failed=0
 for row in "${rows[@]}"; do
   IFS='|' read -r file line said <<<"$row"
   rm -rf "$work/tree" && mkdir "$work/tree"
-  cp -r "$src"/{errors,threads,numeric,calc,files,cli,tools,findings,check,import,locale,sheet,platform,app,window,desktop} "$work/tree/"
+  cp -r "$src"/{errors,threads,numeric,calc,files,cli,tools,findings,check,import,locale,sheet,platform,app} "$work/tree/"
+  mkdir -p "$(dirname "$work/tree/$file")"
   printf '%s\n' "$line" >>"$work/tree/$file"
   if out=$(python3 "$src/tests/layers.py" "$work/tree"); then
     echo "not refused: $line in $file"; failed=1

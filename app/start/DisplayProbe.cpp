@@ -1,6 +1,6 @@
 // Whether a display answers before Qt is asked to open it: Qt ends the process with an
 // abort when it cannot, so the window program probes first and says why in words.
-#include "app/DisplayProbe.h"
+#include "app/start/DisplayProbe.h"
 
 #include <algorithm>
 #include <cstddef>

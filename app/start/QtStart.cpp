@@ -1,4 +1,4 @@
-#include "app/QtStart.h"
+#include "app/start/QtStart.h"
 
 #include "cli/SafeText.h"
 #include "tools/ToolFolder.h"

@@ -1,5 +1,5 @@
 // Spindle-speed limits of the machine, applied while "Limit Values" is checked.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 #include "numeric/NumberText.h"
 #include "tools/ToolPick.h"

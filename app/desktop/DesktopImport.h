@@ -4,7 +4,7 @@
 //
 //   choose the files (a file dialog, when none are given)
 //   -> what will be written where, from a trial run (--dry-run), and the machine's
-//      limits (desktop/MachineForm.h: the folder's CNC_Para.ini shown and kept where
+//      limits (app/desktop/MachineForm.h: the folder's CNC_Para.ini shown and kept where
 //      there is one, else highest and lowest spindle speed, highest feed and spindle
 //      power to write with the tools, each left empty to write none): Import or Cancel
 //   -> the import itself -> its report (errors, warnings, the machine-limit hint)
@@ -20,7 +20,7 @@
 //   flow.Start([](DesktopImport::Outcome o) { ... });   // returns at once
 #pragma once
 
-#include "desktop/ImportReport.h"
+#include "app/desktop/ImportReport.h"
 #include "import/ImportCommand.h"
 
 #include <QString>
@@ -45,7 +45,7 @@ class DesktopImport {
     void Write();
     void Report(const QString& heading, const ImportRun& run, Outcome outcome);
     ImportRequest Request(bool dryRun) const;
-    // The machine's limits entered in the confirmation (desktop/MachineForm.h), written
+    // The machine's limits entered in the confirmation (app/desktop/MachineForm.h), written
     // with the tools where the folder has no machine file.
     MachineSettings machine_;
 

@@ -1,6 +1,6 @@
-#include "desktop/MachineForm.h"
+#include "app/desktop/MachineForm.h"
 
-#include "desktop/ReportDialog.h"
+#include "app/desktop/ReportDialog.h"
 #include "files/TIniFile.h"
 #include "files/WholeFile.h"
 #include "platform/Announcer.h"

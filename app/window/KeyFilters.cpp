@@ -1,5 +1,5 @@
 // Keystroke filters of the six number fields: they decide what a field receives.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 #include "numeric/NumberText.h"
 

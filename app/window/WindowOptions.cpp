@@ -1,5 +1,5 @@
 // Window options: "Stay on top" and the "Fixed Cutting Speed" / "Fixed RPM" pair.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 void MainWindow::stayOnTopClicked(TObject*) {
     SetFormStyle(stayOnTopBox->Checked() ? fsStayOnTop : fsNormal);

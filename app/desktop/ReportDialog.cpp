@@ -1,4 +1,4 @@
-#include "desktop/ReportDialog.h"
+#include "app/desktop/ReportDialog.h"
 
 #include "cli/SafeText.h"
 #include "tools/ToolFile.h"

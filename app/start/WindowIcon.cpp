@@ -1,4 +1,4 @@
-#include "app/WindowIcon.h"
+#include "app/start/WindowIcon.h"
 
 #include <QApplication>
 #include <QIcon>

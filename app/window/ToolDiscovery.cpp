@@ -1,5 +1,5 @@
 // Tool discovery at start-up: the tool list, the first tool, the machine's limits.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 #include "tools/ToolFile.h"
 #include "tools/ToolFolder.h"

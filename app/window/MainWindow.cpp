@@ -1,6 +1,6 @@
 // The main window's layout: controls, positions, captions, initial texts, tab order
 // and the handlers bound to their events. Loading it runs no handler.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 #include "numeric/NumberText.h"
 #include "platform/TApplication.h"

@@ -36,6 +36,6 @@ class QtStart {
 int RunInstead(const std::string& program, std::vector<std::string> args, const char* what);
 
 // The private program the window program runs for --print and --import (see
-// desktop/main.cpp): beside `executable` (its real path) in the build,
+// app/desktop/main.cpp): beside `executable` (its real path) in the build,
 // PREFIX/lib/feedwright/feedwright-desktop once installed; "" when neither is there.
 std::string DesktopProgram(const std::string& executable);

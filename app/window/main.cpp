@@ -1,13 +1,13 @@
 // Feedwright: the milling cutting-data calculator.
-#include "app/DisplayProbe.h"
-#include "app/QtStart.h"
-#include "app/StartOptions.h"
-#include "app/WindowIcon.h"
+#include "app/start/DisplayProbe.h"
+#include "app/start/QtStart.h"
+#include "app/start/StartOptions.h"
+#include "app/start/WindowIcon.h"
+#include "app/window/EntryPoint.h"
+#include "app/window/MainWindow.h"
 #include "cli/Options.h"
 #include "cli/SafeText.h"
 #include "locale/UserLocale.h"
-#include "window/EntryPoint.h"
-#include "window/MainWindow.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,7 +19,7 @@
 
 namespace {
 
-// Printing and importing are shown by a program of their own (desktop/main.cpp), so
+// Printing and importing are shown by a program of their own (app/desktop/main.cpp), so
 // that only they load their libraries: it takes this process over, with Qt's options.
 // Returns only when it cannot.
 int RunDesktopProgram(const StartOptions& options) {

@@ -1,7 +1,7 @@
 // What a screen reader hears after a recalculation: the results in words, or what
 // could not be computed and why. Typing moves no focus, and the field a mode computes
 // may be disabled, so the results are spoken, each with its unit.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 #include "numeric/NumberText.h"
 #include "tools/ToolFolder.h"

@@ -3,7 +3,7 @@
 // (plain, read-only, selectable) and buttons.
 #pragma once
 
-#include "desktop/ImportReport.h"
+#include "app/desktop/ImportReport.h"
 
 #include <QString>
 

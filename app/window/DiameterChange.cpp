@@ -1,5 +1,5 @@
 // Diameter change: the speed that is not held fixed follows a new diameter.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 // A new diameter moves the speed that is not held fixed: the spindle speed under
 // "Fixed Cutting Speed", else the cutting speed. An empty or zero diameter changes

@@ -1,5 +1,5 @@
 // Cut-type display: the engagement values of the current cut type.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 #include "files/TStringList.h"
 #include "tools/ToolFile.h"

@@ -1,5 +1,5 @@
 // Reading the window program's command line.
-#include "app/StartOptions.h"
+#include "app/start/StartOptions.h"
 
 #include "cli/Options.h"
 #include "tools/ToolFolder.h"

@@ -14,11 +14,11 @@
 // Installed beside the program's other private files, not on the PATH. Exit status as the
 // window program's: 0 printed, imported or cancelled, 1 the import failed or no display,
 // 2 the window could not be started.
-#include "app/QtStart.h"
-#include "app/WindowIcon.h"
-#include "desktop/DesktopImport.h"
-#include "desktop/MachineForm.h"
-#include "desktop/PrintChart.h"
+#include "app/desktop/DesktopImport.h"
+#include "app/desktop/MachineForm.h"
+#include "app/desktop/PrintChart.h"
+#include "app/start/QtStart.h"
+#include "app/start/WindowIcon.h"
 #include "locale/UserLocale.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The four formulas applied to the fields: read the inputs in order, compute, write
 // the one result (2 decimals, 4 for the feed per tooth). A failure writes nothing.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 #include "calc/CuttingFormulas.h"
 #include "numeric/NumberText.h"

@@ -1,6 +1,6 @@
 // Picking a tool, a material or a size fills teeth, cutting speed, diameter and feed
 // per tooth from the current tool file; the recalculation handlers do the rest.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 #include "files/TStringList.h"
 #include "numeric/NumberText.h"

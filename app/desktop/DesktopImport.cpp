@@ -1,7 +1,7 @@
-#include "desktop/DesktopImport.h"
+#include "app/desktop/DesktopImport.h"
 
-#include "desktop/MachineForm.h"
-#include "desktop/ReportDialog.h"
+#include "app/desktop/MachineForm.h"
+#include "app/desktop/ReportDialog.h"
 #include "findings/Wording.h"
 
 #include <QDialog>

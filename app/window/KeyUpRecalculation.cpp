@@ -1,5 +1,5 @@
 // Live recalculation: what depends on the field where a key was released.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 // Recomputes what depends on the field where a key was released. The key itself does
 // not matter, so other handlers re-run it with SendKeyUp(field, VK_RETURN). Errors

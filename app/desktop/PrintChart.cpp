@@ -1,4 +1,4 @@
-#include "desktop/PrintChart.h"
+#include "app/desktop/PrintChart.h"
 
 #include "sheet/ChartPdf.h"
 

@@ -1,5 +1,5 @@
 // Start-up of the window: the tool library, then the first spindle speed and feed.
-#include "window/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 #include "platform/TApplication.h"
 

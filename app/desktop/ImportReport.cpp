@@ -1,4 +1,4 @@
-#include "desktop/ImportReport.h"
+#include "app/desktop/ImportReport.h"
 
 #include "cli/SafeText.h"
 #include "findings/Wording.h"
