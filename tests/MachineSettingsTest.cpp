@@ -92,6 +92,8 @@ class MachineFileSettings : public testing::TestWithParam<SettingsCase> {};
 TEST_P(MachineFileSettings, KeysSetOthersKept) {
     const std::string written = MachineFileText(GetParam().existing, GetParam().settings);
     EXPECT_EQ(written, GetParam().written);
+    // Saved again with the same limits, the file stays as it is.
+    EXPECT_EQ(MachineFileText(written, GetParam().settings), written);
     // What is written reads back as set.
     const MachineLimits read = ReadMachineLimits(TIniFile::FromText(written));
     const MachineSettings& set = GetParam().settings;
@@ -155,6 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "[PARAMETERS]\nMAX_RPM=1\n[PARAMETERS]\nMAX_RPM=2\nX=1\n",
                      {24000, std::nullopt, std::nullopt, std::nullopt},
                      "[PARAMETERS]\nMAX_RPM=24000\n[PARAMETERS]\nX=1\n"},
+        // A NUL ends a line for the reader: the key before it is found, the section after.
+        SettingsCase{"NulEndsALine",
+                     std::string("[PARAMETERS]\nMAX_RPM=1\0[Other]\nX=1\n", 35),
+                     {24000, std::nullopt, std::nullopt, std::nullopt},
+                     "[PARAMETERS]\nMAX_RPM=24000\n[Other]\nX=1\n"},
+        // UTF-16 cut within its last character: that byte stays last.
+        SettingsCase{"Utf16CutShort",
+                     std::string("\xFF\xFE[\0P\0A\0R\0A\0M\0E\0T\0E\0R\0S\0]\0\n\0X", 29),
+                     {7, std::nullopt, std::nullopt, std::nullopt},
+                     std::string("\xFF\xFE[\0P\0A\0R\0A\0M\0E\0T\0E\0R\0S\0]\0\n\0"
+                                 "M\0A\0X\0_\0R\0P\0M\0=\0\x37\0\n\0X",
+                                 49)},
         SettingsCase{"EveryKeyTakenOut",
                      "[PARAMETERS]\nMAX_RPM=1\nMIN_RPM=0\nMAX_FEED=5\nSPINDLE_POWER=2\n",
                      {std::nullopt, std::nullopt, std::nullopt, std::nullopt},

@@ -30,15 +30,18 @@ std::optional<int32_t>* WholeSetting(MachineSetting setting, MachineSettings& se
     return nullptr;
 }
 
+// What ends a line, as the INI parser reads it: CR, LF and a NUL.
+constexpr std::string_view kLineEnds("\r\n\0", 3);
+
 // The start of the line `part` (a view into `text`) stands on, and the start of the next.
 struct LineSpan {
     size_t from, to;
 };
 LineSpan LineAround(std::string_view text, std::string_view part) {
     const size_t at = static_cast<size_t>(part.data() - text.data());
-    const size_t start = text.find_last_of("\r\n", at == 0 ? 0 : at - 1);
-    const size_t from = start == std::string_view::npos || at == 0 ? 0 : start + 1;
-    size_t to = text.find_first_of("\r\n", at);
+    const size_t start = at == 0 ? std::string_view::npos : text.find_last_of(kLineEnds, at - 1);
+    const size_t from = start == std::string_view::npos ? 0 : start + 1;
+    size_t to = text.find_first_of(kLineEnds, at);
     if (to == std::string_view::npos) return {from, text.size()};
     to += text.compare(to, 2, "\r\n") == 0 ? 2 : 1;
     return {from, to};
@@ -93,7 +96,7 @@ std::string MachineFileText(std::string_view existing, const MachineSettings& se
     using namespace machine_file;
     const std::string_view keys[] = {kMaxRpmKey, kMinRpmKey, kMaxFeedKey, kSpindlePowerKey};
     const IniDocument doc(existing);
-    const std::string_view text = doc.Text();
+    const std::string_view text = doc.Text().substr(0, EditableLength(existing, doc.Text()));
     const std::string end(LineEndOf(text, "\r\n"));
 
     std::string given;
@@ -122,11 +125,12 @@ std::string MachineFileText(std::string_view existing, const MachineSettings& se
         const size_t sectionEnd =
             i + 1 < sections.size() ? LineAround(text, sections[i + 1].name).from : text.size();
         const bool lineOpen =
-            sectionEnd > 0 && text[sectionEnd - 1] != '\n' && text[sectionEnd - 1] != '\r';
+            sectionEnd > 0 && kLineEnds.find(text[sectionEnd - 1]) == std::string_view::npos;
         edits.push_back({sectionEnd, sectionEnd, (lineOpen ? end : "") + given});
     }
     if (!first) {
-        const bool lineOpen = !text.empty() && text.back() != '\n' && text.back() != '\r';
+        const bool lineOpen =
+            !text.empty() && kLineEnds.find(text.back()) == std::string_view::npos;
         edits.push_back(
             {text.size(), text.size(),
              (lineOpen ? end : "") + "[" + std::string(kParametersSection) + "]" + end + given});
