@@ -45,14 +45,14 @@ ToolTexts::Cell ToolTexts::CellTexts(const ChartCell& cell) const {
     const QString mark = cell.limit == ChartCell::Limit::AboveMax   ? QStringLiteral("\u25B2 ")
                          : cell.limit == ChartCell::Limit::BelowMin ? QStringLiteral("\u25BC ")
                                                                     : QString();
-    c.n = mark + QString::number(static_cast<double>(cell.machineN), 'f', 0);
+    c.n = mark + Figure(cell.machineN, 0, page_.separator);
     c.vf = (cell.feedLimited ? QStringLiteral("\u25C6 ") : QString()) +
            Number(TableFeedText(cell.machineVf, page_.units));
     c.fz = inch ? Number(FeedPerToothText(cell.fz, page_.units)) : Number(cell.fzText);
     if (cell.Beyond()) {
         QStringList window;
         if (cell.limit != ChartCell::Limit::Within)
-            window << QStringLiteral("n ") + QString::number(static_cast<double>(cell.n), 'f', 0);
+            window << QStringLiteral("n ") + Figure(cell.n, 0, page_.separator);
         if (cell.feedLimited || cell.limit != ChartCell::Limit::Within)
             window << QStringLiteral("vf ") + Number(TableFeedText(cell.vf, page_.units));
         c.window = QStringLiteral("(") + window.join(QStringLiteral(", ")) + QStringLiteral(")");
