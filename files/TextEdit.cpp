@@ -19,21 +19,14 @@ bool IsContinuation(char c) {
 class ByteOffsets {
   public:
     ByteOffsets(std::string_view bytes, TextEncoding encoding, std::string_view decoded)
-        : encoding_(encoding), decoded_(decoded), last_(bytes.size()) {
-        if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        : encoding_(encoding), decoded_(decoded) {
+        if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
             byte_ = 2; // the byte-order mark
-            // A file cut within its last character keeps that byte at its end (decoded as
-            // U+FFFD): nothing is placed after it.
-            if (bytes.size() % 2 != 0) last_ = bytes.size() - 1;
-        } else if (bytes.starts_with(kUtf8Mark)) {
+        else if (bytes.starts_with(kUtf8Mark))
             byte_ = kUtf8Mark.size();
-        }
     }
 
-    size_t At(size_t offset) { return std::min(Counted(offset), last_); }
-
-  private:
-    size_t Counted(size_t offset) {
+    size_t At(size_t offset) {
         if (encoding_ == TextEncoding::Utf8) return byte_ + offset; // the same bytes
         for (; char_ < offset; ++char_) {
             if (IsContinuation(decoded_[char_])) continue;
@@ -46,9 +39,9 @@ class ByteOffsets {
         return byte_;
     }
 
+  private:
     TextEncoding encoding_;
     std::string_view decoded_;
-    size_t last_;     // where the last edit may end
     size_t char_ = 0; // decoded offset counted up to
     size_t byte_ = 0; // its place in the file's bytes
 };
@@ -68,6 +61,8 @@ std::string Encoded(const std::string& ascii, TextEncoding encoding) {
 } // namespace
 
 std::string ApplyTextEdits(std::string_view bytes, std::vector<TextEdit> edits) {
+    if (CutWithinACharacter(bytes))
+        throw std::invalid_argument("text edits in bytes cut within a character");
     const std::string decoded = DecodeToolFileText(bytes);
     const TextEncoding encoding = DetectEncoding(bytes);
     // An insertion goes before a change that starts where it stands.
@@ -93,13 +88,6 @@ std::string ApplyTextEdits(std::string_view bytes, std::vector<TextEdit> edits) 
     }
     out.append(bytes.substr(kept));
     return out;
-}
-
-size_t EditableLength(std::string_view bytes, std::string_view decoded) {
-    const TextEncoding encoding = DetectEncoding(bytes);
-    const bool cut = (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) &&
-                     bytes.size() % 2 != 0 && decoded.ends_with("\xEF\xBF\xBD");
-    return decoded.size() - (cut ? 3 : 0);
 }
 
 std::string_view LineEndOf(std::string_view text, std::string_view fallback) {

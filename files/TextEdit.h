@@ -22,12 +22,9 @@ struct TextEdit {
 
 // `bytes` with `edits` applied, in the encoding DetectEncoding finds in them. The edits
 // must not overlap; they may come in any order. Throws std::invalid_argument for an edit
-// beyond the text or one whose text is not ASCII: a mistake in the caller.
+// beyond the text, one whose text is not ASCII, or bytes cut within a character
+// (CutWithinACharacter): a mistake in the caller.
 std::string ApplyTextEdits(std::string_view bytes, std::vector<TextEdit> edits);
-
-// How much of the decoded text of `bytes` an edit can reach: all of it, but for UTF-16
-// cut within its last character, whose last byte (decoded as U+FFFD) stays last.
-size_t EditableLength(std::string_view bytes, std::string_view decoded);
 
 // The line end a file's text mostly uses, for lines added to it: "\r\n", "\n" or "\r",
 // the first one found; `fallback` when the text has none.

@@ -140,6 +140,12 @@ std::string Converted(std::string_view bytes, TextEncoding encoding) {
 
 // The mark is dropped whatever the encoding of the rest, so that a section header on the
 // first line stays a header.
+bool CutWithinACharacter(std::string_view bytes) {
+    const TextEncoding encoding = DetectEncoding(bytes);
+    return (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) &&
+           bytes.size() % 2 != 0;
+}
+
 std::string DecodeToolFileText(std::string_view bytes) {
     const TextEncoding encoding = DetectEncoding(bytes);
     if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());

@@ -26,6 +26,10 @@ enum class TextEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 // else Windows-1252.
 TextEncoding DetectEncoding(std::string_view bytes);
 
+// Whether `bytes` end within a character: UTF-16 of an odd number of bytes, whose last
+// byte is no character (it reads as U+FFFD). Every other text decodes whole.
+bool CutWithinACharacter(std::string_view bytes);
+
 // The file's text in UTF-8, without its byte-order mark, whatever the encoding.
 //   DecodeToolFileText("\xEF\xBB\xBF[DATA]\xE4") == "[DATA]\xC3\xA4"
 std::string DecodeToolFileText(std::string_view bytes);

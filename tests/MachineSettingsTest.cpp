@@ -162,13 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string("[PARAMETERS]\nMAX_RPM=1\0[Other]\nX=1\n", 35),
                      {24000, std::nullopt, std::nullopt, std::nullopt},
                      "[PARAMETERS]\nMAX_RPM=24000\n[Other]\nX=1\n"},
-        // UTF-16 cut within its last character: that byte stays last.
+        // UTF-16 cut within its last character: that byte is no character, and goes.
         SettingsCase{"Utf16CutShort",
                      std::string("\xFF\xFE[\0P\0A\0R\0A\0M\0E\0T\0E\0R\0S\0]\0\n\0X", 29),
                      {7, std::nullopt, std::nullopt, std::nullopt},
                      std::string("\xFF\xFE[\0P\0A\0R\0A\0M\0E\0T\0E\0R\0S\0]\0\n\0"
-                                 "M\0A\0X\0_\0R\0P\0M\0=\0\x37\0\n\0X",
-                                 49)},
+                                 "M\0A\0X\0_\0R\0P\0M\0=\0\x37\0\n\0",
+                                 48)},
+        // Added lines end as the lines that stay do: the CR-LF of the line taken out is no
+        // guide, or a second save would change the file again.
+        SettingsCase{"LineEndOfTheLinesThatStay",
+                     std::string("[PARAMETERS]\0MAX_RPM=1\r\nX=1\r", 28),
+                     {24000, std::nullopt, std::nullopt, std::nullopt},
+                     std::string("[PARAMETERS]\0X=1\rMAX_RPM=24000\r", 31)},
         SettingsCase{"EveryKeyTakenOut",
                      "[PARAMETERS]\nMAX_RPM=1\nMIN_RPM=0\nMAX_FEED=5\nSPINDLE_POWER=2\n",
                      {std::nullopt, std::nullopt, std::nullopt, std::nullopt},

@@ -3,6 +3,7 @@
 #include "files/AsciiCase.h"
 #include "files/IniDocument.h"
 #include "files/TextEdit.h"
+#include "files/TextEncoding.h"
 #include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
@@ -45,6 +46,57 @@ LineSpan LineAround(std::string_view text, std::string_view part) {
     if (to == std::string_view::npos) return {from, text.size()};
     to += text.compare(to, 2, "\r\n") == 0 ? 2 : 1;
     return {from, to};
+}
+
+// The lines of every [PARAMETERS] section that set a key the settings write: each taken
+// out (the first section gets the given keys again; the others are never read).
+std::vector<TextEdit> KeyLinesTakenOut(const IniDocument& doc, std::string_view text) {
+    using namespace machine_file;
+    const std::string_view keys[] = {kMaxRpmKey, kMinRpmKey, kMaxFeedKey, kSpindlePowerKey};
+    std::vector<TextEdit> out;
+    for (const IniDocument::Section& section : doc.Sections()) {
+        if (!EqualIgnoringCase(section.name, kParametersSection)) continue;
+        for (const IniDocument::Entry& entry : section.entries)
+            if (std::any_of(std::begin(keys), std::end(keys),
+                            [&](std::string_view k) { return EqualIgnoringCase(entry.key, k); })) {
+                const LineSpan line = LineAround(text, entry.key);
+                out.push_back({line.from, line.to, ""});
+            }
+    }
+    return out;
+}
+
+// `text` without the spans `removals` take out (in file order).
+std::string Kept(std::string_view text, const std::vector<TextEdit>& removals) {
+    std::string kept;
+    size_t at = 0;
+    for (const TextEdit& r : removals) {
+        kept.append(text.substr(at, r.from - at));
+        at = r.to;
+    }
+    return kept.append(text.substr(at));
+}
+
+// Whether the text that stays before `position` ends within a line, so that what is
+// added there needs a line end first.
+bool LineOpenAt(std::string_view text, const std::vector<TextEdit>& removals, size_t position) {
+    for (auto r = removals.rbegin(); r != removals.rend(); ++r)
+        if (r->to == position) position = r->from;
+    return position > 0 && kLineEnds.find(text[position - 1]) == std::string_view::npos;
+}
+
+// The lines of the settings given, in the order readers expect them, each ended by `end`.
+std::string GivenLines(const MachineSettings& settings, const std::string& end) {
+    using namespace machine_file;
+    std::string given;
+    const auto write = [&](std::string_view key, const std::string& value) {
+        given.append(key).append("=").append(value).append(end);
+    };
+    if (settings.maxRpm) write(kMaxRpmKey, std::to_string(*settings.maxRpm));
+    if (settings.minRpm) write(kMinRpmKey, std::to_string(*settings.minRpm));
+    if (settings.maxFeed) write(kMaxFeedKey, std::to_string(*settings.maxFeed));
+    if (settings.spindlePower) write(kSpindlePowerKey, ToolFileNumber(*settings.spindlePower));
+    return given;
 }
 
 } // namespace
@@ -94,46 +146,28 @@ bool MinRpmAboveMax(const MachineSettings& settings) {
 
 std::string MachineFileText(std::string_view existing, const MachineSettings& settings) {
     using namespace machine_file;
-    const std::string_view keys[] = {kMaxRpmKey, kMinRpmKey, kMaxFeedKey, kSpindlePowerKey};
+    // A last byte that is no character is no part of the text the settings go into.
+    if (CutWithinACharacter(existing)) existing.remove_suffix(1);
     const IniDocument doc(existing);
-    const std::string_view text = doc.Text().substr(0, EditableLength(existing, doc.Text()));
-    const std::string end(LineEndOf(text, "\r\n"));
+    const std::string_view text = doc.Text();
+    std::vector<TextEdit> edits = KeyLinesTakenOut(doc, text);
+    // Lines added end as the lines that stay do, so that saving again changes nothing.
+    const std::string end(LineEndOf(Kept(text, edits), "\r\n"));
+    const std::string given = GivenLines(settings, end);
 
-    std::string given;
-    const auto write = [&](std::string_view key, const std::string& value) {
-        given.append(key).append("=").append(value).append(end);
-    };
-    if (settings.maxRpm) write(kMaxRpmKey, std::to_string(*settings.maxRpm));
-    if (settings.minRpm) write(kMinRpmKey, std::to_string(*settings.minRpm));
-    if (settings.maxFeed) write(kMaxFeedKey, std::to_string(*settings.maxFeed));
-    if (settings.spindlePower) write(kSpindlePowerKey, ToolFileNumber(*settings.spindlePower));
-
-    std::vector<TextEdit> edits;
     const std::vector<IniDocument::Section>& sections = doc.Sections();
     const IniDocument::Section* first = doc.FindSection(kParametersSection);
-    for (size_t i = 0; i < sections.size(); ++i) {
-        const IniDocument::Section& section = sections[i];
-        if (!EqualIgnoringCase(section.name, kParametersSection)) continue;
-        for (const IniDocument::Entry& entry : section.entries)
-            if (std::any_of(std::begin(keys), std::end(keys),
-                            [&](std::string_view k) { return EqualIgnoringCase(entry.key, k); })) {
-                const LineSpan line = LineAround(text, entry.key);
-                edits.push_back({line.from, line.to, ""}); // set again below, or defaulted
-            }
-        if (&section != first) continue;
-        // The section's keys go where it ends: before the next section's header.
-        const size_t sectionEnd =
-            i + 1 < sections.size() ? LineAround(text, sections[i + 1].name).from : text.size();
-        const bool lineOpen =
-            sectionEnd > 0 && kLineEnds.find(text[sectionEnd - 1]) == std::string_view::npos;
-        edits.push_back({sectionEnd, sectionEnd, (lineOpen ? end : "") + given});
-    }
     if (!first) {
-        const bool lineOpen =
-            !text.empty() && kLineEnds.find(text.back()) == std::string_view::npos;
-        edits.push_back(
-            {text.size(), text.size(),
-             (lineOpen ? end : "") + "[" + std::string(kParametersSection) + "]" + end + given});
+        const std::string header = "[" + std::string(kParametersSection) + "]" + end;
+        edits.push_back({text.size(), text.size(),
+                         (LineOpenAt(text, edits, text.size()) ? end : "") + header + given});
+        return ApplyTextEdits(existing, std::move(edits));
     }
+    // The section's keys go where it ends: before the next section's header.
+    const size_t next = static_cast<size_t>(first - sections.data()) + 1;
+    const size_t sectionEnd =
+        next < sections.size() ? LineAround(text, sections[next].name).from : text.size();
+    edits.push_back(
+        {sectionEnd, sectionEnd, (LineOpenAt(text, edits, sectionEnd) ? end : "") + given});
     return ApplyTextEdits(existing, std::move(edits));
 }

@@ -54,6 +54,9 @@ bool MinRpmAboveMax(const MachineSettings& settings);
 // given written at the end of the first one, which readers read (its defaults apply to
 // one not given); the section made at the end where missing. Every other byte
 // (SPINDLE_EFFICIENCY, comments, other sections, the encoding and byte-order mark) is
-// kept as it stands; added lines end as the file's lines do (CRLF for a new file).
+// kept as it stands; added lines end as the file's lines that stay do (CRLF for a new
+// file). A UTF-16 file cut within its last character (files/TextEncoding.h) loses that
+// byte, which is no character: a program saving over a user's file refuses such a file
+// first, as the desktop's machine form does.
 //   MachineFileText("", {.maxRpm = 24000}) == "[PARAMETERS]\r\nMAX_RPM=24000\r\n"
 std::string MachineFileText(std::string_view existing, const MachineSettings& settings);

@@ -2,6 +2,7 @@
 
 #include "app/desktop/ReportDialog.h"
 #include "files/TIniFile.h"
+#include "files/TextEncoding.h"
 #include "files/WholeFile.h"
 #include "platform/Announcer.h"
 #include "tools/ToolFile.h"
@@ -69,6 +70,9 @@ std::string SaveMachineFile(const std::string& folder, const MachineSettings& se
     const FileRead read = ReadProfileFile(path, existing);
     if (read != FileRead::Read && read != FileRead::Missing)
         return "the machine file " + path + " cannot be read, so it is not written over";
+    if (CutWithinACharacter(existing))
+        return "the machine file " + path +
+               " ends within a character (UTF-16 cut short), so it is not written over";
     RemoveStaleTemporaryFiles(folder);
     WholeFile file(path);
     std::string error;
