@@ -28,8 +28,3 @@ std::string WithDecimalMark(std::string text, char separator) {
         if (c == '.' || c == ',') c = separator;
     return text;
 }
-
-bool ReadEitherMark(std::string_view text, long double& value) {
-    if (text.find(',') == std::string_view::npos) return TryStrToFloat(text, '.', value);
-    return TryStrToFloat(FixDecimalSeparator(std::string(text), '.'), '.', value);
-}

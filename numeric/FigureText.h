@@ -8,6 +8,8 @@
 //   long double v;  ReadEitherMark("0,05", v) == true (v == 0.05)
 #pragma once
 
+#include "numeric/NumberText.h"
+
 #include <string>
 #include <string_view>
 
@@ -34,4 +36,7 @@ std::string WithDecimalMark(std::string text, char separator);
 // with its first comma as the decimal mark (as the window reads a file's number under
 // either separator, FixDecimalSeparator). A text with both marks reads under neither.
 //   ReadEitherMark("1.5") 1.5, ReadEitherMark("1,5") 1.5, ReadEitherMark("1,000.5") false
-bool ReadEitherMark(std::string_view text, long double& value);
+inline bool ReadEitherMark(std::string_view text, long double& value) {
+    if (text.find(',') == std::string_view::npos) return TryStrToFloat(text, '.', value);
+    return TryStrToFloat(FixDecimalSeparator(std::string(text), '.'), '.', value);
+}

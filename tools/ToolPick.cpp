@@ -226,22 +226,66 @@ std::string PickFaultReason(const PickResult& pick) {
     return "";
 }
 
-PickSizes::PickSizes(const ToolFileModel& tool, PickListings listings) {
-    sizes_.reserve(tool.sizes.size());
-    for (const ToolFileModel::Size& size : tool.sizes)
-        if (listings == PickListings::Every || !size.repeated)
-            sizes_.push_back({&size, ReadSize(&size), {}, {}});
-}
+namespace {
 
-const FeedStep& PickSizes::ReadFeedOnce(Read& size, int32_t column) {
-    static const FeedStep beyond{FeedStep::Fault::ColumnBeyondList, 0};
-    if (column < 1 || static_cast<size_t>(column) > size.size->feeds.size()) return beyond;
-    const auto at = static_cast<size_t>(column) - 1;
-    if (size.known.empty()) {
-        size.feeds.resize(size.size->feeds.size());
-        size.known.resize(size.size->feeds.size());
+// The sizes of a tool as VisitPicks reads them: each diameter once, each feed when a
+// material first picks its column (a tool's materials share few columns).
+class PickSizes {
+  public:
+    PickSizes(const ToolFileModel& tool, PickListings listings) {
+        sizes_.reserve(tool.sizes.size());
+        for (const ToolFileModel::Size& size : tool.sizes)
+            if (listings == PickListings::Every || !size.repeated)
+                sizes_.push_back({&size, ReadSize(&size), {}, {}});
     }
-    size.feeds[at] = ReadFeed(size.size->feeds, column);
-    size.known[at] = 1;
-    return size.feeds[at];
+    size_t Count() const { return sizes_.size(); }
+    const ToolFileModel::Size& Listed(size_t i) const { return *sizes_[i].size; }
+    const SizeStep& Step(size_t i) const { return sizes_[i].step; }
+
+    // The feed of column `column` (from 1) of size `i`, read at its first call.
+    const FeedStep& Feed(size_t i, int32_t column) {
+        static const FeedStep beyond{FeedStep::Fault::ColumnBeyondList, 0};
+        Read& size = sizes_[i];
+        if (column < 1 || static_cast<size_t>(column) > size.size->feeds.size()) return beyond;
+        const auto at = static_cast<size_t>(column) - 1;
+        if (size.known.empty()) {
+            size.feeds.resize(size.size->feeds.size());
+            size.known.resize(size.size->feeds.size());
+        }
+        if (!size.known[at]) {
+            size.feeds[at] = ReadFeed(size.size->feeds, column);
+            size.known[at] = 1;
+        }
+        return size.feeds[at];
+    }
+
+  private:
+    struct Read {
+        const ToolFileModel::Size* size;
+        SizeStep step;
+        std::vector<FeedStep> feeds;      // by column - 1
+        std::vector<unsigned char> known; // whether feeds[i] was read
+    };
+    std::vector<Read> sizes_;
+};
+
+} // namespace
+
+void VisitPicks(const ToolFileModel& tool, const MachineLimits& limits, const PickVisitor& visit,
+                PickListings listings) {
+    const bool every = listings == PickListings::Every;
+    const Teeth z = ReadTeeth(tool.teeth.text);
+    PickSizes sizes(tool, listings);
+    size_t row = 0;
+    for (const ToolFileModel::Material& material : PickedMaterials(tool)) {
+        if (material.repeated && !every) continue;
+        const MaterialStep m = ReadMaterial(material.items);
+        for (size_t column = 0; column < sizes.Count(); ++column) {
+            const FeedStep f =
+                m.fault == MaterialStep::Fault::None ? sizes.Feed(column, m.column) : FeedStep{};
+            visit(PickPlace{material, sizes.Listed(column), row, column},
+                  PickSteps(z, m, sizes.Step(column), f, limits));
+        }
+        ++row;
+    }
 }

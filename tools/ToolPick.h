@@ -23,6 +23,7 @@
 #include "tools/ToolFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,55 +178,10 @@ struct PickPlace {
     const ToolFileModel::Size& size;
     size_t row, column;
 };
+using PickVisitor = std::function<void(const PickPlace& place, const PickResult& pick)>;
 enum class PickListings { FirstOfEachName, Every };
-
-// The sizes of a tool as VisitPicks reads them: each diameter once, each feed when a
-// material first picks its column (a tool's materials share few columns).
-class PickSizes {
-  public:
-    PickSizes(const ToolFileModel& tool, PickListings listings);
-    size_t Count() const { return sizes_.size(); }
-    const ToolFileModel::Size& Listed(size_t i) const { return *sizes_[i].size; }
-    const SizeStep& Step(size_t i) const { return sizes_[i].step; }
-    // The feed of column `column` (from 1) of size `i`, read at its first call.
-    const FeedStep& Feed(size_t i, int32_t column) {
-        Read& size = sizes_[i];
-        const auto at = static_cast<size_t>(column) - 1; // column 0 or below: beyond
-        if (column >= 1 && at < size.known.size() && size.known[at]) return size.feeds[at];
-        return ReadFeedOnce(size, column);
-    }
-
-  private:
-    struct Read {
-        const ToolFileModel::Size* size;
-        SizeStep step;
-        std::vector<FeedStep> feeds;      // by column - 1
-        std::vector<unsigned char> known; // whether feeds[i] was read
-    };
-    std::vector<Read> sizes_;
-    const FeedStep& ReadFeedOnce(Read& size, int32_t column);
-};
-
-// `visit` is called as visit(const PickPlace&, const PickResult&), inline.
-template <class Visit>
-void VisitPicks(const ToolFileModel& tool, const MachineLimits& limits, Visit&& visit,
-                PickListings listings = PickListings::FirstOfEachName) {
-    const bool every = listings == PickListings::Every;
-    const Teeth z = ReadTeeth(tool.teeth.text);
-    PickSizes sizes(tool, listings);
-    size_t row = 0;
-    for (const ToolFileModel::Material& material : PickedMaterials(tool)) {
-        if (material.repeated && !every) continue;
-        const MaterialStep m = ReadMaterial(material.items);
-        for (size_t column = 0; column < sizes.Count(); ++column) {
-            const FeedStep f =
-                m.fault == MaterialStep::Fault::None ? sizes.Feed(column, m.column) : FeedStep{};
-            visit(PickPlace{material, sizes.Listed(column), row, column},
-                  PickSteps(z, m, sizes.Step(column), f, limits));
-        }
-        ++row;
-    }
-}
+void VisitPicks(const ToolFileModel& tool, const MachineLimits& limits, const PickVisitor& visit,
+                PickListings listings = PickListings::FirstOfEachName);
 
 // The pick of `material` and `size` (null: the tool lists no size) of `tool`, with its
 // message.
