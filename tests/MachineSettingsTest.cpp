@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"LowestSpeedZero", MachineSetting::MinRpm, "0", true},
         SettingCase{"HighestSpeedZero", MachineSetting::MaxRpm, "0", false},
         SettingCase{"FeedZero", MachineSetting::MaxFeed, "0", false},
+        SettingCase{"BlanksAround", MachineSetting::MaxRpm, " 24000\t", true},
         SettingCase{"Hexadecimal", MachineSetting::MaxRpm, "0x5DC0", false},
         SettingCase{"Signed", MachineSetting::MinRpm, "-5", false},
         SettingCase{"Decimal", MachineSetting::MinRpm, "1.8", false},

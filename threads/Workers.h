@@ -26,7 +26,10 @@ template <class Job> std::jthread StartWorker(Job&& job) {
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    std::jthread thread(std::forward<Job>(job));
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return thread;
+    // The caller's mask comes back however the start ends, a thread refused included.
+    struct Restore {
+        const sigset_t& mask;
+        ~Restore() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+    } restore{before};
+    return std::jthread(std::forward<Job>(job));
 }

@@ -103,6 +103,11 @@ std::string GivenLines(const MachineSettings& settings, const std::string& end) 
 
 SettingFault ReadMachineSetting(MachineSetting setting, std::string_view text,
                                 MachineSettings& settings) {
+    // Blanks around a value are no part of it, typed in a field or given on a line.
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     if (text.empty()) {
         if (std::optional<int32_t>* whole = WholeSetting(setting, settings))
             whole->reset();

@@ -28,7 +28,8 @@ inline constexpr long double kMaxSpindlePower = 10000;
 
 enum class SettingFault { None, Refused };
 
-// Reads `text` as the value of `setting` into `settings`; "" leaves it not given. A
+// Reads `text`, blanks around it left out, as the value of `setting` into `settings`; ""
+// leaves it not given. A
 // speed or feed is a whole number in decimal digits ("0x10" and "$10", which the tool
 // files' reading takes as hexadecimal, are no machine's speed) of at least 1 (MIN_RPM:
 // 0); the spindle power a number of kW above 0 and at most kMaxSpindlePower, with either

@@ -120,8 +120,8 @@ std::string ReadMachineForm(QGroupBox& form, MachineSettings& settings) {
     if (field("maxRpm")->isReadOnly()) return "";
     MachineSettings read;
     for (const MachineField& f : kMachineFields)
-        if (ReadMachineSetting(f.setting, field(f.objectName)->text().trimmed().toStdString(),
-                               read) != SettingFault::None)
+        if (ReadMachineSetting(f.setting, field(f.objectName)->text().toStdString(), read) !=
+            SettingFault::None)
             return std::string(f.what) + " needs " + SettingRequirement(f.setting);
     if (MinRpmAboveMax(read)) return "the lowest spindle speed is above the highest";
     settings = read;
