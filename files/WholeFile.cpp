@@ -147,7 +147,23 @@ WholeFile::~WholeFile() {
 }
 
 bool WholeFile::Open(std::string& error) {
-    fd_ = CreateTemporary(FolderOf(path_), ::getpid(), NewFileMode(), temporary_, error);
+    // A link is written through: the file it names gets the new bytes and the link stays
+    // a link, so a file shared by several folders stays shared.
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::unique_ptr<char, decltype(&std::free)> target(::realpath(path_.c_str(), nullptr),
+                                                           &std::free);
+        if (!target) {
+            error = Why("'" + path_ + "' is a link to no file that can be written");
+            return false;
+        }
+        path_ = target.get();
+    }
+    // A file replaced keeps its permissions; a new one gets a new file's.
+    const mode_t mode = ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                            ? static_cast<mode_t>(st.st_mode & 07777)
+                            : NewFileMode();
+    fd_ = CreateTemporary(FolderOf(path_), ::getpid(), mode, temporary_, error);
     return fd_ >= 0;
 }
 

@@ -21,8 +21,14 @@ class WholeFile {
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
-    // Creates the temporary file (mode 0644 less the umask) in the target's folder.
+    // Creates the temporary file in the target's folder, with the permissions of the file
+    // it replaces (a new file's, 0666 less the umask, where there is none). A target that
+    // is a symbolic link is written through: the temporary file goes beside the file the
+    // link names, which it replaces, and the link stays; a link to nothing, or into a
+    // folder the user cannot write, is an error that names it.
     bool Open(std::string& error);
+    // The file that is written: the path asked for, or the file its link names.
+    const std::string& Target() const { return path_; }
     int Descriptor() const { return fd_; }
     // Flushes it to disk, closes it and renames it to the path asked for, replacing what
     // is there (the name was asked for: a chart made again replaces the last one).

@@ -56,6 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"PowerAboveTheCap", MachineSetting::SpindlePower, "10000.5", false},
         SettingCase{"PowerZero", MachineSetting::SpindlePower, "0", false},
         SettingCase{"PowerNoNumber", MachineSetting::SpindlePower, "kW", false},
+        SettingCase{"ExponentInASpeed", MachineSetting::MaxRpm, "1e5", false},
+        SettingCase{"ThousandsPoint", MachineSetting::MaxRpm, "24.000", false},
+        SettingCase{"PowerWithAnExponent", MachineSetting::SpindlePower, "1E300", false},
+        SettingCase{"PowerWithASmallExponent", MachineSetting::SpindlePower, "2.2e0", false},
+        SettingCase{"PowerHexadecimal", MachineSetting::SpindlePower, "0x10", false},
+        SettingCase{"PowerTwoMarks", MachineSetting::SpindlePower, "1.2.3", false},
+        SettingCase{"PowerMarkAlone", MachineSetting::SpindlePower, ",", false},
+        SettingCase{"PowerWithoutALeadingDigit", MachineSetting::SpindlePower, ",5", true},
         SettingCase{"EmptyIsNotGiven", MachineSetting::MaxRpm, "", true}),
     CaseName());
 
@@ -76,6 +84,23 @@ TEST(SettingRule, LowestAboveHighestAgainstWhatTheFileGets) {
     // Without MAX_RPM the file gets its default, 10000.
     EXPECT_TRUE(MinRpmAboveMax(speeds(std::nullopt, 10001)));
     EXPECT_FALSE(MinRpmAboveMax(speeds(std::nullopt, 10000)));
+}
+
+// A save says it saved only when the file read back gives what was written.
+TEST(SettingsReadBack, SaysTheFirstKeyThatDiffers) {
+    const auto readBack = [](const char* file, const MachineSettings& settings) {
+        return SettingsReadBack(ReadMachineLimits(TIniFile::FromText(file)), settings);
+    };
+    const MachineSettings speed{24000, std::nullopt, std::nullopt, std::nullopt};
+    const MachineSettings power{std::nullopt, std::nullopt, std::nullopt, 2.2L};
+    EXPECT_EQ(readBack("[PARAMETERS]\nMAX_RPM=24000\n", speed), "");
+    EXPECT_EQ(readBack("[PARAMETERS]\nSPINDLE_POWER=2,2\n", power), "");
+    EXPECT_EQ(readBack("[PARAMETERS]\nMAX_RPM=15000\n", speed), "MAX_RPM reads 15000, not 24000");
+    EXPECT_EQ(readBack("\xEF\xBB\xBF[PARAMETERS]\n", speed), "MAX_RPM is not there");
+    EXPECT_EQ(readBack("[PARAMETERS]\nMAX_RPM=24000\nMIN_RPM=60\n", speed),
+              "MIN_RPM is still there");
+    EXPECT_EQ(readBack("[PARAMETERS]\nSPINDLE_POWER=2.25\n", power),
+              "SPINDLE_POWER reads 2.25, not 2.2");
 }
 
 // The machine form's settings written into a machine file: keys set or taken out in

@@ -22,6 +22,41 @@ std::string Read(const std::string& path) {
     return bytes.str();
 }
 
+// A file written whole through a symbolic link: the file it names gets the bytes, with
+// its own permissions, and the link stays a link (a machine file shared by several tool
+// folders stays shared); a link to nothing, or into a folder no one can write, is
+// refused with its name, and nothing is written anywhere.
+TEST(WholeFile, WrittenThroughALink) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path("shared"));
+    const std::string shared = folder.Write("shared/CNC_Para.ini", "old");
+    std::filesystem::permissions(shared, std::filesystem::perms(0640));
+    std::filesystem::create_symlink("shared/CNC_Para.ini", folder.Path("CNC_Para.ini"));
+    std::string error;
+    {
+        WholeFile file(folder.Path("CNC_Para.ini"));
+        ASSERT_TRUE(file.Open(error)) << error;
+        ASSERT_TRUE(WriteAll(file.Descriptor(), "new", error)) << error;
+        ASSERT_TRUE(file.Commit(error)) << error;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("CNC_Para.ini")));
+    EXPECT_EQ(Read(shared), "new");
+    EXPECT_EQ(std::filesystem::status(shared).permissions(), std::filesystem::perms(0640));
+
+    for (const char* target : {"nowhere/CNC_Para.ini", "/proc/version"}) {
+        std::filesystem::remove(folder.Path("link.ini"));
+        std::filesystem::create_symlink(target, folder.Path("link.ini"));
+        WholeFile file(folder.Path("link.ini"));
+        error.clear();
+        EXPECT_FALSE(file.Open(error)) << target;
+        EXPECT_NE(error.find(std::string(target) == "/proc/version" ? "'/proc'" : "link.ini"),
+                  std::string::npos)
+            << error;
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.ini")));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 3);
+}
+
 TEST(FileSet, AFileMadeAfterTheCheckIsNeverReplaced) {
     TempFolder folder;
     std::string error;

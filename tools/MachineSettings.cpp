@@ -17,7 +17,9 @@ int32_t LeastValue(MachineSetting setting) {
     return setting == MachineSetting::MinRpm ? 0 : 1;
 }
 
-std::optional<int32_t>* WholeSetting(MachineSetting setting, MachineSettings& settings) {
+// The whole-number member of `settings` that holds `setting`; nullptr for the power.
+template <class Settings> // MachineSettings, const or not
+auto WholeSetting(MachineSetting setting, Settings& settings) -> decltype(&settings.maxRpm) {
     switch (setting) {
     case MachineSetting::MaxRpm:
         return &settings.maxRpm;
@@ -30,6 +32,10 @@ std::optional<int32_t>* WholeSetting(MachineSetting setting, MachineSettings& se
     }
     return nullptr;
 }
+
+// In the order readers expect them.
+constexpr MachineSetting kSettings[] = {MachineSetting::MaxRpm, MachineSetting::MinRpm,
+                                        MachineSetting::MaxFeed, MachineSetting::SpindlePower};
 
 // What ends a line, as the INI parser reads it: CR, LF and a NUL.
 constexpr std::string_view kLineEnds("\r\n\0", 3);
@@ -87,15 +93,10 @@ bool LineOpenAt(std::string_view text, const std::vector<TextEdit>& removals, si
 
 // The lines of the settings given, in the order readers expect them, each ended by `end`.
 std::string GivenLines(const MachineSettings& settings, const std::string& end) {
-    using namespace machine_file;
     std::string given;
-    const auto write = [&](std::string_view key, const std::string& value) {
-        given.append(key).append("=").append(value).append(end);
-    };
-    if (settings.maxRpm) write(kMaxRpmKey, std::to_string(*settings.maxRpm));
-    if (settings.minRpm) write(kMinRpmKey, std::to_string(*settings.minRpm));
-    if (settings.maxFeed) write(kMaxFeedKey, std::to_string(*settings.maxFeed));
-    if (settings.spindlePower) write(kSpindlePowerKey, ToolFileNumber(*settings.spindlePower));
+    for (const MachineSetting setting : kSettings)
+        if (const std::string line = SettingLine(setting, settings); !line.empty())
+            given.append(line).append(end);
     return given;
 }
 
@@ -124,7 +125,12 @@ SettingFault ReadMachineSetting(MachineSetting setting, std::string_view text,
         return SettingFault::None;
     }
     long double kw = 0;
-    if (!ReadEitherMark(text, kw) || !(kw > 0) || kw > kMaxSpindlePower)
+    const size_t mark = text.find_first_of(".,");
+    const bool digits = text.find_first_not_of("0123456789.,") == std::string_view::npos &&
+                        text.find_first_of("0123456789") != std::string_view::npos &&
+                        (mark == std::string_view::npos ||
+                         text.find_first_of(".,", mark + 1) == std::string_view::npos);
+    if (!digits || !ReadEitherMark(text, kw) || !(kw > 0) || kw > kMaxSpindlePower)
         return SettingFault::Refused;
     settings.spindlePower = kw;
     return SettingFault::None;
@@ -142,6 +148,32 @@ std::string SettingRequirement(MachineSetting setting) {
         break;
     }
     return "a number of kW above 0 and at most " + ToolFileNumber(kMaxSpindlePower);
+}
+
+std::string_view SettingKey(MachineSetting setting) {
+    using namespace machine_file;
+    switch (setting) {
+    case MachineSetting::MaxRpm:
+        return kMaxRpmKey;
+    case MachineSetting::MinRpm:
+        return kMinRpmKey;
+    case MachineSetting::MaxFeed:
+        return kMaxFeedKey;
+    case MachineSetting::SpindlePower:
+        break;
+    }
+    return kSpindlePowerKey;
+}
+
+std::string SettingLine(MachineSetting setting, const MachineSettings& settings) {
+    std::string value;
+    if (const std::optional<int32_t>* whole =
+            WholeSetting(setting, settings)) {
+        if (*whole) value = std::to_string(**whole);
+    } else if (settings.spindlePower) {
+        value = ToolFileNumber(*settings.spindlePower);
+    }
+    return value.empty() ? "" : std::string(SettingKey(setting)) + "=" + value;
 }
 
 bool MinRpmAboveMax(const MachineSettings& settings) {
@@ -175,4 +207,40 @@ std::string MachineFileText(std::string_view existing, const MachineSettings& se
     edits.push_back(
         {sectionEnd, sectionEnd, (LineOpenAt(text, edits, sectionEnd) ? end : "") + given});
     return ApplyTextEdits(existing, std::move(edits));
+}
+
+std::string SettingsReadBack(const MachineLimits& read, const MachineSettings& settings) {
+    const auto differs = [](std::string_view key, const auto& limit, const auto& given,
+                            const std::string& wanted) -> std::string {
+        if (!given)
+            return limit.origin == MachineLimits::Origin::Defaulted
+                       ? ""
+                       : std::string(key) + " is still there";
+        if (limit.origin == MachineLimits::Origin::Given && limit.value == *given) return "";
+        return std::string(key) + (limit.origin == MachineLimits::Origin::Defaulted
+                                       ? " is not there"
+                                       : " reads " + limit.text + ", not " + wanted);
+    };
+    std::string why;
+    for (const MachineSetting setting : kSettings) {
+        const std::string line = SettingLine(setting, settings);
+        const std::string wanted = line.substr(line.find('=') + 1);
+        const std::string_view key = SettingKey(setting);
+        switch (setting) {
+        case MachineSetting::MaxRpm:
+            why = differs(key, read.maxRpm, settings.maxRpm, wanted);
+            break;
+        case MachineSetting::MinRpm:
+            why = differs(key, read.minRpm, settings.minRpm, wanted);
+            break;
+        case MachineSetting::MaxFeed:
+            why = differs(key, read.maxFeed, settings.maxFeed, wanted);
+            break;
+        case MachineSetting::SpindlePower:
+            why = differs(key, read.spindlePower, settings.spindlePower, wanted);
+            break;
+        }
+        if (!why.empty()) return why;
+    }
+    return "";
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+struct MachineLimits; // tools/ToolFile.h
+
 struct MachineSettings {
     std::optional<int32_t> maxRpm, minRpm, maxFeed;
     std::optional<long double> spindlePower; // kW
@@ -29,12 +31,12 @@ inline constexpr long double kMaxSpindlePower = 10000;
 enum class SettingFault { None, Refused };
 
 // Reads `text`, blanks around it left out, as the value of `setting` into `settings`; ""
-// leaves it not given. A
-// speed or feed is a whole number in decimal digits ("0x10" and "$10", which the tool
-// files' reading takes as hexadecimal, are no machine's speed) of at least 1 (MIN_RPM:
-// 0); the spindle power a number of kW above 0 and at most kMaxSpindlePower, with either
-// decimal mark, as the machine file itself is read. A value refused leaves `settings` as
-// it was.
+// leaves it not given. A speed or feed is a whole number in decimal digits ("0x10" and
+// "$10", which the tool files' reading takes as hexadecimal, are no machine's speed, and
+// "24.000" is no thousands) of at least 1 (MIN_RPM: 0); the spindle power a number of kW
+// above 0 and at most kMaxSpindlePower, digits with either decimal mark, as the machine
+// file itself is read, and no exponent ("1e3" is a slip, not a spindle). A value refused
+// leaves `settings` as it was.
 //   ReadMachineSetting(MachineSetting::MinRpm, "0", s) == SettingFault::None (s.minRpm == 0)
 //   ReadMachineSetting(MachineSetting::MaxFeed, "0", s) == SettingFault::Refused
 SettingFault ReadMachineSetting(MachineSetting setting, std::string_view text,
@@ -44,6 +46,13 @@ SettingFault ReadMachineSetting(MachineSetting setting, std::string_view text,
 //   SettingRequirement(MachineSetting::MaxRpm) ==
 //       "a whole number of revolutions per minute above 0"
 std::string SettingRequirement(MachineSetting setting);
+
+// The key of `setting` in the machine file: SettingKey(MachineSetting::MaxRpm) == "MAX_RPM".
+std::string_view SettingKey(MachineSetting setting);
+
+// The line `setting` is written as, "" when `settings` does not give it:
+//   SettingLine(MachineSetting::SpindlePower, {.spindlePower = 2.2L}) == "SPINDLE_POWER=2.2"
+std::string SettingLine(MachineSetting setting, const MachineSettings& settings);
 
 // Whether the lowest spindle speed given lies above the highest the file will hold (the
 // one given, else the default): no machine runs so.
@@ -61,3 +70,9 @@ bool MinRpmAboveMax(const MachineSettings& settings);
 // first, as the desktop's machine form does.
 //   MachineFileText("", {.maxRpm = 24000}) == "[PARAMETERS]\r\nMAX_RPM=24000\r\n"
 std::string MachineFileText(std::string_view existing, const MachineSettings& settings);
+
+// What a machine file read back (`read`, tools/ToolFile.h) says against the `settings`
+// that were written into it: "" when it gives each setting given and holds none of those
+// not given; else the first that differs, as "MAX_RPM reads 15000" or "MIN_RPM is still
+// there". A save says it saved only when this is "".
+std::string SettingsReadBack(const MachineLimits& read, const MachineSettings& settings);
