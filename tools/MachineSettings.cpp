@@ -167,8 +167,7 @@ std::string_view SettingKey(MachineSetting setting) {
 
 std::string SettingLine(MachineSetting setting, const MachineSettings& settings) {
     std::string value;
-    if (const std::optional<int32_t>* whole =
-            WholeSetting(setting, settings)) {
+    if (const std::optional<int32_t>* whole = WholeSetting(setting, settings)) {
         if (*whole) value = std::to_string(**whole);
     } else if (settings.spindlePower) {
         value = ToolFileNumber(*settings.spindlePower);
