@@ -86,12 +86,15 @@ void Unregister(const std::string& path) {
     Unregister(std::unordered_set<std::string>{path});
 }
 
-// The permissions a new file gets: 0666 less the umask, which can only be read by
-// setting it.
-mode_t NewFileMode() {
+// The umask, which can only be read by setting it, and the permissions a new file gets:
+// 0666 less it.
+mode_t UserMask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+mode_t NewFileMode() {
+    return 0666 & ~UserMask();
 }
 
 // Creates a temporary file in `folder` ("" for the working folder); its path goes to
@@ -328,6 +331,46 @@ size_t RemoveStaleTemporaryFiles(const std::string& folder) {
     for (const std::string& name : aside)
         removed += RecoverAside(fd, name);
     return removed;
+}
+
+bool MakeFolderWhole(const std::string& folder,
+                     const std::vector<std::pair<std::string, std::string>>& files,
+                     std::string& error) {
+    const std::string parent = FolderOf(folder);
+    std::string made = (parent.empty() ? "" : parent + "/") + std::string(kPrefix) +
+                       std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(made.data())) {
+        error = Why("cannot make a folder in '" + (parent.empty() ? "." : parent) + "'");
+        return false;
+    }
+    std::vector<std::string> written;
+    const auto undo = [&](const std::string& why) {
+        error = why;
+        for (const std::string& path : written)
+            ::unlink(path.c_str());
+        ::rmdir(made.c_str());
+        return false;
+    };
+    const mode_t mode = NewFileMode();
+    for (const auto& [name, bytes] : files) {
+        const std::string path = made + "/" + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) return undo(Why("cannot write '" + folder + "/" + name + "'"));
+        written.push_back(path);
+        std::string why;
+        const bool ok = WriteAll(fd, bytes, why) && ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !ok)
+            return undo(why.empty() ? Why("cannot write '" + folder + "/" + name + "'") : why);
+    }
+    ::chmod(made.c_str(), 0777 & ~UserMask()); // mkdtemp gives 0700
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) != 0)
+        return undo(Why("cannot make the folder '" + folder + "'"));
+    const int dir = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 bool WriteAll(int fd, std::string_view bytes, std::string& error) {

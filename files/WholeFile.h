@@ -88,5 +88,14 @@ class FileSet {
 // many it removed or put back.
 size_t RemoveStaleTemporaryFiles(const std::string& folder);
 
+// A new folder `folder` holding `files` (name, bytes), made whole or not at all: the
+// files are written into a temporary folder beside it (".feedwright-PID-XXXXXX.tmp"),
+// flushed, and the folder renamed to its name, never over anything there. On failure
+// `error` says why and nothing is left.
+//   MakeFolderWhole("/home/me/Feedwright", {{"CNC_Para.ini", text}}, error)
+bool MakeFolderWhole(const std::string& folder,
+                     const std::vector<std::pair<std::string, std::string>>& files,
+                     std::string& error);
+
 // Writes all of `bytes` to `fd`; on failure `error` says why.
 bool WriteAll(int fd, std::string_view bytes, std::string& error);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,6 +61,19 @@ QWidget* OpenDialog(const char* name) {
 QString ReadFile(const std::string& path) {
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QByteArray ReadBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// `text` in UTF-16, little-endian, with its byte-order mark.
+QByteArray Utf16(const char* text) {
+    QByteArray bytes("\xFF\xFE");
+    for (const char* c = text; *c; ++c)
+        bytes.append(*c).append('\0');
+    return bytes;
 }
 
 QString Heading(QWidget* dialog) {
@@ -176,6 +190,16 @@ class DesktopTest : public QObject {
         QVERIFY(entered);
         QVERIFY(!field(entered, "maxRpm")->isReadOnly());
         QCOMPARE(field(entered, "maxRpm")->accessibleName(), "Highest spindle speed, 1/min");
+        // Tab in reading order: the report, the machine's fields, then the buttons.
+        entered->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(entered));
+        QCOMPARE(QApplication::focusWidget()->objectName(), "text");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field(entered, "maxRpm"));
+        field(entered, "spindlePower")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        field(entered, "maxRpm")->setFocus();
         QTest::keyClicks(field(entered, "maxRpm"), "24000");
         QTest::keyClicks(field(entered, "spindlePower"), "2.2");
         Click(entered, QDialogButtonBox::AcceptRole);
@@ -216,13 +240,49 @@ class DesktopTest : public QObject {
     }
 
     // The machine's limits set later, with the same form: prefilled from the folder's
-    // machine file, saved into it with its other lines kept.
+    // machine file, asked once with the lines it writes, saved into it in its own
+    // encoding and line ends with its other lines kept, through a link to a shared file;
+    // a link that cannot be written is refused by name and the form stays open.
+    void machineLimitsSetLater_data() {
+        QTest::addColumn<QByteArray>("existing");
+        QTest::addColumn<QString>("link"); // CNC_Para.ini a link to this, "" for none
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray utf16 = Utf16("[PARAMETERS]\r\nMAX_RPM=15000\r\n");
+        QTest::newRow("plain") << QByteArray(
+                                      "[PARAMETERS]\nMAX_RPM=15000\nSPINDLE_EFFICIENCY=0.7\n")
+                               << ""
+                               << QByteArray("[PARAMETERS]\nSPINDLE_EFFICIENCY=0.7\n"
+                                             "MAX_RPM=24000\nMAX_FEED=9000\nSPINDLE_POWER=2.2\n");
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[PARAMETERS]\r\nMAX_RPM=15000\r\n") << ""
+            << QByteArray("\xEF\xBB\xBF[PARAMETERS]\r\nMAX_RPM=24000\r\nMAX_FEED=9000\r\n"
+                          "SPINDLE_POWER=2.2\r\n");
+        QTest::newRow("CR line ends")
+            << QByteArray("[PARAMETERS]\rMAX_RPM=15000\r") << ""
+            << QByteArray("[PARAMETERS]\rMAX_RPM=24000\rMAX_FEED=9000\rSPINDLE_POWER=2.2\r");
+        QTest::newRow("UTF-16")
+            << utf16 << ""
+            << Utf16("[PARAMETERS]\r\nMAX_RPM=24000\r\nMAX_FEED=9000\r\nSPINDLE_POWER=2.2\r\n");
+        QTest::newRow("link to a shared file")
+            << QByteArray("[PARAMETERS]\nMAX_RPM=15000\n") << "shared/CNC_Para.ini"
+            << QByteArray("[PARAMETERS]\nMAX_RPM=24000\nMAX_FEED=9000\nSPINDLE_POWER=2.2\n");
+        QTest::newRow("link to a system file") << QByteArray() << "/proc/version" << QByteArray();
+    }
     void machineLimitsSetLater() {
+        QFETCH(QByteArray, existing);
+        QFETCH(QString, link);
+        QFETCH(QByteArray, written);
         TempFolder folder;
         const std::string library = folder.Path("lib");
-        std::filesystem::create_directories(library);
-        folder.Write("lib/CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=18000\nSPINDLE_EFFICIENCY=0.7\n");
-        QString shown;
+        std::filesystem::create_directories(folder.Path("lib/shared"));
+        const std::string file = library + "/CNC_Para.ini";
+        const std::string target = link.isEmpty()         ? file
+                                   : link.startsWith('/') ? link.toStdString()
+                                                          : library + "/" + link.toStdString();
+        if (link.isEmpty() || !link.startsWith('/'))
+            std::ofstream(target, std::ios::binary) << existing.toStdString();
+        if (!link.isEmpty()) std::filesystem::create_symlink(link.toStdString(), file);
+        QString shown, asked, refusal;
         QTimer::singleShot(0, [&] {
             QWidget* dialog = OpenDialog("MachineLimits");
             QVERIFY(dialog);
@@ -235,13 +295,147 @@ class DesktopTest : public QObject {
             // A decimal comma, as a German desktop types it: kept, and read as the
             // machine file reads it, never as "22".
             QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("spindlePower")), "2,2");
+            QTimer::singleShot(0, [&] {
+                QWidget* question = OpenDialog("SaveMachineLimits");
+                QVERIFY(question);
+                asked = question->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))
+                            ->text();
+                QTest::keyClick(question, Qt::Key_Return);
+            });
             Click(dialog, QDialogButtonBox::AcceptRole);
+            if (dialog->isVisible()) { // refused: said in the form, the dialog stays
+                refusal = dialog->findChild<QLabel*>(QStringLiteral("machineNote"))->text();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
         });
         QCOMPARE(EditMachineLimits(library), 0);
-        QCOMPARE(shown, "18000");
-        QCOMPARE(ReadFile(library + "/CNC_Para.ini"),
-                 "[PARAMETERS]\nSPINDLE_EFFICIENCY=0.7\nMAX_RPM=24000\nMAX_FEED=9000\n"
-                 "SPINDLE_POWER=2.2\n");
+        QCOMPARE(asked, "MAX_RPM=24000\nMAX_FEED=9000\nSPINDLE_POWER=2.2");
+        QVERIFY(std::filesystem::is_symlink(file) == !link.isEmpty());
+        if (written.isEmpty()) {
+            QVERIFY2(refusal.startsWith("Not saved: " + QString::fromStdString(file) +
+                                        " is a link to /proc/version, which cannot be written"),
+                     qPrintable(refusal));
+            return;
+        }
+        QCOMPARE(shown, "15000");
+        QCOMPARE(ReadBytes(target), written);
+    }
+
+    // What a field refuses is said beside the fields as it is typed, with its text and
+    // what it needs; a decimal comma in the power is no refusal.
+    void formRefusesAsTyped_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said"); // "" for nothing
+        const QString speed = "the highest spindle speed needs a whole number of revolutions "
+                              "per minute above 0, not ";
+        QTest::newRow("exponent") << "maxRpm"
+                                  << "1e5" << speed + "\"1e5\"";
+        QTest::newRow("hexadecimal") << "maxRpm"
+                                     << "0x5DC0" << speed + "\"0x5DC0\"";
+        QTest::newRow("thousands point") << "maxRpm"
+                                         << "24.000" << speed + "\"24.000\"";
+        QTest::newRow("decimal speed")
+            << "minRpm"
+            << "1.8"
+            << "the lowest spindle speed needs a whole number of revolutions per minute, not "
+               "\"1.8\"";
+        QTest::newRow("power with an exponent")
+            << "spindlePower"
+            << "1E300"
+            << "the spindle power needs a number of kW above 0 and at most 10000, not \"1E300\"";
+        QTest::newRow("power with a decimal comma") << "spindlePower"
+                                                    << "2,2"
+                                                    << "";
+    }
+    void formRefusesAsTyped() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        TempFolder folder;
+        std::unique_ptr<QGroupBox> form(MachineForm(folder.Path("lib"), false));
+        form->show();
+        auto* edit = form->findChild<QLineEdit*>(field);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed); // kept as typed, never "22" for "2,2"
+        auto* check = form->findChild<QLabel*>(QStringLiteral("machineCheck"));
+        QCOMPARE(check->isVisible(), !said.isEmpty());
+        QCOMPARE(check->text(), said);
+    }
+
+    // The limits form by keys: the focus starts in its first field, Tab goes through the
+    // fields in reading order and then to the buttons, Enter asks once before anything is
+    // written and Escape there takes it back.
+    void limitsFormByKeys() {
+        TempFolder folder;
+        const std::string library = folder.Path("lib");
+        std::filesystem::create_directories(library);
+        QStringList order;
+        bool writtenAtTheQuestion = true, stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = OpenDialog("MachineLimits");
+            QVERIFY(dialog);
+            QTRY_VERIFY(QApplication::focusWidget());
+            for (int i = 0; i < 5; ++i) {
+                order << QApplication::focusWidget()->objectName() +
+                             QApplication::focusWidget()->accessibleName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            auto* maxRpm = dialog->findChild<QLineEdit*>(QStringLiteral("maxRpm"));
+            maxRpm->setFocus();
+            QTest::keyClicks(maxRpm, "24000");
+            QTimer::singleShot(0, [&] {
+                QWidget* question = OpenDialog("SaveMachineLimits");
+                QVERIFY(question);
+                writtenAtTheQuestion = std::filesystem::exists(library + "/CNC_Para.ini");
+                QTest::keyClick(question, Qt::Key_Escape);
+            });
+            QTest::keyClick(maxRpm, Qt::Key_Return);
+            stayedOpen = dialog->isVisible() && !std::filesystem::exists(library + "/CNC_Para.ini");
+            QTimer::singleShot(0, [&] {
+                QWidget* question = OpenDialog("SaveMachineLimits");
+                QVERIFY(question);
+                QTest::keyClick(question, Qt::Key_Return);
+            });
+            QTest::keyClick(maxRpm, Qt::Key_Return);
+        });
+        QCOMPARE(EditMachineLimits(library), 0);
+        QCOMPARE(order, (QStringList{"maxRpmHighest spindle speed, 1/min",
+                                     "minRpmLowest spindle speed, 1/min",
+                                     "maxFeedHighest table feed, mm/min",
+                                     "spindlePowerSpindle power, kW", ""}));
+        QVERIFY(!writtenAtTheQuestion);
+        QVERIFY(stayedOpen);
+        QCOMPARE(ReadFile(library + "/CNC_Para.ini"), "[PARAMETERS]\r\nMAX_RPM=24000\r\n");
+    }
+
+    // On a fresh account the limits make the menu's library from the sample, prefilled
+    // with its limits: the window then opens on tools, never on an empty folder.
+    void firstLimitsMakeTheLibrary() {
+        TempFolder folder;
+        const std::string library = folder.Path("Feedwright");
+        QString heading, shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = OpenDialog("MachineLimits");
+            QVERIFY(dialog);
+            heading = Heading(dialog);
+            auto* maxRpm = dialog->findChild<QLineEdit*>(QStringLiteral("maxRpm"));
+            shown = maxRpm->text();
+            maxRpm->clear();
+            QTest::keyClicks(maxRpm, "18000");
+            QTimer::singleShot(0, [&] {
+                QWidget* question = OpenDialog("SaveMachineLimits");
+                QVERIFY(question);
+                QTest::keyClick(question, Qt::Key_Return);
+            });
+            QTest::keyClick(maxRpm, Qt::Key_Return);
+        });
+        QCOMPARE(EditMachineLimits(library, FEEDWRIGHT_EXAMPLES), 0);
+        QVERIFY2(heading.contains("saving makes it from the sample library"), qPrintable(heading));
+        QCOMPARE(shown, "24000");
+        QVERIFY(std::filesystem::exists(library + "/em-carbide-2fl.ini"));
+        QVERIFY(ReadFile(library + "/CNC_Para.ini").contains("MAX_RPM=18000"));
+        QVERIFY(ReadFile(library + "/CNC_Para.ini").contains("MIN_RPM=60"));
     }
 
     // Cancelled, or a library with errors: nothing is written, not even the folder.

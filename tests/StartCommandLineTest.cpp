@@ -97,8 +97,17 @@ TEST(StartArguments, HomeLibraryFallsBackToTheSampleLibrary) {
     const Args args{"feedwright", "--home-library"};
     EXPECT_EQ(ParseStartOptions(args, home, sample).folder, sample);
     EXPECT_EQ(ParseStartOptions(args, home, "").folder, home);
+    // The machine's limits set first make the menu's library from the sample, never a
+    // folder without tools; a folder given, or one there, is taken as it is.
+    const Args limits{"feedwright", "--machine-limits"};
+    EXPECT_EQ(ParseStartOptions(limits, home, sample).sampleLibrary, sample);
+    EXPECT_EQ(
+        ParseStartOptions({"feedwright", "--machine-limits", folder.Path("new")}, home, sample)
+            .sampleLibrary,
+        "");
     std::filesystem::create_directories(home + "/Feedwright");
     EXPECT_EQ(ParseStartOptions(args, home, sample).folder, home + "/Feedwright");
+    EXPECT_EQ(ParseStartOptions(limits, home, sample).sampleLibrary, "");
 }
 
 TEST(StartArguments, DoubleDashFolderStartingWithDash) {

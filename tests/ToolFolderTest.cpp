@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -51,6 +54,36 @@ TEST(ToolFolder, MachineFileExactNameWinsAndMissingOneIsNamed) {
     const ToolLibrary none = ListToolLibrary(empty.Path().string() + "/sub");
     EXPECT_TRUE(none.tools.empty());
     EXPECT_EQ(none.machineFile, empty.Path().string() + "/sub/CNC_Para.ini");
+}
+
+// The user's library made from the installed sample: its tool files byte for byte, its
+// machine file with the limits set and its comment kept, whole or not at all; a folder
+// there already is never written into.
+TEST(ToolFolder, LibraryMadeFromTheSample) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path("sample/import"));
+    const std::string tool = "[DATA]\r\nName=End mill\r\n";
+    folder.Write("sample/em.ini", tool);
+    folder.Write("sample/CNC_Para.ini", "; a VMC\n[PARAMETERS]\nMAX_RPM=24000\nMIN_RPM=60\n");
+    folder.Write("sample/import/lib.json", "{}");
+    const MachineSettings settings{18000, 60, std::nullopt, 2.2L};
+    const std::string mine = folder.Path("mine");
+    EXPECT_EQ(MakeLibraryFrom(folder.Path("sample"), mine, settings), "");
+    EXPECT_EQ(ListIniFiles(mine), (Names{"CNC_Para.ini", "em.ini"}));
+    std::ifstream em(mine + "/em.ini", std::ios::binary), para(mine + "/CNC_Para.ini");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(em), {}), tool);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(para), {}),
+              "; a VMC\n[PARAMETERS]\nMAX_RPM=18000\nMIN_RPM=60\nSPINDLE_POWER=2.2\n");
+
+    // Made again over the folder: refused, the folder as it was, nothing left beside it.
+    const std::string again = MakeLibraryFrom(folder.Path("sample"), mine, MachineSettings{});
+    EXPECT_NE(again.find("cannot make the folder '" + mine + "'"), std::string::npos) << again;
+    EXPECT_EQ(ListIniFiles(mine), (Names{"CNC_Para.ini", "em.ini"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+    // No sample machine file: one is made with the limits.
+    std::filesystem::remove(folder.Path("sample/CNC_Para.ini"));
+    EXPECT_EQ(MakeLibraryFrom(folder.Path("sample"), folder.Path("other"), settings), "");
+    EXPECT_EQ(ListIniFiles(folder.Path("other")), (Names{"CNC_Para.ini", "em.ini"}));
 }
 
 struct CapCase {

@@ -2,6 +2,7 @@
 #include "tools/ToolFolder.h"
 
 #include "files/AsciiCase.h"
+#include "files/WholeFile.h"
 #include "tools/ToolFile.h"
 
 #include <algorithm>
@@ -133,4 +134,34 @@ bool IsDirectory(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string MakeLibraryFrom(const std::string& sample, const std::string& folder,
+                            const MachineSettings& settings) {
+    const std::string machine = FindMachineFile(sample);
+    std::vector<std::pair<std::string, std::string>> files;
+    bool machineCopied = false;
+    for (const std::string& name : ListIniFiles(sample)) {
+        std::string bytes;
+        const std::string path = sample + "/" + name;
+        switch (ReadProfileFile(path, bytes)) {
+        case FileRead::Read:
+            break;
+        case FileRead::NotRegular:
+            continue; // a folder named "x.ini" is no file of the library
+        case FileRead::Missing:
+        case FileRead::Unreadable:
+        case FileRead::TooLarge:
+            return "cannot read '" + path + "'";
+        }
+        if (path == machine) {
+            bytes = MachineFileText(bytes, settings);
+            machineCopied = true;
+        }
+        files.emplace_back(name, std::move(bytes));
+    }
+    if (!machineCopied)
+        files.emplace_back(std::string(machine_file::kFileName), MachineFileText("", settings));
+    std::string error;
+    return MakeFolderWhole(folder, files, error) ? "" : error;
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "files/TIniFile.h"
+#include "tools/MachineSettings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,14 @@ std::string FindFolderFile(const std::string& directory, std::string_view name);
 // Names of the entries of `directory` that end in ".ini" in any letter case, in the
 // window's order (see above). An unreadable folder gives no names.
 std::vector<std::string> ListIniFiles(const std::string& directory);
+
+// Makes the tool library `folder`, not there yet, from the library in `sample` (the one
+// installed with the program): a copy of its ".ini" files, its machine file with
+// `settings` in it (tools/MachineSettings.h; made when the sample has none), made whole
+// or not at all (files/WholeFile.h). "" or why not:
+//   MakeLibraryFrom("/usr/share/feedwright/examples", "/home/me/Feedwright", settings)
+std::string MakeLibraryFrom(const std::string& sample, const std::string& folder,
+                            const MachineSettings& settings);
 
 // Whether the file name `a` comes before `b` in the window's order: compared without
 // regard to ASCII letter case, then byte by byte.   ListedBefore("a.ini", "B.ini") == true

@@ -93,7 +93,9 @@ void DesktopImport::Confirm() {
     // Import only with limits that describe a machine; what is wrong is said beside them.
     QGroupBox* machine = MachineForm(folder_);
     GuardWithForm(*dialog, *machine, "Not imported",
-                  [this, machine] { return ReadMachineForm(*machine, machine_); });
+                  [this, machine]() -> std::optional<std::string> {
+                      return ReadMachineForm(*machine, machine_);
+                  });
     QObject::connect(dialog, &QDialog::finished, [this](int result) {
         if (result == QDialog::Accepted)
             Write();

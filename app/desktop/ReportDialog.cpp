@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTableWidget>
@@ -70,7 +71,30 @@ QTableWidget* ToolTable(const ImportResult& r) {
     return table;
 }
 
+// The widgets of `layout` that take the focus by Tab, in the order it places them.
+void FocusableInOrder(const QLayout& layout, std::vector<QWidget*>& found) {
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            if (widget->isHidden()) continue;
+            if (widget->focusPolicy() & Qt::TabFocus)
+                found.push_back(widget);
+            else if (widget->layout())
+                FocusableInOrder(*widget->layout(), found);
+        } else if (const QLayout* inner = item->layout()) {
+            FocusableInOrder(*inner, found);
+        }
+    }
+}
+
 } // namespace
+
+void TabInReadingOrder(QDialog& dialog) {
+    std::vector<QWidget*> order;
+    if (dialog.layout()) FocusableInOrder(*dialog.layout(), order);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
 
 QDialog* ReportDialog(const char* objectName, const QString& title, const QString& heading,
                       const QString& textName, const ImportRun& run) {
@@ -90,6 +114,7 @@ QDialog* ReportDialog(const char* objectName, const QString& title, const QStrin
     auto* view = new QPlainTextEdit(QString::fromStdString(text));
     view->setObjectName(QStringLiteral("text"));
     view->setReadOnly(true);
+    view->setTabChangesFocus(true); // Tab leaves the report for the next control
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

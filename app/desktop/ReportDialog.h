@@ -22,3 +22,7 @@ QString PlainText(const std::string& text);
 // the dialog opens; the report takes the focus, to be read on. Deleted when closed.
 QDialog* ReportDialog(const char* objectName, const QString& title, const QString& heading,
                       const QString& textName, const ImportRun& run);
+
+// Sets the Tab order of `dialog` to its reading order, top to bottom as its layouts place
+// the widgets: a form added after the buttons is still reached before them.
+void TabInReadingOrder(QDialog& dialog);

@@ -4,8 +4,9 @@
 //   feedwright-desktop print [QT OPTIONS]
 //       the print dialog with a preview for the tool library of the working folder
 //       (Qt Print Support);
-//   feedwright-desktop machine FOLDER [QT OPTIONS]
-//       the machine's limits of the tool library in FOLDER, saved as its CNC_Para.ini;
+//   feedwright-desktop machine FOLDER [QT OPTIONS] -- [SAMPLE]
+//       the machine's limits of the tool library in FOLDER, saved as its CNC_Para.ini
+//       (FOLDER made from the sample library SAMPLE when it is not there);
 //   feedwright-desktop import WINDOW FOLDER [QT OPTIONS] -- [SOURCE...]
 //       the desktop import of SOURCE (chosen in a file dialog when none are given) into
 //       FOLDER (the importer's JSON, SQLite and zip libraries); once something was
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("feedwright"));
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     GiveWindowIcon();
-    if (machine) return EditMachineLimits(args[2]);
+    if (machine) return EditMachineLimits(args[2], sources.empty() ? "" : sources[0]);
     if (!import) return Print();
     switch (RunDesktopImport(sources, args[3])) {
     case DesktopImport::Outcome::Cancelled:

@@ -132,6 +132,7 @@ StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& prog
                                                 options.sources[0] + "' is a file");
         options.action = StartAction::MachineLimits;
         options.folder = folders.empty() ? home + "/Feedwright" : folders[0];
+        if (folders.empty() && !IsDirectory(options.folder)) options.sampleLibrary = sampleLibrary;
         return options;
     }
     if (print && !options.sources.empty())

@@ -13,7 +13,8 @@
 // given) into FOLDER, else ~/Feedwright, then show the window there. Files given without
 // --import are imported the same way: a file manager's "Open with" passes them so.
 // --print: print the cutting-data chart of the library the window would show.
-// --machine-limits: set the machine's limits (CNC_Para.ini) of FOLDER, else ~/Feedwright.
+// --machine-limits: set the machine's limits (CNC_Para.ini) of FOLDER, else ~/Feedwright
+// (made from the sample library, when there is one, while it is not there).
 //
 //   ParseStartOptions({"feedwright", "--version"}).action == StartAction::Version
 //   ParseStartOptions({"feedwright", "-style", "fusion", "tools"}).folder == "tools"
@@ -35,6 +36,9 @@ struct StartOptions {
     // never a folder and nothing after "--".
     std::vector<std::string> qtArgs;
     std::vector<std::string> sources; // for Import: the libraries given, may be none
+    // For MachineLimits into the menu's library while it is not there: the sample library
+    // it is made from, so that it opens with tools ("" otherwise).
+    std::string sampleLibrary;
 };
 
 // `args` holds the program name first, as argv does. `home` is the user's home folder;

@@ -42,6 +42,7 @@ int RunDesktopProgram(const StartOptions& options) {
         args.insert(args.end(), options.qtArgs.begin() + 1, options.qtArgs.end());
     args.push_back("--");
     args.insert(args.end(), options.sources.begin(), options.sources.end());
+    if (!options.sampleLibrary.empty()) args.push_back(options.sampleLibrary);
     return RunInstead(program, args, what);
 }
 
