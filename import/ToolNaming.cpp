@@ -180,8 +180,16 @@ std::string BaseName(const Group& group) {
 }
 
 std::string SafeFileName(const std::string& name) {
+    // Spelt as a reader would without accents ("Fräser" fraeser), a decimal comma as the
+    // point a file name keeps ("3,5mm" 3.5mm).
+    const std::string spelt = AsciiSpelling(name);
+    const auto digit = [&](size_t at) {
+        return at < spelt.size() && spelt[at] >= '0' && spelt[at] <= '9';
+    };
     std::string safe;
-    for (const char c : name) {
+    for (size_t at = 0; at < spelt.size(); ++at) {
+        char c = spelt[at];
+        if (c == ',' && at > 0 && digit(at - 1) && digit(at + 1)) c = '.';
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                           (c >= '0' && c <= '9') || c == '_' || c == '.';
         if (keep)

@@ -96,11 +96,13 @@ class Names {
     std::unordered_multimap<std::string, std::string> presentNames_; // folded name -> its file
 };
 
-// A file name from a tool name: ASCII letters, digits, "-", "_" and "." only, no dot
-// or dash in front, at most kMaxFileStem characters before ".ini" (a number that tells
-// two apart included), never a name Windows keeps for a device.
+// A file name from a tool name: ASCII letters, digits, "-", "_" and "." only, letters
+// spelt as a reader would without accents (UnicodeText.h: AsciiSpelling), a decimal
+// comma as a point, no dot or dash in front, at most kMaxFileStem characters before ".ini" (a
+// number that tells two apart included), never a name Windows keeps for a device.
 inline constexpr size_t kMaxFileStem = 80;
 //   SafeFileName("../Flat end mill Ø6 / 3FL") == "flat-end-mill-6-3fl.ini"
+//   SafeFileName("Fräser 4 Zähne 3,5mm") == "fraeser-4-zaehne-3.5mm.ini"
 //   SafeFileName("CON") == "con-tool.ini"
 //   SafeFileName("T7 Flat 6 mm") == "t007-flat-6-mm.ini"   (listed before T10)
 std::string SafeFileName(const std::string& name);

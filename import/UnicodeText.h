@@ -15,3 +15,11 @@ std::string Composed(std::string_view text);
 // so "ÄRGER", "ärger" and "A" + U+0308 + "rger" share one key.
 //   NameKey("\xC3\x84RGER") == NameKey("a\xCC\x88rger") == "\xC3\xA4rger"
 std::string NameKey(std::string_view text);
+
+// `text` spelt in ASCII letters as a reader of its language would spell it without its
+// accents: ä ö ü as ae oe ue, ß as ss, å as aa, æ ø œ as ae oe oe, þ as th, other letters
+// without their marks (é as e, č as c); a diameter sign before a number (Ø6, ⌀6) left out;
+// what has no such spelling (a CJK name) is left out. Text that is not UTF-8 is returned
+// as it is.
+//   AsciiSpelling("Fr\xC3\xA4ser \xC3\x98" "6") == "Fraeser 6"
+std::string AsciiSpelling(std::string_view text);
