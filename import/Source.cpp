@@ -4,7 +4,9 @@
 
 #include "calc/CuttingFormulas.h"
 #include "errors/Exceptions.h"
+#include "files/AsciiCase.h"
 #include "files/TIniFile.h"
+#include "files/TextEncoding.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolPick.h"
@@ -33,11 +35,54 @@ SourceLibrary Finished(SourceLibrary library, const std::string& path, const std
     return library;
 }
 
+bool EndsWith(const std::string& path, std::string_view extension) {
+    return path.size() >= extension.size() &&
+           EqualIgnoringCase(std::string_view(path).substr(path.size() - extension.size()),
+                             extension);
+}
+
+// Whether `bytes` begin as a LinuxCNC tool table does: "T1 P1 D6.0 ;comment".
+bool LooksLikeToolTable(std::string_view bytes) {
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || (bytes[first] != 'T' && bytes[first] != 't'))
+        return false;
+    const std::string_view line = bytes.substr(first, bytes.find_first_of("\r\n", first) - first);
+    return line.size() > 1 && line[1] >= '0' && line[1] <= '9' &&
+           (line.find(" P") != std::string_view::npos || line.find(" p") != std::string_view::npos);
+}
+
+// What a file that is none of the formats read is, told by its name and first bytes:
+// "a LinuxCNC tool table (.tbl)"; "" for a file that may be a CSV table.
+std::string OtherFormat(const std::string& path, std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, 4096);
+    const size_t first = head.find_first_not_of(kSpaceBeforeJson);
+    const bool xml = first != std::string_view::npos && head[first] == '<';
+    const bool zip = bytes.rfind("PK\x03\x04", 0) == 0;
+    if (EndsWith(path, ".hsmlib")) return "an HSM tool library (.hsmlib)";
+    if (EndsWith(path, ".tbl") || LooksLikeToolTable(head)) return "a LinuxCNC tool table (.tbl)";
+    if (EndsWith(path, ".tool")) return "a Vectric tool database of the old kind (.tool)";
+    if (zip && (EndsWith(path, ".xlsx") || EndsWith(path, ".ods")))
+        return "a spreadsheet: saved as CSV, its table can be read";
+    if (bytes.rfind("%PDF", 0) == 0) return "a PDF document";
+    if (xml) return "an XML file";
+    const TextEncoding encoding = DetectEncoding(head);
+    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    if (!zip && !utf16 && head.find('\0') != std::string_view::npos) return "a binary file";
+    return "";
+}
+
 // A source that is no JSON library (ReadSource reads those as they come).
 SourceLibrary ReadByContent(const std::string& path, const std::string& bytes,
                             const std::string& machine) {
     if (bytes.rfind(std::string("SQLite format 3\0", 16), 0) == 0)
         return Finished(ReadVectricDatabase(path, path, machine), path, machine, true);
+    if (const std::string other = OtherFormat(path, bytes); !other.empty()) {
+        SourceLibrary unread;
+        return unread.Unreadable(path, "is " + other +
+                                           ", which is not read: tool libraries are "
+                                           "read from Fusion 360 and HSM .json and .tools, Vectric "
+                                           ".vtdb and CSV tables");
+    }
     if (bytes.rfind("PK\x03\x04", 0) == 0)
         return Finished(ReadFusionZip(path, bytes), path, machine, false);
     return Finished(ReadCsvTable(path, bytes), path, machine, false);

@@ -225,6 +225,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "holds a damaged file (512 of 536870912 bytes unpacked)"}),
     CaseName());
 
+// A file of a format the importer does not read is named as what it is, by its name and
+// first bytes, with the formats it reads, never refused as a broken CSV table.
+TEST(Import, OtherFormatsNamedForWhatTheyAre) {
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"mills.hsmlib", "<?xml version=\"1.0\"?>\n<tool-library>", "an HSM tool library"},
+        {"tool.tbl", "T1 P1 D6.0 Z+0 ;flat\n", "a LinuxCNC tool table"},
+        {"table.txt", "\nT12 P3 D6.35 ;ball\n", "a LinuxCNC tool table"},
+        {"router.tool", std::string("\x01\0\0\0VECTRIC", 11), "a Vectric tool database"},
+        {"speeds.xlsx", "PK\x03\x04 workbook", "a spreadsheet: saved as CSV"},
+        {"catalogue.pdf", "%PDF-1.7\n", "a PDF document"},
+        {"tools.xml", "  <tools/>", "an XML file"},
+        {"tools.bin",
+         std::string("\x7F"
+                     "ELF\x02\x01\0\0",
+                     8),
+         "a binary file"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const ImportRun run = Import({folder.Write(c.file, c.bytes), "-o", folder.Path("tools")});
+        EXPECT_EQ(run.status, 2) << c.file;
+        EXPECT_NE(run.out.find(std::string("is ") + c.said), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("which is not read: tool libraries are read from Fusion 360"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("tools")));
+    }
+}
+
 // The library's text is cut into its tools as it comes: each object of a "data" list of
 // the document's object, wrapped to stand at its own depth, and the rest with "{}" in its
 // place; the same whether the text comes whole or a byte at a time.
