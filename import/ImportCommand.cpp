@@ -308,13 +308,15 @@ ImportResult Import(const ImportRequest& request) {
 }
 
 std::string ImportSummary(const ImportResult& result, const ImportRequest& request) {
-    const bool write = !request.dryRun && result.Writable();
-    return std::string(write ? "imported " : "would import ") +
-           Counted(result.sourceTools, "tool", "tools") + " into " +
+    const bool writable = result.Writable();
+    const char* verb = !writable        ? "cannot import "
+                       : request.dryRun ? "would import "
+                                        : "imported ";
+    return verb + Counted(result.sourceTools, "tool", "tools") + " into " +
            Counted(result.toolFiles, "tool file", "tool files") + " in " + request.folder + " (" +
            Counted(result.errors, "error", "errors") + ", " +
            Counted(result.warnings, "warning", "warnings") + ")" +
-           (!request.dryRun && !result.Writable() ? ": nothing written" : "");
+           (!request.dryRun && !writable ? ": nothing written" : "");
 }
 
 void PrintImport(const ImportResult& result, const ImportRequest& request, bool quiet,

@@ -71,7 +71,8 @@ ImportResult Import(const ImportRequest& request);
 // it stands in its source first when `withSource` ("lib.json:3: ...").
 std::string ImportedToolLine(const ImportedTool& tool, bool withSource);
 
-// "would import 12 tools into 4 tool files in F (0 errors, 2 warnings)", "imported ...",
+// "would import 12 tools into 4 tool files in F (0 errors, 2 warnings)" (a dry run),
+// "imported ..." (written), "cannot import ..." (errors, or a source that cannot be read),
 // with ": nothing written" when a write was asked for and not done.
 std::string ImportSummary(const ImportResult& result, const ImportRequest& request);
 

@@ -171,18 +171,21 @@ std::vector<Finding> RefusedPicks(const ChartTool& tool) {
     return lines;
 }
 
-void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
-                     const MachineLimits& limits,
-                     const std::function<void(const ChartTool&)>& take) {
+size_t VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
+                       const MachineLimits& limits,
+                       const std::function<void(const ChartTool&)>& take, BeyondCap beyond) {
     const WorkMaterials materials = WorkMaterials::ForFolder(directory);
+    size_t leftOut = 0;
     VisitToolLibrary(
-        directory, BeyondCap::Skip,
+        directory, beyond,
         [&](const FolderEntry& file, Listed listed, const std::string&, const TIniFile& ini) {
+            leftOut += listed == Listed::LeftOut;
             if (listed != Listed::Tool) return;
             if (!only.empty() && std::find(only.begin(), only.end(), file.toolName) == only.end())
                 return;
             take(BuildTool(file, ini, limits, materials));
         });
+    return leftOut;
 }
 
 std::string CuttingSpeedText(long double vc, ChartUnits units) {

@@ -14,6 +14,7 @@
 #include "findings/Findings.h"
 #include "tools/CutPick.h"
 #include "tools/ToolFile.h"
+#include "tools/ToolFolder.h"
 
 #include <cstdint>
 #include <functional>
@@ -88,10 +89,14 @@ struct Chart {
 // size names appear once, as the first of their name reads. `take` gets each tool's
 // chart, computed against `limits` and the work-material groups of the folder
 // (WorkMaterials::ForFolder), and the next is computed only after it returns, so a
-// library of any size is charted in the memory of its largest tool.
-void VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
-                     const MachineLimits& limits,
-                     const std::function<void(const ChartTool&)>& take);
+// library of any size is charted in the memory of its largest tool. With
+// BeyondCap::Read, the tool files past the window's 500 are read too, to be counted:
+// returns how many tools the window does not list, and so the chart leaves out (0 with
+// BeyondCap::Skip).
+size_t VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
+                       const MachineLimits& limits,
+                       const std::function<void(const ChartTool&)>& take,
+                       BeyondCap beyond = BeyondCap::Skip);
 
 // The picks of `tool` the window refuses, a line per material and reason, worded as the
 // checker words a finding:

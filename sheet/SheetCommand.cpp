@@ -15,7 +15,7 @@ namespace {
 // What a run saw of the tools it charted: how many, their names (every tool asked for
 // must be among them), the picks the window refuses, and the pages a PDF takes.
 struct Tally {
-    size_t tools = 0, pages = 0;
+    size_t tools = 0, pages = 0, leftOut = 0;
     std::set<std::string> names;
     std::vector<Finding> refused;
     std::vector<Finding> undrawnNames;
@@ -61,12 +61,15 @@ std::string WriteCsv(const ChartOptions& options, const std::string& folder,
     std::ostringstream csv;
     WriteChartCsvHeader(page.units, csv);
     bool written = true;
-    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) {
-        tally.Count(tool, options, page);
-        WriteChartCsvRows(tool, page.units, csv);
-        written = written && WriteAll(target.Descriptor(), csv.view(), error);
-        csv.str({});
-    });
+    tally.leftOut = VisitChartTools(
+        folder, options.tools, limits,
+        [&](const ChartTool& tool) {
+            tally.Count(tool, options, page);
+            WriteChartCsvRows(tool, page.units, csv);
+            written = written && WriteAll(target.Descriptor(), csv.view(), error);
+            csv.str({});
+        },
+        BeyondCap::Read);
     if (!written || !WriteAll(target.Descriptor(), csv.view(), error)) return error;
     if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
     return target.Commit(error) ? "" : error;
@@ -77,10 +80,13 @@ std::string WriteCsv(const ChartOptions& options, const std::string& folder,
 std::string WritePdf(const ChartOptions& options, const std::string& folder,
                      const MachineLimits& limits, const ChartPage& page, Tally& tally) {
     ChartPdf pdf(options.output, page, limits);
-    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) {
-        tally.Count(tool, options, page);
-        if (tally.pages <= kMaxChartPages) pdf.Plan(tool);
-    });
+    tally.leftOut = VisitChartTools(
+        folder, options.tools, limits,
+        [&](const ChartTool& tool) {
+            tally.Count(tool, options, page);
+            if (tally.pages <= kMaxChartPages) pdf.Plan(tool);
+        },
+        BeyondCap::Read);
     if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
     if (std::string error = pdf.Begin(); !error.empty()) return error;
     VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); });
@@ -115,6 +121,7 @@ SheetResult WriteSheet(const ChartOptions& options, char separator) {
                        ? WriteCsv(options, folder, limits, page, tally)
                        : WritePdf(options, folder, limits, page, tally);
     result.tools = tally.tools;
+    result.leftOut = options.tools.empty() ? tally.leftOut : 0; // a tool asked for is listed
     result.undrawnNames = std::move(tally.undrawnNames);
     result.refused = std::move(tally.refused);
     return result;
@@ -134,11 +141,15 @@ void PrintSheetReport(const SheetResult& result, const ChartOptions& options, st
         err << FormatFinding(finding) << '\n';
     for (const Finding& finding : result.refused)
         err << FormatFinding(finding) << '\n';
+    if (result.leftOut > 0)
+        err << "feedwright-sheet: warning: the window lists the first " << ToolLibrary::kMaxTools
+            << " tools of the folder: the other " << result.leftOut << " are not charted\n";
     const size_t errors = result.refused.size();
     out << EscapeForTerminal(
                std::to_string(result.tools) + (result.tools == 1 ? " tool" : " tools") +
                " charted in " + options.output +
                (errors ? " (" + std::to_string(errors) + (errors == 1 ? " error)" : " errors)")
-                       : ""))
+                       : "") +
+               (result.leftOut ? ", " + std::to_string(result.leftOut) + " more left out" : ""))
         << '\n';
 }

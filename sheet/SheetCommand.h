@@ -20,6 +20,7 @@ inline constexpr size_t kMaxChartPages = 2000;
 
 struct SheetResult {
     size_t tools = 0;                  // charted
+    size_t leftOut = 0;                // tools past the 500 the window lists: not charted
     std::vector<std::string> warnings; // about the library as a whole, said first
     std::vector<Finding> undrawnNames; // warnings: names printed as boxes
     std::vector<Finding> refused;      // errors: the picks the window refuses
@@ -35,6 +36,7 @@ struct SheetResult {
 SheetResult WriteSheet(const ChartOptions& options, char separator);
 
 // The run's report: the warnings and the findings on `err`, then on `out` the summary
-// ("12 tools charted in chart.pdf (2 errors)"); or the error alone on `err`.
+// ("12 tools charted in chart.pdf (2 errors)", "500 tools charted in chart.pdf, 9500
+// more left out"); or the error alone on `err`.
 void PrintSheetReport(const SheetResult& result, const ChartOptions& options, std::ostream& out,
                       std::ostream& err);

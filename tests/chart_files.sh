@@ -82,6 +82,13 @@ for layout in "" --compact; do
 done
 "$sheet" "$work/many" -o "$work/many.csv" --tool "Tool 007" >/dev/null || fail "csv"
 [ "$(wc -l <"$work/many.csv")" = 2 ] || fail "one pick and the header"
+# Past the 500 tools the window lists: charted as the window lists them, and the rest
+# said, never a silent "500 tools charted".
+for i in 501 502 503; do cp "$work/many/t500.ini" "$work/many/t$i.ini"; done
+"$sheet" "$work/many" -o "$work/many.csv" >"$work/out" 2>"$work/err" || fail "503 tools"
+grep -q "^500 tools charted in $work/many.csv, 3 more left out$" "$work/out" || fail "$(cat "$work/out")"
+grep -q "the other 3 are not charted" "$work/err" || fail "left out unsaid: $(cat "$work/err")"
+rm "$work/many/t501.ini" "$work/many/t502.ini" "$work/many/t503.ini"
 
 # Never over a tool file; a folder that cannot be written is an error, not a success.
 cp "$work/lib/a.ini" "$work/keep.ini"

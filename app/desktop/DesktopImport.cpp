@@ -12,12 +12,22 @@
 
 namespace {
 
-// What a run did, as a sentence: "Imported 12 tools into 4 tool files in F (0 errors,
-// 2 warnings)", or why nothing was imported.
+// What a run did, as a sentence made from its result: "Imported 12 tools into 4 tool
+// files in F (0 errors, 2 warnings)", or why nothing was imported.
 QString Sentence(const ImportRun& run, const ImportRequest& request) {
-    if (!run.result.writeError.empty())
-        return QStringLiteral("Nothing was imported: ") + PlainText(run.result.writeError);
-    QString summary = PlainText(ImportSummary(run.result, request));
+    const ImportResult& r = run.result;
+    const QString nothing = QStringLiteral("Nothing was imported: ");
+    if (!r.writeError.empty()) return nothing + PlainText(r.writeError);
+    if (r.unreadable)
+        return nothing + QStringLiteral("a library cannot be read (see the report); nothing "
+                                        "was written.");
+    if (r.errors > 0)
+        return nothing + QStringLiteral("the library's %1 tools hold %2; nothing was written.")
+                             .arg(r.sourceTools)
+                             .arg(PlainText(Counted(r.errors, "error", "errors")));
+    if (r.sourceTools == 0)
+        return nothing + QStringLiteral("the library holds no milling cutter (see the report).");
+    QString summary = PlainText(ImportSummary(r, request));
     if (!summary.isEmpty()) summary[0] = summary[0].toUpper();
     return summary;
 }
@@ -79,9 +89,7 @@ void DesktopImport::Confirm() {
     const ImportRun trial = RunImporter(request);
     // A library with errors, or without a milling cutter in it: nothing to write.
     if (trial.result.Status() != 0 || trial.result.sourceTools == 0) {
-        Report(QStringLiteral("Nothing was imported: ") +
-                   PlainText(ImportSummary(trial.result, request)),
-               trial, Outcome::Failed);
+        Report(Sentence(trial, request), trial, Outcome::Failed);
         return;
     }
     QDialog* dialog = ReportDialog("ImportConfirmation", QStringLiteral("Import tool libraries"),
@@ -108,14 +116,8 @@ void DesktopImport::Confirm() {
 void DesktopImport::Write() {
     const ImportRequest request = Request(false);
     const ImportRun run = RunImporter(request);
-    if (!run.result.writeError.empty())
-        Report(Sentence(run, request), run, Outcome::Failed);
-    else if (run.result.Status() != 0)
-        Report(QStringLiteral("Nothing was imported: ") +
-                   PlainText(ImportSummary(run.result, request)),
-               run, Outcome::Failed);
-    else
-        Report(Sentence(run, request), run, Outcome::Imported);
+    const bool imported = run.result.writeError.empty() && run.result.Status() == 0;
+    Report(Sentence(run, request), run, imported ? Outcome::Imported : Outcome::Failed);
 }
 
 void DesktopImport::Report(const QString& heading, const ImportRun& run, Outcome outcome) {
