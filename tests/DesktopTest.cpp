@@ -447,15 +447,13 @@ class DesktopTest : public QObject {
         QTest::addColumn<QString>("said"); // in the report
         QTest::newRow("cancelled")
             << kLibrary << true << "" << int(DesktopImport::Outcome::Cancelled) << "";
-        QTest::newRow("unreadable") << R"({"data": [)" << false
-                                << "Nothing was imported: a library cannot be read"
-                                << int(DesktopImport::Outcome::Failed)
-                                << "error: is not valid JSON";
+        QTest::newRow("unreadable")
+            << R"({"data": [)" << false << "Nothing was imported: a library cannot be read"
+            << int(DesktopImport::Outcome::Failed) << "error: is not valid JSON";
         QTest::newRow("no milling cutter")
             << R"({"data": [{"type": "holder", "description": "ER32"}]})" << false
             << "Nothing was imported: the library holds no milling cutter"
-            << int(DesktopImport::Outcome::Failed)
-            << "note: tool 1 \"ER32\" is a holder";
+            << int(DesktopImport::Outcome::Failed) << "note: tool 1 \"ER32\" is a holder";
     }
     void importCancelledOrFailed() {
         QFETCH(QString, source);
