@@ -46,10 +46,16 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
 # The work-material table the programs carry compiled in, beside the samples for a shop
 # to read and copy into its tool folder as CNC_Materials.ini.
 install(FILES ${data}/work-materials.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/feedwright)
+# The README and the guides a machinist reads, laid out as in the source tree so that
+# their links hold (the developers' architecture page stays with the source).
 install(FILES ${data}/copyright ${generated}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
-              ${PROJECT_SOURCE_DIR}/docs/tool-files.md ${PROJECT_SOURCE_DIR}/docs/sheet.md
-              ${PROJECT_SOURCE_DIR}/docs/importing.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/feedwright)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/tool-files.md ${PROJECT_SOURCE_DIR}/docs/importing.md
+              ${PROJECT_SOURCE_DIR}/docs/sheet.md ${PROJECT_SOURCE_DIR}/docs/cutting.md
+              ${PROJECT_SOURCE_DIR}/docs/accessibility.md ${PROJECT_SOURCE_DIR}/docs/sheet.png
+              ${PROJECT_SOURCE_DIR}/docs/screenshot-comma.png
+              ${PROJECT_SOURCE_DIR}/docs/screenshot-point.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/feedwright/docs)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)

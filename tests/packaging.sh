@@ -77,7 +77,11 @@ install)
            share/man/man1/feedwright.1.gz share/man/man1/feedwright-check.1.gz \
            share/man/man1/feedwright-sheet.1.gz share/man/man1/feedwright-import.1.gz \
            share/feedwright/examples/CNC_Para.ini share/feedwright/examples/em-carbide-3fl.ini \
-           share/doc/feedwright/copyright share/doc/feedwright/changelog.gz; do
+           share/doc/feedwright/copyright share/doc/feedwright/changelog.gz \
+           share/doc/feedwright/README.md share/doc/feedwright/docs/tool-files.md \
+           share/doc/feedwright/docs/importing.md share/doc/feedwright/docs/sheet.md \
+           share/doc/feedwright/docs/cutting.md share/doc/feedwright/docs/accessibility.md \
+           share/doc/feedwright/docs/sheet.png; do
     [ -f "$work/usr/$f" ] || { echo "missing: /usr/$f"; missing=1; }
   done
   [ -x "$work/usr/bin/feedwright" ] || { echo "not executable: /usr/bin/feedwright"; missing=1; }
