@@ -1,6 +1,7 @@
 #include "import/FusionRules.h"
 
 #include "calc/Units.h"
+#include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
 
 #include <cmath>
@@ -83,7 +84,7 @@ std::optional<SourcePreset> ToPreset(const RawPreset& p, const SourceTool& tool,
     if (!SetEngagement(preset, p.stepover * scale, p.stepdown * scale)) {
         const char* unit = tool.inch ? " in" : " mm";
         for (const auto& [what, v] : {std::pair{"stepdown", p.stepdown}, {"stepover", p.stepover}})
-            if (v > 0) Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v) + unit);
+            if (v > 0) Keep(preset.kept, std::string(what) + " " + FloatToStr(v, '.') + unit);
     }
     if (!p.coolant.empty()) Keep(preset.kept, "coolant " + p.coolant);
     return preset;

@@ -31,6 +31,9 @@ constexpr Option kOptions[] = {
     {'o', "output", "FOLDER", "where the tool files go (made when missing)"},
     {0, "force", nullptr, "write over tool files of the same name"},
     {0, "dry-run", nullptr, "print what would be written, write nothing"},
+    {0, "keep-implausible", nullptr,
+     "import tools whose numbers cannot be right too (millimetres\nmarked inch, a cut wider "
+     "than the cutter), which are left out\nwithout it"},
     {0, "max-rpm", "N",
      "the machine's highest spindle speed: writes CNC_Para.ini into\nFOLDER when it has none "
      "(never over one)"},
@@ -83,6 +86,7 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, ImportReque
     request.machine = line.Last("machine") ? *line.Last("machine") : "";
     request.force = line.Has("force");
     request.dryRun = line.Has("dry-run");
+    request.keepImplausible = line.Has("keep-implausible");
     quiet = line.Has("quiet");
     for (const auto& [name, setting] : {std::pair{"max-rpm", MachineSetting::MaxRpm},
                                         {"min-rpm", MachineSetting::MinRpm},
@@ -111,6 +115,7 @@ struct Sources {
     std::vector<SourceTool> tools;
     std::vector<Finding> findings;
     bool unreadable = false; // a source as a whole could not be read
+    size_t implausible = 0;  // tools left out: their numbers cannot be right
 };
 
 Sources ReadSources(const ImportRequest& request) {
@@ -127,7 +132,7 @@ Sources ReadSources(const ImportRequest& request) {
             read.tools.insert(read.tools.end(), std::make_move_iterator(library.tools.begin()),
                               std::make_move_iterator(library.tools.end()));
     }
-    WarnImplausible(read.tools, read.findings);
+    read.implausible = SortOutImplausible(read.tools, request.keepImplausible, read.findings);
     return read;
 }
 
@@ -288,6 +293,7 @@ ImportResult Import(const ImportRequest& request) {
 
     result.tools = ImportedTools(files);
     result.sourceTools = sources.tools.size();
+    result.implausible = sources.implausible;
     result.toolFiles = files.size();
     result.errors = CountOf(findings, Severity::Error);
     result.warnings = CountOf(findings, Severity::Warning);

@@ -31,6 +31,7 @@ struct ImportRequest {
     std::string machine;           // the Vectric machine to take ("" the first, with a note)
     bool force = false;            // write over tool files of the same name
     bool dryRun = false;           // plan and check, write nothing
+    bool keepImplausible = false;  // import tools whose numbers cannot be right too
     MachineSettings machineLimits; // written where the folder has no machine file
 };
 
@@ -49,7 +50,8 @@ struct ImportedTool {
 struct ImportResult {
     std::vector<ImportedTool> tools; // in the order of the planned files
     std::vector<Finding> findings;   // the sources', the plan's and the folder's
-    size_t sourceTools = 0;          // milling cutters read
+    size_t sourceTools = 0;          // milling cutters read (and taken)
+    size_t implausible = 0;          // milling cutters left out: their numbers cannot be right
     size_t toolFiles = 0;            // tool files planned
     size_t errors = 0, warnings = 0;
     bool unreadable = false; // a source as a whole could not be read

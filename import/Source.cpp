@@ -204,38 +204,110 @@ void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, lo
     preset.vf = TableFeed(fz, flutes, preset.n);
 }
 
-void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>& findings) {
-    FindingFolds folds(SourceLibrary::kShownPerKind);
-    for (const SourceTool& tool : tools) {
-        std::vector<std::string> wrong;
-        if (tool.diameter > 200)
-            wrong.push_back("a diameter of " + ToolFileNumber(tool.diameter) + " mm");
-        long double vc = 0, n = 0;
-        bool fzLarge = false;
-        for (const SourcePreset& p : tool.presets) {
-            vc = std::max(vc, p.vc);
-            n = std::max(n, p.n);
-            fzLarge = fzLarge || p.fz > tool.diameter / 5;
-        }
-        if (vc > 2000) wrong.push_back("a cutting speed of " + ToolFileNumber(vc) + " m/min");
-        if (fzLarge) wrong.push_back("a feed per tooth above a fifth of the diameter");
-        if (n > 200000) wrong.push_back("a spindle speed of " + ToolFileNumber(n) + " 1/min");
-        if (wrong.empty()) continue;
-        std::string message = (tool.where.empty() ? std::string() : tool.where + " ") + "\"" +
-                              tool.description + "\" has ";
-        for (size_t i = 0; i < wrong.size(); ++i)
-            message += (i ? i + 1 == wrong.size() ? " and " : ", " : "") + wrong[i];
-        message += ": no cutter runs so";
-        if (tool.inch && tool.diameter > 200)
-            message += "; it is marked inch, but its numbers look like millimetres";
-        folds.Add("tools whose numbers cannot be right",
-                  {tool.file, tool.line, Severity::Warning, message}, findings);
+namespace {
+
+// What is wrong with a tool's numbers: what cannot be right (it is left out unasked), and
+// what is only doubtful (it is warned of).
+struct Wrong {
+    std::vector<std::string> impossible, doubtful;
+    std::string cause; // the likely cause, "" where none is seen
+};
+
+Wrong WhatIsWrong(const SourceTool& tool) {
+    Wrong wrong;
+    const long double d = tool.diameter;
+    long double vc = 0, n = 0, deepest = 0;
+    bool fzLarge = false;
+    for (const SourcePreset& p : tool.presets) {
+        vc = std::max(vc, p.vc);
+        n = std::max(n, p.n);
+        deepest = std::max(deepest, p.stepdown);
+        fzLarge = fzLarge || p.fz > d / 5;
+        // A rounding of the inch conversion is no cut wider than the cutter.
+        if (p.stepover > d * (1 + 1e-9L) && wrong.impossible.empty())
+            wrong.impossible.push_back("a cut wider than the cutter (stepover " +
+                                       ToolFileNumber(p.stepover) + " mm on a " +
+                                       ToolFileNumber(d) + " mm cutter)");
     }
+    if (deepest > kMaxDepthInDiameters * d)
+        wrong.impossible.push_back("a cut deeper than " + ToolFileNumber(kMaxDepthInDiameters) +
+                                   " diameters (stepdown " + ToolFileNumber(deepest) + " mm)");
+    else if (deepest > kDeepInDiameters * d)
+        wrong.doubtful.push_back("a stepdown of " + ToolFileNumber(deepest) + " mm, more than " +
+                                 ToolFileNumber(kDeepInDiameters) + " diameters");
+    // Millimetres marked inch: wrong as inches, right as millimetres.
+    const long double inch = 25.4L;
+    const bool wrongAsGiven = d > 200 || vc > 2000;
+    const bool rightAsMillimetres = d / inch <= 200 && vc / inch <= 2000 && !fzLarge && n <= 200000;
+    if (tool.inch && wrongAsGiven && rightAsMillimetres) {
+        wrong.impossible.push_back("a diameter of " + ToolFileNumber(d) + " mm" +
+                                   (vc > 2000
+                                        ? " and a cutting speed of " + ToolFileNumber(vc) + " m/min"
+                                        : std::string()));
+        wrong.cause = "it is marked inch, but its numbers are millimetres (" +
+                      ToolFileNumber(d / inch) + " mm read as inches)";
+        return wrong;
+    }
+    if (d > 200) wrong.doubtful.push_back("a diameter of " + ToolFileNumber(d) + " mm");
+    if (vc > 2000) wrong.doubtful.push_back("a cutting speed of " + ToolFileNumber(vc) + " m/min");
+    if (fzLarge) wrong.doubtful.push_back("a feed per tooth above a fifth of the diameter");
+    if (n > 200000) wrong.doubtful.push_back("a spindle speed of " + ToolFileNumber(n) + " 1/min");
+    if (tool.inch && d > 200)
+        wrong.cause = "it is marked inch, but its numbers look like millimetres";
+    return wrong;
+}
+
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i ? i + 1 == items.size() ? " and " : ", " : "") + items[i];
+    return text;
+}
+
+} // namespace
+
+size_t SortOutImplausible(std::vector<SourceTool>& tools, bool keep,
+                          std::vector<Finding>& findings) {
+    FindingFolds folds(SourceLibrary::kShownPerKind);
+    size_t leftOut = 0;
+    const auto stays = [&](const SourceTool& tool) {
+        const Wrong wrong = WhatIsWrong(tool);
+        if (wrong.impossible.empty() && wrong.doubtful.empty()) return true;
+        const std::string named = (tool.where.empty() ? std::string() : tool.where + " ") + "\"" +
+                                  tool.description + "\" has ";
+        const std::string cause = wrong.cause.empty() ? "" : "; " + wrong.cause;
+        if (wrong.impossible.empty()) {
+            folds.Add("tools whose numbers look wrong",
+                      {tool.file, tool.line, Severity::Warning,
+                       named + Listed(wrong.doubtful) + ": check it" + cause},
+                      findings);
+            return true;
+        }
+        if (keep) {
+            folds.Add("tools kept though their numbers cannot be right",
+                      {tool.file, tool.line, Severity::Warning,
+                       named + Listed(wrong.impossible) + ": no cutter runs so" + cause +
+                           "; kept, as --keep-implausible asks"},
+                      findings);
+            return true;
+        }
+        ++leftOut;
+        folds.Add("tools left out: their numbers cannot be right",
+                  {tool.file, tool.line, Severity::Warning,
+                   named + Listed(wrong.impossible) + ": no cutter runs so" + cause +
+                       "; left out (--keep-implausible takes it)"},
+                  findings);
+        return false;
+    };
+    tools.erase(std::remove_if(tools.begin(), tools.end(),
+                               [&](const SourceTool& tool) { return !stays(tool); }),
+                tools.end());
     folds.Close(findings);
+    return leftOut;
 }
 
 bool SetEngagement(SourcePreset& preset, long double stepover, long double stepdown) {
-    const auto usable = [](long double v) { return v > 0 && v <= kMaxEngagement; };
+    const auto usable = [](long double v) { return v >= kMinEngagement && v <= kMaxEngagement; };
     if (!usable(stepover) || !usable(stepdown)) return false;
     preset.stepover = stepover;
     preset.stepdown = stepdown;

@@ -119,18 +119,29 @@ void SetFromSpeeds(SourcePreset& preset, long double n, long double vf, long dou
 std::string SourceResultText(long double value);
 
 // The width (stepover) and depth (stepdown) of cut of `preset`, mm: taken where both are
-// above 0 and at most kMaxEngagement; else false, and the reader keeps them as text.
-inline constexpr long double kMaxEngagement = 1000; // mm: deeper than any milling cutter cuts
+// at least kMinEngagement and at most kMaxEngagement; else false, and the reader keeps
+// them as text (a stepover of 0, or of 1e-20 mm, is no cut a machine makes).
+inline constexpr long double kMinEngagement = 0.001; // mm: a micrometre
+inline constexpr long double kMaxEngagement = 1000;  // mm: deeper than any milling cutter cuts
 bool SetEngagement(SourcePreset& preset, long double stepover, long double stepdown);
 // A preset from cutting speed vc (m/min) and feed per tooth fz (mm): n and vf follow.
 void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, long double diameter,
                         int flutes);
 
-// Warns of tools whose numbers cannot be right, naming the source tool: a diameter above
-// 200 mm, a cutting speed above 2,000 m/min, a feed per tooth above a fifth of the
-// diameter, a spindle speed above 200,000 1/min; with the likely cause where there is
-// one (an inch flag on millimetre values).
-void WarnImplausible(const std::vector<SourceTool>& tools, std::vector<Finding>& findings);
+// Sorts out the tools whose numbers are wrong, with a warning naming each source tool.
+// Those that cannot be right are left out of `tools`, unless `keep` (--keep-implausible):
+//   - marked inch, with numbers that are millimetres: as inches its diameter is above
+//     200 mm or its cutting speed above 2,000 m/min, as millimetres neither;
+//   - a preset's cut wider than the cutter (stepover above the diameter) or deeper than
+//     kMaxDepthInDiameters diameters.
+// Those that are only doubtful are warned of and kept: a diameter above 200 mm (a face
+// mill may be), a cutting speed above 2,000 m/min, a feed per tooth above a fifth of the
+// diameter, a spindle speed above 200,000 1/min, a stepdown of more than
+// kDeepInDiameters diameters. Returns how many tools were left out.
+inline constexpr long double kMaxDepthInDiameters = 100;
+inline constexpr long double kDeepInDiameters = 10;
+size_t SortOutImplausible(std::vector<SourceTool>& tools, bool keep,
+                          std::vector<Finding>& findings);
 
 // Why a source file could not be read, as the error says it: "is not a regular file".
 std::string FileReadProblem(FileRead read);

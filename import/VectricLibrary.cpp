@@ -386,9 +386,9 @@ std::optional<SourcePreset> PresetOfRow(sqlite3_stmt* row, Texts& texts, const S
     const double stepdown = sqlite3_column_double(row, 9),
                  stepover = sqlite3_column_double(row, 10);
     if (!SetEngagement(preset, stepover * scale, stepdown * scale)) {
-        for (const auto& [column, what] : {std::pair{10, "stepdown"}, {11, "stepover"}})
+        for (const auto& [column, what] : {std::pair{9, "stepdown"}, {10, "stepover"}})
             if (const double v = sqlite3_column_double(row, column); v > 0)
-                Keep(preset.kept, std::string(what) + " " + ToolFileNumber(v * scale) + " mm");
+                Keep(preset.kept, std::string(what) + " " + FloatToStr(v * scale, '.') + " mm");
     }
     return preset;
 }

@@ -6,6 +6,7 @@
 #include "app/desktop/PrintChart.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
@@ -167,6 +168,43 @@ class DesktopTest : public QObject {
         QVERIFY2(tools.filter(QRegularExpression(QStringLiteral("^T7 Acme .* mm$"))).size() == 1,
                  qPrintable(tools.join(" | ")));
         QTest::keyClick(confirm, Qt::Key_Escape);
+    }
+
+    // A tool whose numbers cannot be right (millimetres marked inch) is left out of what
+    // will be written, with why; the check box takes it, and the trial is shown again.
+    void implausibleToolsOnRequest() {
+        TempFolder folder;
+        const std::string source = folder.Write("acme.json", R"({"data": [
+          {"type": "flat end mill", "unit": "millimeters", "description": "Flat 6mm",
+           "geometry": {"DC": 6, "NOF": 3},
+           "start-values": {"presets": [{"material": {"query": "Alu"}, "n": 18000, "v_f": 3000}]}},
+          {"type": "flat end mill", "unit": "inches", "description": "Metric really",
+           "geometry": {"DC": 12, "NOF": 3},
+           "start-values": {"presets": [{"material": {"query": "Alu"}, "n": 10000, "v_f": 1500}]}}]})");
+        const std::string library = folder.Path("Feedwright");
+        DesktopImport flow({source}, library);
+        flow.Start([](DesktopImport::Outcome) {});
+        QWidget* confirm = OpenDialog("ImportConfirmation");
+        QVERIFY(confirm);
+        QVERIFY2(Heading(confirm).startsWith("Import 1 tool into 1 tool file"),
+                 qPrintable(Heading(confirm)));
+        QVERIFY2(Text(confirm).contains("\"Metric really\" has a diameter of 304.8 mm"),
+                 qPrintable(Text(confirm)));
+        auto* keep = confirm->findChild<QCheckBox*>(QStringLiteral("keepImplausible"));
+        QVERIFY(keep);
+        QCOMPARE(keep->text(),
+                 "Import the 1 tool whose numbers cannot be right too (see the warnings)");
+        keep->setFocus();
+        QTest::keyClick(keep, Qt::Key_Space);
+        QVERIFY2(Heading(confirm).startsWith("Import 2 tools into 2 tool files"),
+                 qPrintable(Heading(confirm)));
+        QVERIFY(Text(confirm).contains("kept, as --keep-implausible asks"));
+        QCOMPARE(confirm->findChild<QTableWidget*>(QStringLiteral("tools"))->rowCount(), 2);
+        Click(confirm, QDialogButtonBox::AcceptRole);
+        QWidget* report = OpenDialog("ImportReport");
+        QVERIFY(report);
+        QVERIFY2(Heading(report).startsWith("Imported 2 tools"), qPrintable(Heading(report)));
+        QTest::keyClick(report, Qt::Key_Escape);
     }
 
     // The machine, asked for once in the confirmation: entered limits are written with the

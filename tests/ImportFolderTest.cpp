@@ -158,7 +158,9 @@ TEST(Import, NeverOverAFileUnlessForcedAndDryRunWritesNothing) {
     folder.Write("tools/ACME-FLAT-3-FLUTE-12-MM.INI", "mine");
 
     ImportRun run = Import({source, "-o", folder.Path("tools"), "--dry-run"});
-    EXPECT_NE(run.out.find("would import 4 tools into 2 tool files"), std::string::npos) << run.out;
+    // A trial that finds an error says it cannot import, never "would import".
+    EXPECT_NE(run.out.find("cannot import 4 tools into 2 tool files"), std::string::npos)
+        << run.out;
     run = Import({source, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(

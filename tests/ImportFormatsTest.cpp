@@ -115,12 +115,14 @@ TEST(Import, VectricDatabase) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     Sql(db, std::string(kVectricSchema) +
-                "INSERT INTO material VALUES ('m', 'MDF'), ('x', '''); DROP TABLE material; --');"
+                "INSERT INTO material VALUES ('m', 'MDF'), ('x', '''); DROP TABLE material; --'),"
+                " ('w', 'Walnut'), ('o', 'Oak');"
                 "INSERT INTO tool_geometry VALUES ('g', 'End Mill (6 mm)', 1, 0, 6, 2);"
                 "INSERT INTO tool_cutting_data VALUES ('c', 1, 3600, 1000, 18000, 3, 2.4),"
-                " ('d', 4, 60, 20, 12000, 0.1, 0.05);"
+                " ('d', 4, 60, 20, 12000, 0.1, 0.05), ('z', 1, 3000, 900, 18000, 3, 0),"
+                " ('t', 1, 3000, 900, 18000, 3, 1e-20);"
                 "INSERT INTO tool_entity VALUES ('e', 'm', NULL, 'g', 'c'), ('f', 'x', NULL, 'g', "
-                "'d');");
+                "'d'), ('h', 'w', NULL, 'g', 'z'), ('i', 'o', NULL, 'g', 't');");
     sqlite3_close(db);
     const ImportRun run = Import({path, "-o", folder.Path("tools")});
     EXPECT_EQ(run.status, 0) << run.out;
@@ -128,8 +130,15 @@ TEST(Import, VectricDatabase) {
     EXPECT_NE(text.find("MDF=339.292,1\r\n"), std::string::npos) << text;
     // 60 in/min at 12000 1/min: 1524 mm/min, 0.0635 mm per tooth.
     EXPECT_NE(text.find("'); DROP TABLE material; --=226.1947,2\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("6=0.1,0.0635\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("6=0.1,0.0635,"), std::string::npos) << text;
     EXPECT_NE(text.find("MDF=2.4,3\r\n"), std::string::npos) << text; // stepover, stepdown
+    // No stepover, or one too small to be one: no cut type, the stepdown kept as a comment,
+    // each value under its own name.
+    EXPECT_NE(text.find("Walnut: plunge 900 mm/min, stepdown 3 mm\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Oak: plunge 900 mm/min, stepdown 3 mm, stepover 1E-20 mm"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Walnut=0"), std::string::npos) << text;
 }
 
 // A database is untrusted: opened immutable (a database in WAL mode gets no -wal or
@@ -331,11 +340,16 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("tool 1 T7 \"Old 6\" ->"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("tool 3 \"Barrel 10\" ->"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("tool 4 \"Metric really\" has a diameter of 304.8 mm"),
+    // Millimetres marked inch: left out unasked, with why.
+    EXPECT_NE(run.out.find("warning: tool 4 \"Metric really\" has a diameter of 304.8 mm and a "
+                           "cutting speed of "),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("it is marked inch, but its numbers look like millimetres"),
-              std::string::npos);
+    EXPECT_NE(run.out.find("it is marked inch, but its numbers are millimetres (12 mm read as "
+                           "inches); left out (--keep-implausible takes it)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("\"Metric really\" ->"), std::string::npos) << run.out;
     const std::string old = Read(folder.Path("tools/t007-old-6-2-flute-6-mm.ini"));
     EXPECT_NE(old.find("Any material=226.1947,1\r\n"), std::string::npos) << old;
     EXPECT_NE(old.find("; tool 1, T7: Old 6\r\n"), std::string::npos) << old;

@@ -150,6 +150,72 @@ INSTANTIATE_TEST_SUITE_P(
                              "has numbers out of range"}),
     CaseName());
 
+// Tools whose numbers cannot be right are left out unasked, with why; those that are
+// only doubtful are warned of and kept; --keep-implausible keeps them all, warned of.
+struct ImplausibleCase {
+    const char* name;
+    bool inch;
+    long double diameter, n, stepover, stepdown;
+    const char* said; // in the warning, "" for none
+    bool leftOut;
+};
+
+class ImplausibleTools : public testing::TestWithParam<ImplausibleCase> {};
+
+TEST_P(ImplausibleTools, LeftOutOrWarned) {
+    const ImplausibleCase& c = GetParam();
+    SourceTool tool;
+    tool.file = "lib.vtdb";
+    tool.description = "T13";
+    tool.inch = c.inch;
+    tool.diameter = c.diameter;
+    tool.flutes = 2;
+    SourcePreset preset;
+    ASSERT_EQ(SetPreset(preset, tool, c.n, c.n * 2 * 0.05L, 0, 0), "");
+    preset.stepover = c.stepover;
+    preset.stepdown = c.stepdown;
+    tool.presets = {preset};
+    for (const bool keep : {false, true}) {
+        std::vector<SourceTool> tools = {tool};
+        std::vector<Finding> findings;
+        EXPECT_EQ(SortOutImplausible(tools, keep, findings), c.leftOut && !keep ? 1u : 0u);
+        EXPECT_EQ(tools.size(), c.leftOut && !keep ? 0u : 1u);
+        const std::string said = findings.empty() ? "" : findings[0].message;
+        EXPECT_EQ(findings.size(), *c.said ? 1u : 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (c.leftOut) {
+            EXPECT_NE(said.find(keep ? "kept, as --keep-implausible asks"
+                                     : "left out (--keep-implausible takes it)"),
+                      std::string::npos)
+                << said;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImplausibleTools,
+    testing::Values(
+        ImplausibleCase{"Plain", false, 6, 18000, 3, 6, "", false},
+        ImplausibleCase{"SlotAsWideAsTheCutter", false, 6, 18000, 6, 3, "", false},
+        ImplausibleCase{"InchRoundingIsNoWiderCut", true, 6.35L, 18000, 6.35L * (1 + 1e-12L), 3, "",
+                        false},
+        ImplausibleCase{"MillimetresMarkedInch", true, 6.35L * 25.4L, 18000, 0, 0,
+                        "it is marked inch, but its numbers are millimetres (6.35 mm read as "
+                        "inches)",
+                        true},
+        ImplausibleCase{"WiderThanTheCutter", true, 0.127L, 18000, 0.508L, 0.508L,
+                        "a cut wider than the cutter (stepover 0.508 mm on a 0.127 mm cutter)",
+                        true},
+        ImplausibleCase{"DeeperThanAHundredDiameters", false, 1, 18000, 0.5L, 101,
+                        "a cut deeper than 100 diameters (stepdown 101 mm)", true},
+        ImplausibleCase{"DeepButPossible", true, 9.525L, 18000, 3, 322.58L,
+                        "a stepdown of 322.58 mm, more than 10 diameters: check it", false},
+        ImplausibleCase{"LargeFaceMill", false, 250, 800, 0, 0, "a diameter of 250 mm: check it",
+                        false},
+        ImplausibleCase{"FastCutter", false, 20, 48000, 0, 0,
+                        "a cutting speed of 3015.93 m/min: check it", false}),
+    CaseName());
+
 // A library imported again without --force: every file is there already, said for the
 // first 20 and counted for the rest.
 struct NameCase {

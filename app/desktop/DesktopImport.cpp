@@ -4,11 +4,15 @@
 #include "app/desktop/ReportDialog.h"
 #include "findings/Wording.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,6 +29,9 @@ QString Sentence(const ImportRun& run, const ImportRequest& request) {
         return nothing + QStringLiteral("the library's %1 tools hold %2; nothing was written.")
                              .arg(r.sourceTools)
                              .arg(PlainText(Counted(r.errors, "error", "errors")));
+    if (r.sourceTools == 0 && r.implausible > 0)
+        return nothing + QStringLiteral("the numbers of its %1 cannot be right (see the report).")
+                             .arg(PlainText(Counted(r.implausible, "tool", "tools")));
     if (r.sourceTools == 0)
         return nothing + QStringLiteral("the library holds no milling cutter (see the report).");
     QString summary = PlainText(ImportSummary(r, request));
@@ -61,6 +68,7 @@ ImportRequest DesktopImport::Request(bool dryRun) const {
     request.sources = sources_;
     request.folder = folder_;
     request.dryRun = dryRun;
+    request.keepImplausible = keepImplausible_;
     return request;
 }
 
@@ -87,8 +95,10 @@ void DesktopImport::ChooseFiles() {
 void DesktopImport::Confirm() {
     const ImportRequest request = Request(true);
     const ImportRun trial = RunImporter(request);
-    // A library with errors, or without a milling cutter in it: nothing to write.
-    if (trial.result.Status() != 0 || trial.result.sourceTools == 0) {
+    // A library with errors, or without a milling cutter in it: nothing to write. One
+    // whose cutters were all left out as impossible is shown, to be taken on request.
+    if (trial.result.Status() != 0 ||
+        (trial.result.sourceTools == 0 && trial.result.implausible == 0)) {
         Report(Sentence(trial, request), trial, Outcome::Failed);
         return;
     }
@@ -96,8 +106,11 @@ void DesktopImport::Confirm() {
                                    Question(trial.result, folder_),
                                    QStringLiteral("What will be written"), trial);
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
-    buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
+    QPushButton* import =
+        buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
+    import->setEnabled(trial.result.sourceTools > 0);
+    if (trial.result.implausible > 0) OfferImplausible(*dialog, *import, trial.result.implausible);
     // Import only with limits that describe a machine; what is wrong is said beside them.
     QGroupBox* machine = MachineForm(folder_);
     GuardWithForm(*dialog, *machine, "Not imported",
@@ -111,6 +124,24 @@ void DesktopImport::Confirm() {
             done_(Outcome::Cancelled);
     });
     dialog->open();
+}
+
+void DesktopImport::OfferImplausible(QDialog& dialog, QPushButton& import, size_t leftOut) {
+    auto* keep = new QCheckBox(
+        QStringLiteral("Import the %1 whose numbers cannot be right too (see the warnings)")
+            .arg(PlainText(Counted(leftOut, "tool", "tools"))));
+    keep->setObjectName(QStringLiteral("keepImplausible"));
+    auto* layout = static_cast<QVBoxLayout*>(dialog.layout());
+    layout->insertWidget(
+        layout->indexOf(dialog.findChild<QPlainTextEdit*>(QStringLiteral("text"))) + 1, keep);
+    // The trial again, with or without them: what will be written is always shown.
+    QObject::connect(keep, &QCheckBox::toggled, &dialog, [this, &dialog, &import](bool checked) {
+        keepImplausible_ = checked;
+        const ImportRequest request = Request(true);
+        const ImportRun trial = RunImporter(request);
+        ShowRun(dialog, Question(trial.result, folder_), trial);
+        import.setEnabled(trial.result.Status() == 0 && trial.result.sourceTools > 0);
+    });
 }
 
 void DesktopImport::Write() {

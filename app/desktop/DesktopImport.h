@@ -3,7 +3,8 @@
 // feedwright-import prints) shown in ordinary application dialogs instead of a terminal.
 //
 //   choose the files (a file dialog, when none are given)
-//   -> what will be written where, from a trial run (--dry-run), and the machine's
+//   -> what will be written where, from a trial run (--dry-run), a check box for the
+//      tools whose numbers cannot be right (--keep-implausible), and the machine's
 //      limits (app/desktop/MachineForm.h: the folder's CNC_Para.ini shown and kept where
 //      there is one, else highest and lowest spindle speed, highest feed and spindle
 //      power to write with the tools, each left empty to write none): Import or Cancel
@@ -25,6 +26,9 @@
 
 #include <QString>
 
+class QDialog;
+class QPushButton;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +49,10 @@ class DesktopImport {
     void Write();
     void Report(const QString& heading, const ImportRun& run, Outcome outcome);
     ImportRequest Request(bool dryRun) const;
+    // A check box that takes the `leftOut` tools whose numbers cannot be right, the trial
+    // shown again with or without them.
+    void OfferImplausible(QDialog& dialog, QPushButton& import, size_t leftOut);
+    bool keepImplausible_ = false;
     // The machine's limits entered in the confirmation (app/desktop/MachineForm.h), written
     // with the tools where the folder has no machine file.
     MachineSettings machine_;

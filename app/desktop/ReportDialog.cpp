@@ -89,6 +89,18 @@ void FocusableInOrder(const QLayout& layout, std::vector<QWidget*>& found) {
 
 } // namespace
 
+void ShowRun(QDialog& dialog, const QString& heading, const ImportRun& run) {
+    dialog.findChild<QLabel*>(QStringLiteral("heading"))->setText(heading);
+    dialog.setAccessibleDescription(heading);
+    auto* view = dialog.findChild<QPlainTextEdit*>(QStringLiteral("text"));
+    view->setPlainText(QString::fromStdString(run.text));
+    auto* layout = static_cast<QVBoxLayout*>(dialog.layout());
+    delete dialog.findChild<QTableWidget*>(QStringLiteral("tools"));
+    if (!run.result.tools.empty())
+        layout->insertWidget(layout->indexOf(view), ToolTable(run.result), 1);
+    TabInReadingOrder(dialog);
+}
+
 void TabInReadingOrder(QDialog& dialog) {
     std::vector<QWidget*> order;
     if (dialog.layout()) FocusableInOrder(*dialog.layout(), order);

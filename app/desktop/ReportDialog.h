@@ -23,6 +23,10 @@ QString PlainText(const std::string& text);
 QDialog* ReportDialog(const char* objectName, const QString& title, const QString& heading,
                       const QString& textName, const ImportRun& run);
 
+// Shows another run in a dialog ReportDialog made: its heading, tool files and report
+// in place of those shown (what the user typed elsewhere in the dialog stays).
+void ShowRun(QDialog& dialog, const QString& heading, const ImportRun& run);
+
 // Sets the Tab order of `dialog` to its reading order, top to bottom as its layouts place
 // the widgets: a form added after the buttons is still reached before them.
 void TabInReadingOrder(QDialog& dialog);
