@@ -336,9 +336,16 @@ void PrintImport(const ImportResult& result, const ImportRequest& request, bool 
     const bool write = !request.dryRun && result.Writable();
     if (!result.machineNote.empty())
         out << EscapeForTerminal(result.machineNote) << '\n';
-    else if (!result.machineFile.empty())
+    else if (!result.machineFile.empty()) {
+        // What the file holds, as it is written: "MAX_RPM=24000, SPINDLE_POWER=2.2".
+        std::string lines;
+        for (const MachineSetting setting : {MachineSetting::MaxRpm, MachineSetting::MinRpm,
+                                             MachineSetting::MaxFeed, MachineSetting::SpindlePower})
+            if (const std::string line = SettingLine(setting, request.machineLimits); !line.empty())
+                lines += (lines.empty() ? "" : ", ") + line;
         out << (write ? "wrote " : "would write ") << EscapeForTerminal(result.machineFile)
-            << " with the machine's limits\n";
+            << " with the machine's limits: " << lines << '\n';
+    }
     out << EscapeForTerminal(ImportSummary(result, request)) << '\n';
 }
 

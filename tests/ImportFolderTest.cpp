@@ -83,7 +83,9 @@ TEST(Import, MachineLimitsAndTheWindowsList) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Read(folder.Path("a/CNC_Para.ini")),
               "[PARAMETERS]\r\nMAX_RPM=24000\r\nMIN_RPM=6000\r\nMAX_FEED=12000\r\n");
-    EXPECT_NE(run.out.find("wrote " + folder.Path("a/CNC_Para.ini") + " with the machine's limits"),
+    EXPECT_NE(run.out.find("wrote " + folder.Path("a/CNC_Para.ini") +
+                           " with the machine's limits: MAX_RPM=24000, MIN_RPM=6000, "
+                           "MAX_FEED=12000\n"),
               std::string::npos)
         << run.out;
     run = Import({source, "-o", folder.Path("a"), "--force", "--max-rpm", "9000"});
