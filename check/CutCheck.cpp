@@ -60,6 +60,17 @@ void ReportPower(const CutType& cut, const CutTypeStep& step, const Material& ma
     out.AddOfKind("cuts above the spindle's power", cut.line, Severity::Warning, message);
 }
 
+// The sizes whose cut with one material cannot be computed: a figure beyond the range of
+// numbers (an ap of 1e4930, a shop's KC11 of 1e4932).
+void ReportOverflow(const CutType& cut, const CutTypeStep& step, const Material& material,
+                    const std::vector<const Size*>& sizes, FileFindings& out) {
+    if (sizes.empty()) return;
+    out.AddOfKind("cuts that cannot be computed", cut.line, Severity::Warning,
+                  "[Cut Type_AE_AP] " + Shown(cut.name) + " with [Materials] " +
+                      Shown(material.name) + " and " + SizesWords(sizes) +
+                      ": cannot be computed: " + CutFaultReason(CutResult::Fault::Overflow, step));
+}
+
 // What is wrong with a cut type's entry itself, once.
 void ReportEntry(const CutType& cut, const CutTypeStep& step, FileFindings& out) {
     const std::string what = "[Cut Type_AE_AP] " + Shown(cut.name) + ": ";
@@ -143,18 +154,21 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
         bool narrower = false, wider = false; // than some cutter
         for (const PickedMaterial& m : all) {
             PowerBreaks breaks;
+            std::vector<const Size*> overflowing;
             for (size_t s = 0; s < sizes.size(); ++s) {
                 const CutResult r =
                     PickCut(m.picks[s], step, powerMatters ? m.group : nullptr, limits);
                 wider = wider || r.fault == CutResult::Fault::WiderThanTool;
                 narrower = narrower || (r.fault != CutResult::Fault::WiderThanTool &&
                                         r.fault != CutResult::Fault::NoPick);
+                if (r.fault == CutResult::Fault::Overflow) overflowing.push_back(sizes[s]);
                 if (!r.aboveRated) continue;
                 if (breaks.sizes.empty() || r.spindlePower > breaks.worst.spindlePower)
                     breaks.worst = r;
                 breaks.sizes.push_back(sizes[s]);
             }
             ReportPower(*cut, step, *m.material, breaks, limits, out);
+            ReportOverflow(*cut, step, *m.material, overflowing, out);
         }
         if (wider && !narrower) ReportWidth(*cut, step, out);
     }

@@ -322,6 +322,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "multiple of D (\"0.5xD\"), so the cut type gives no figures\n"
                   "1 tool, 0 errors, 5 warnings\n",
                   0},
+        // Figures beyond the range of numbers, from the tool file or the shop's table: a
+        // finding naming the cut, never an abort, never a power above the rating.
+        CheckCase{"CutBeyondTheRangeOfNumbers",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nAluminium=300,1\n"
+                             "[Feed Table]\n6=0.05\n8=0.05\n[Cut Type_AE_AP]\nOvf=1xD,1e4930\n"},
+                   {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=24000\nSPINDLE_POWER=2.2\n"}},
+                  {},
+                  "t.ini:10: warning: [Cut Type_AE_AP] Ovf with [Materials] Aluminium and 2 "
+                  "sizes (6, 8): cannot be computed: a figure is beyond the range of numbers\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
+        CheckCase{"ShopForceBeyondTheRangeOfNumbers",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nSteel=100,1\n"
+                             "[Feed Table]\n6=0.05\n[Cut Type_AE_AP]\nSlot=1xD,1xD\n"},
+                   {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=24000\nSPINDLE_POWER=2.2\n"},
+                   {"CNC_Materials.ini", "[Steel]\nKC11=1.1e4932\nMC=0.25\nNAMES=Steel\n"}},
+                  {},
+                  "t.ini:9: warning: [Cut Type_AE_AP] Slot with [Materials] Steel and size 6: "
+                  "cannot be computed: a figure is beyond the range of numbers\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
         // Without [Materials] the window picks the default entry, and so does the cut check:
         // a cut wider than the 6 and 8 mm cutters is as wide for that material.
         CheckCase{"CutTypeWithoutMaterials",

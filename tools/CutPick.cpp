@@ -84,14 +84,17 @@ CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMate
         r.power = CuttingPower(r.ae, r.ap, r.vf, r.kc);
         r.spindlePower = r.power / SpindleEfficiency(limits);
         r.torque = Torque(r.power, r.n);
-        r.aboveRated = SpindlePowerUsable(limits) && r.spindlePower > limits.spindlePower.value;
     }
+    // Every figure is checked before anything reads one: a cut beyond the range of numbers
+    // is a fault, never a power above the rating.
     for (const long double v :
-         {r.ae, r.ap, r.fz, r.vf, r.removalRate, r.kc, r.spindlePower, r.torque})
+         {r.ae, r.ap, r.fz, r.vf, r.removalRate, r.hm, r.kc, r.power, r.spindlePower, r.torque})
         if (!std::isfinite(v)) {
             r.fault = CutResult::Fault::Overflow;
             return r;
         }
+    r.aboveRated =
+        group && SpindlePowerUsable(limits) && r.spindlePower > limits.spindlePower.value;
     r.fault = CutResult::Fault::None;
     return r;
 }
