@@ -334,9 +334,10 @@ void PrintImport(const ImportResult& result, const ImportRequest& request, bool 
             out << EscapeForTerminal(ImportedToolLine(tool, true)) << '\n';
     if (!result.writeError.empty()) return;
     const bool write = !request.dryRun && result.Writable();
-    if (!result.machineNote.empty())
+    // Where nothing can be written, the machine file is no matter.
+    if (result.Writable() && !result.machineNote.empty())
         out << EscapeForTerminal(result.machineNote) << '\n';
-    else if (!result.machineFile.empty()) {
+    else if (result.Writable() && !result.machineFile.empty()) {
         // What the file holds, as it is written: "MAX_RPM=24000, SPINDLE_POWER=2.2".
         std::string lines;
         for (const MachineSetting setting : {MachineSetting::MaxRpm, MachineSetting::MinRpm,
