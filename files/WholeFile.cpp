@@ -221,16 +221,41 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
         error = Why("cannot write into '" + folder_ + "'");
         return false;
     }
-    // No signal between moving a file aside and putting it back or removing it.
+    // No signal between setting a file aside and putting it back or removing it.
     const SignalsBlocked blocked;
-    std::vector<std::pair<std::string, std::string>> aside; // name, where it was moved
+    // Each file replaced keeps its own name until its replacement takes it: it is set
+    // aside as a second name of the same file (a hard link), so that a reader, or a run
+    // killed at any moment, always finds the file or its replacement under that name.
+    // Where the file system has no hard links, it is moved aside instead.
+    struct Aside {
+        std::string name, where;
+        bool moved = false; // renamed, not linked: the name is free until replaced
+    };
+    std::vector<Aside> aside;
+    std::unordered_set<std::string> pendingNames;
+    for (const Pending& p : pending_)
+        pendingNames.insert(p.name);
+    const auto asideOf = [&](const std::string& name) -> const Aside* {
+        for (const Aside& a : aside)
+            if (a.name == name) return &a;
+        return nullptr;
+    };
     std::vector<size_t> placed;
     const auto undo = [&](const std::string& why) {
         error = why;
-        for (auto p = placed.rbegin(); p != placed.rend(); ++p)
-            RenameNoReplace(dir_, pending_[*p].name, NameOf(pending_[*p].temporary));
+        for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
+            const std::string& name = pending_[*p].name;
+            const Aside* a = asideOf(name);
+            if (a && !a->moved)
+                ::renameat(dir_, a->where.c_str(), dir_, name.c_str()); // the old one back
+            else
+                RenameNoReplace(dir_, name, NameOf(pending_[*p].temporary));
+        }
         for (auto a = aside.rbegin(); a != aside.rend(); ++a)
-            RenameNoReplace(dir_, a->second, a->first);
+            if (a->moved)
+                RenameNoReplace(dir_, a->where, a->name);
+            else
+                ::unlinkat(dir_, a->where.c_str(), 0); // a second name, where one is left
         return false;
     };
     for (const std::string& name : replace) {
@@ -238,30 +263,44 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
         if (::fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             return undo("'" + folder_ + "/" + name + "' is not a regular file: not replaced");
         // A name no other program uses, kept if this one is killed now: it is the user's.
-        std::string where;
-        for (int n = 0; where.empty() && n < 1000; ++n) {
+        Aside a{name, {}, false};
+        for (int n = 0; a.where.empty() && n < 1000; ++n) {
             const std::string candidate = std::string(kReplacedPrefix) +
                                           std::to_string(::getpid()) + "-" + std::to_string(n) +
                                           "-" + name + std::string(kAsideSuffix);
-            if (RenameNoReplace(dir_, name, candidate))
-                where = candidate;
-            else if (errno != EEXIST)
+            if (::linkat(dir_, name.c_str(), dir_, candidate.c_str(), 0) == 0) {
+                a.where = candidate;
+            } else if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) {
+                a.moved = RenameNoReplace(dir_, name, candidate);
+                if (a.moved) a.where = candidate;
+                if (!a.moved && errno != EEXIST) break;
+            } else if (errno != EEXIST) {
                 break;
+            }
         }
-        if (where.empty()) return undo(Why("cannot replace '" + folder_ + "/" + name + "'"));
-        aside.emplace_back(name, where);
+        if (a.where.empty()) return undo(Why("cannot replace '" + folder_ + "/" + name + "'"));
+        aside.push_back(std::move(a));
     }
     for (size_t i = 0; i < pending_.size(); ++i) {
-        if (beforePlacing) beforePlacing(pending_[i].name);
-        if (!RenameNoReplace(dir_, NameOf(pending_[i].temporary), pending_[i].name))
+        const std::string& name = pending_[i].name;
+        if (beforePlacing) beforePlacing(name);
+        const Aside* a = asideOf(name);
+        // A file of the same name is replaced in one step; any other name is never taken.
+        const bool done =
+            a && !a->moved
+                ? ::renameat(dir_, NameOf(pending_[i].temporary).c_str(), dir_, name.c_str()) == 0
+                : RenameNoReplace(dir_, NameOf(pending_[i].temporary), name);
+        if (!done)
             return undo(errno == EEXIST
-                            ? "'" + folder_ + "/" + pending_[i].name +
-                                  "' is there already: not written over"
-                            : Why("cannot write '" + folder_ + "/" + pending_[i].name + "'"));
+                            ? "'" + folder_ + "/" + name + "' is there already: not written over"
+                            : Why("cannot write '" + folder_ + "/" + name + "'"));
         placed.push_back(i);
     }
-    for (const auto& [name, where] : aside)
-        ::unlinkat(dir_, where.c_str(), 0);
+    // Files replaced under another name ("A.INI" by "a.ini") go once every file is in place.
+    for (const Aside& a : aside) {
+        if (!a.moved && !pendingNames.count(a.name)) ::unlinkat(dir_, a.name.c_str(), 0);
+        ::unlinkat(dir_, a.where.c_str(), 0);
+    }
     std::unordered_set<std::string> placedTemporaries;
     for (Pending& p : pending_)
         placedTemporaries.insert(std::move(p.temporary));
@@ -292,8 +331,9 @@ bool OwnFile(int dir, const char* name) {
            st.st_uid == ::geteuid();
 }
 
-// A file a killed run moved aside: back under its own name where that is free (its
-// replacement was never put in place), else removed (the replacement asked for is there).
+// A file a killed run set aside: back under its own name where that is free (it had been
+// moved, and its replacement was never put in place), else removed (it is a second name
+// of the file there, or the replacement asked for is there).
 bool RecoverAside(int dir, std::string_view name) {
     std::string_view rest = name.substr(kReplacedPrefix.size());
     if (!GonePid(rest) || !OwnFile(dir, std::string(name).c_str())) return false;

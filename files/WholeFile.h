@@ -61,8 +61,12 @@ class FileSet {
     // keeps no descriptor open).
     bool Add(const std::string& name, std::string_view bytes, std::string& error);
     // Flushes every file, then puts each in place. `replace` names files of the folder,
-    // as it lists them, that the run replaces: each is moved aside first and removed
-    // once every file is in place; a name that is no regular file is an error.
+    // as it lists them, that the run replaces: each is set aside first as a second name
+    // of the same file (moved, where the file system has no hard links), replaced in one
+    // rename by the file of its name, or removed once every file is in place where its
+    // replacement has another name ("A.INI" by "a.ini"). So at every moment each file
+    // the user had is seen under its own name, or its replacement is. A name that is no
+    // regular file is an error.
     bool Place(const std::vector<std::string>& replace, std::string& error);
 
     // For tests: runs just before a file is renamed into place.

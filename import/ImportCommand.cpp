@@ -274,6 +274,9 @@ ImportResult Import(const ImportRequest& request) {
     ImportResult result;
     Sources sources = ReadSources(request);
     std::vector<Finding>& findings = sources.findings;
+    // What a killed run left is finished first (its files set aside put back, its
+    // temporary files removed), so the folder is planned against as the user has it.
+    if (!request.dryRun) RemoveStaleTemporaryFiles(request.folder);
     const std::vector<std::string> present = ListIniFiles(request.folder);
     std::vector<PresentTool> presentTools;
     for (const std::string& name : present)

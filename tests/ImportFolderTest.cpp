@@ -180,6 +180,28 @@ TEST(Import, NeverOverAFileUnlessForcedAndDryRunWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path("tools/ACME-FLAT-3-FLUTE-12-MM.INI")));
 }
 
+// What a killed --force run left is finished before the next run plans: its user's file
+// set aside comes back and is replaced as asked, its temporary file goes, and the run
+// does its work at once (it once put the file back only after planning, and failed).
+TEST(Import, AfterAKilledRunTheNextFinishesItsWork) {
+    TempFolder folder;
+    const std::string source = folder.Write("lib.json", kFusion);
+    std::filesystem::create_directories(folder.Path("tools"));
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    folder.Write("tools/.feedwright-replaced-" + dead + "-0-acme-flat-3-flute-12-mm.ini.aside",
+                 "[DATA]\nName=Acme Flat 3-flute 12 mm\n");
+    folder.Write("tools/.feedwright-" + dead + "-AbC123.tmp", "half");
+    const ImportRun run = Import({source, "-o", folder.Path("tools"), "--force"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(Read(folder.Path("tools/acme-flat-3-flute-12-mm.ini")).find("; Imported by"),
+              std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path("tools")))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
 // Nothing of a run stays in the folder when any file cannot be put in place: not with
 // --force and a folder in the way of the second name, not when a file of the first
 // name appears after the check (no file is ever replaced unasked).

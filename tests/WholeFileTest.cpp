@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,6 +116,53 @@ TEST(FileSet, FilesMovedAsideByAKilledRunComeBack) {
     EXPECT_EQ(Read(folder.Path("b.ini")), "the new b");
     EXPECT_FALSE(std::filesystem::exists(folder.Path(aside(gone, "b.ini"))));
     EXPECT_TRUE(std::filesystem::exists(folder.Path(aside(::getpid(), "c.ini"))));
+}
+
+// A --force run killed at any moment of placing hides no file of the user's: before each
+// file is put in place, and after a kill there, every file it replaces is seen under its
+// own name (the old one or its replacement); the next run cleans up and does its work.
+TEST(FileSet, ReplacingHidesNoFileAtAnyMoment) {
+    const std::vector<std::string> names = {"a.ini", "b.ini", "c.ini", "d.ini"};
+    for (size_t killedAt = 0; killedAt <= names.size(); ++killedAt) {
+        TempFolder folder;
+        for (const std::string& name : names)
+            folder.Write(name, "the user's " + name);
+        folder.Write("E.INI", "the user's E"); // replaced by "e.ini"
+        const auto allSeen = [&] {
+            for (const std::string& name : names)
+                if (!std::filesystem::exists(folder.Path(name))) return false;
+            return std::filesystem::exists(folder.Path("E.INI")) ||
+                   std::filesystem::exists(folder.Path("e.ini"));
+        };
+        std::vector<std::string> replace = names;
+        replace.push_back("E.INI");
+        const pid_t run = ::fork();
+        if (run == 0) {
+            FileSet files(folder.Path().string());
+            std::string error;
+            for (const std::string& name : names)
+                if (!files.Add(name, "new " + name, error)) ::_exit(3);
+            if (!files.Add("e.ini", "new e", error)) ::_exit(3);
+            size_t placing = 0;
+            files.beforePlacing = [&](const std::string&) {
+                if (!allSeen()) ::_exit(4);
+                if (placing++ == killedAt) ::raise(SIGKILL);
+            };
+            ::_exit(files.Place(replace, error) && allSeen() ? 0 : 5);
+        }
+        int status = 0;
+        ::waitpid(run, &status, 0);
+        if (killedAt < names.size())
+            EXPECT_TRUE(WIFSIGNALED(status)) << killedAt;
+        else
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(allSeen()) << "killed before file " << killedAt;
+        // The next run finishes what the killed one left: no file set aside, no temporary.
+        RemoveStaleTemporaryFiles(folder.Path().string());
+        EXPECT_TRUE(allSeen());
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
 }
 
 } // namespace
