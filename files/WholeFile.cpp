@@ -1,6 +1,7 @@
 #include "files/WholeFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <pthread.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -26,18 +29,44 @@ constexpr std::string_view kSuffix = ".tmp";
 constexpr std::string_view kReplacedPrefix = ".feedwright-replaced-";
 constexpr std::string_view kAsideSuffix = ".aside";
 
-// The temporary files of this process, removed by the signal handler. Changed only with
-// the signals blocked, so the handler never sees a list being changed.
-std::vector<std::string>& Temporaries() {
-    static std::vector<std::string> paths;
-    return paths;
+// The temporary files of this process, removed by the signal handler, each by its name
+// in the folder it was made in (a descriptor), so a folder moved meanwhile loses none.
+struct Temporary {
+    int dir;
+    std::string name;
+};
+std::vector<Temporary>& Temporaries() {
+    static std::vector<Temporary> list;
+    return list;
 }
 
+// Who holds the list: a thread changing it, or the signal handler reading it. A thread
+// changes it with the signals blocked, so the handler, which can only run on another
+// thread then, waits for it; a lock-free flag is what a handler may wait on.
+std::atomic<bool> listHeld{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+class ListHeld {
+  public:
+    ListHeld() {
+        while (listHeld.exchange(true, std::memory_order_acquire)) {
+        }
+    }
+    ~ListHeld() { listHeld.store(false, std::memory_order_release); }
+    ListHeld(const ListHeld&) = delete;
+    ListHeld& operator=(const ListHeld&) = delete;
+};
+
 extern "C" void RemoveTemporariesAndDie(int signal) {
-    for (const std::string& path : Temporaries())
-        ::unlink(path.c_str()); // async-signal-safe; the strings are not changed here
+    const int saved = errno;
+    {
+        const ListHeld held; // async-signal-safe: an atomic flag
+        for (const Temporary& t : Temporaries())
+            ::unlinkat(t.dir, t.name.c_str(), 0); // async-signal-safe; nothing is changed here
+    }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+    errno = saved;
 }
 
 // Blocks the signals that end a program for as long as it lives.
@@ -48,16 +77,16 @@ class SignalsBlocked {
         sigemptyset(&set);
         for (const int s : {SIGINT, SIGTERM, SIGHUP})
             sigaddset(&set, s);
-        sigprocmask(SIG_BLOCK, &set, &old_);
+        pthread_sigmask(SIG_BLOCK, &set, &old_);
     }
-    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
   private:
     sigset_t old_;
 };
 
-// Puts `path` on the list; the caller has the signals blocked.
-void Register(const std::string& path) {
+// Puts `name` in `dir` on the list; the caller has the signals blocked.
+void Register(int dir, const std::string& name) {
     static const bool installed = [] {
         for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
             struct sigaction old {};
@@ -70,20 +99,24 @@ void Register(const std::string& path) {
         return true;
     }();
     (void)installed;
-    Temporaries().push_back(path);
+    const ListHeld held;
+    Temporaries().push_back({dir, name});
 }
 
-// Takes `gone` off the list in one pass, however many files a run put in place.
-void Unregister(const std::unordered_set<std::string>& gone) {
+// Takes the names `gone` of `dir` off the list in one pass, however many files a run put
+// in place.
+void Unregister(int dir, const std::unordered_set<std::string>& gone) {
     const SignalsBlocked blocked;
-    auto& paths = Temporaries();
-    paths.erase(std::remove_if(paths.begin(), paths.end(),
-                               [&](const std::string& path) { return gone.count(path) > 0; }),
-                paths.end());
+    const ListHeld held;
+    auto& list = Temporaries();
+    list.erase(
+        std::remove_if(list.begin(), list.end(),
+                       [&](const Temporary& t) { return t.dir == dir && gone.count(t.name); }),
+        list.end());
 }
 
-void Unregister(const std::string& path) {
-    Unregister(std::unordered_set<std::string>{path});
+void Unregister(int dir, const std::string& name) {
+    Unregister(dir, std::unordered_set<std::string>{name});
 }
 
 // The umask, which can only be read by setting it, and the permissions a new file gets:
@@ -97,30 +130,43 @@ mode_t NewFileMode() {
     return 0666 & ~UserMask();
 }
 
-// Creates a temporary file in `folder` ("" for the working folder); its path goes to
-// `path`. Registered for removal on a signal.
-int CreateTemporary(const std::string& folder, pid_t process, mode_t mode, std::string& path,
-                    std::string& error) {
-    path = (folder.empty() ? "" : folder + "/") + std::string(kPrefix) + std::to_string(process) +
-           "-XXXXXX" + std::string(kSuffix);
+// Creates a temporary file ".feedwright-PID-XXXXXX.tmp" in the folder `dir` (named
+// `folder` in messages); its name goes to `name`. Registered for removal on a signal.
+int CreateTemporary(int dir, const std::string& folder, pid_t process, mode_t mode,
+                    std::string& name, std::string& error) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const SignalsBlocked blocked; // no signal between making the file and registering it
-    const int fd = ::mkostemps(path.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
-    if (fd < 0) {
-        error =
-            Why("cannot create a file in '" + (folder.empty() ? std::string(".") : folder) + "'");
-        path.clear();
-        return -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) break;
+        name = std::string(kPrefix) + std::to_string(process) + "-";
+        for (const unsigned char r : random)
+            name += kLetters[r % (sizeof kLetters - 1)];
+        name += kSuffix;
+        const int fd = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            Register(dir, name);
+            ::fchmod(fd, mode);
+            return fd;
+        }
+        if (errno != EEXIST) break;
     }
-    Register(path);
-    ::fchmod(fd, mode);
-    return fd;
+    error = Why("cannot create a file in '" + (folder.empty() ? std::string(".") : folder) + "'");
+    name.clear();
+    return -1;
 }
 
-void RemoveTemporary(std::string& path) {
-    if (path.empty()) return;
-    ::unlink(path.c_str());
-    Unregister(path);
-    path.clear();
+void RemoveTemporary(int dir, std::string& name) {
+    if (name.empty()) return;
+    ::unlinkat(dir, name.c_str(), 0);
+    Unregister(dir, name);
+    name.clear();
+}
+
+// The folder `folder` ("" for the working folder) opened to make files in.
+int OpenFolder(const std::string& folder) {
+    return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Renames `from` to `to` in the folder `dir` unless `to` exists: renameat2 where the file
@@ -146,7 +192,8 @@ std::string NameOf(const std::string& path) {
 
 WholeFile::~WholeFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) RemoveTemporary(temporary_);
+    if (!committed_ && dir_ >= 0) RemoveTemporary(dir_, temporary_);
+    if (dir_ >= 0) ::close(dir_);
 }
 
 bool WholeFile::Open(std::string& error) {
@@ -166,7 +213,14 @@ bool WholeFile::Open(std::string& error) {
     const mode_t mode = ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)
                             ? static_cast<mode_t>(st.st_mode & 07777)
                             : NewFileMode();
-    fd_ = CreateTemporary(FolderOf(path_), ::getpid(), mode, temporary_, error);
+    const std::string folder = FolderOf(path_);
+    dir_ = OpenFolder(folder);
+    if (dir_ < 0) {
+        error =
+            Why("cannot create a file in '" + (folder.empty() ? std::string(".") : folder) + "'");
+        return false;
+    }
+    fd_ = CreateTemporary(dir_, folder, ::getpid(), mode, temporary_, error);
     return fd_ >= 0;
 }
 
@@ -177,29 +231,35 @@ bool WholeFile::Commit(std::string& error) {
         error = Why("cannot write '" + path_ + "'");
         return false;
     }
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    if (::renameat(dir_, temporary_.c_str(), dir_, NameOf(path_).c_str()) != 0) {
         error = Why("cannot write '" + path_ + "'");
         return false;
     }
     committed_ = true;
-    Unregister(temporary_);
+    Unregister(dir_, temporary_);
     return true;
 }
 
 FileSet::FileSet(std::string folder)
-    : folder_(std::move(folder)), process_(::getpid()), mode_(NewFileMode()) {}
+    : folder_(std::move(folder)), dir_(OpenFolder(folder_)), process_(::getpid()),
+      mode_(NewFileMode()) {}
 
 FileSet::~FileSet() {
     std::unordered_set<std::string> removed;
     for (Pending& p : pending_)
-        if (!p.temporary.empty() && ::unlink(p.temporary.c_str()) == 0) removed.insert(p.temporary);
-    Unregister(removed);
+        if (!p.temporary.empty() && ::unlinkat(dir_, p.temporary.c_str(), 0) == 0)
+            removed.insert(p.temporary);
+    if (dir_ >= 0) Unregister(dir_, removed);
     if (dir_ >= 0) ::close(dir_);
 }
 
 bool FileSet::Add(const std::string& name, std::string_view bytes, std::string& error) {
     Pending pending{name, {}};
-    const int fd = CreateTemporary(folder_, process_, mode_, pending.temporary, error);
+    if (dir_ < 0) {
+        error = "cannot create a file in '" + folder_ + "'";
+        return false;
+    }
+    const int fd = CreateTemporary(dir_, folder_, process_, mode_, pending.temporary, error);
     if (fd < 0) return false;
     pending_.push_back(pending); // removed with the set, whatever happens next
     const bool written = WriteAll(fd, bytes, error);
@@ -211,9 +271,8 @@ bool FileSet::Add(const std::string& name, std::string_view bytes, std::string& 
 }
 
 bool FileSet::Place(const std::vector<std::string>& replace, std::string& error) {
-    dir_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_ < 0) {
-        error = Why("cannot open the folder '" + folder_ + "'");
+        error = "cannot open the folder '" + folder_ + "'";
         return false;
     }
     // One flush for every file of the folder's file system: one wait for many files.
@@ -249,7 +308,7 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
             if (a && !a->moved)
                 ::renameat(dir_, a->where.c_str(), dir_, name.c_str()); // the old one back
             else
-                RenameNoReplace(dir_, name, NameOf(pending_[*p].temporary));
+                RenameNoReplace(dir_, name, pending_[*p].temporary);
         }
         for (auto a = aside.rbegin(); a != aside.rend(); ++a)
             if (a->moved)
@@ -286,10 +345,9 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
         if (beforePlacing) beforePlacing(name);
         const Aside* a = asideOf(name);
         // A file of the same name is replaced in one step; any other name is never taken.
-        const bool done =
-            a && !a->moved
-                ? ::renameat(dir_, NameOf(pending_[i].temporary).c_str(), dir_, name.c_str()) == 0
-                : RenameNoReplace(dir_, NameOf(pending_[i].temporary), name);
+        const bool done = a && !a->moved ? ::renameat(dir_, pending_[i].temporary.c_str(), dir_,
+                                                      name.c_str()) == 0
+                                         : RenameNoReplace(dir_, pending_[i].temporary, name);
         if (!done)
             return undo(errno == EEXIST
                             ? "'" + folder_ + "/" + name + "' is there already: not written over"
@@ -304,7 +362,7 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
     std::unordered_set<std::string> placedTemporaries;
     for (Pending& p : pending_)
         placedTemporaries.insert(std::move(p.temporary));
-    Unregister(placedTemporaries);
+    Unregister(dir_, placedTemporaries);
     pending_.clear();
     ::fsync(dir_); // the new names on disk too
     return true;

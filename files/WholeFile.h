@@ -4,6 +4,13 @@
 // program fails, is interrupted (SIGINT, SIGTERM, SIGHUP) or ends, and a later run
 // removes those of a program that was killed (RemoveStaleTemporaryFiles).
 //
+// Threads: each object is used by one thread at a time; different objects may be used
+// on different threads. The list of temporary files the signal handler removes is shared:
+// it is changed with the signals blocked on the changing thread and under a lock-free
+// flag the handler waits on, so a signal taken by any thread meanwhile finds a whole
+// list; the handler keeps errno. Files are named by a descriptor of their folder, so a
+// folder moved while a run writes keeps none.
+//
 //   WholeFile out("chart.csv");
 //   if (out.Open(error) && WriteAll(out.Descriptor(), text, error) && out.Commit(error)) ...
 #pragma once
@@ -35,8 +42,8 @@ class WholeFile {
     bool Commit(std::string& error);
 
   private:
-    std::string path_, temporary_;
-    int fd_ = -1;
+    std::string path_, temporary_; // the temporary file's name in the folder
+    int dir_ = -1, fd_ = -1;
     bool committed_ = false;
 };
 
@@ -74,7 +81,7 @@ class FileSet {
 
   private:
     struct Pending {
-        std::string name, temporary;
+        std::string name, temporary; // both in the folder
     };
     std::string folder_;
     int dir_ = -1;

@@ -186,6 +186,47 @@ TEST(WorkMaterials, ShopTableComesFirstAndReplacesByName) {
     EXPECT_EQ(problems[1].line, 13);
 }
 
+// A shop's name list is read whole however long its line ("Steel 1.2379" at its end
+// was cut off once, and charted as mild steel); a table past its limits is cut where
+// the checker says.
+TEST(WorkMaterials, ShopTableReadWholeOrCutWhereSaid) {
+    std::string names;
+    for (int i = 0; i < 400; ++i)
+        names += "Grade " + std::to_string(i) + ", ";
+    WorkMaterials table = WorkMaterials::Shipped();
+    std::vector<WorkMaterialProblem> problems;
+    table.AddShopTable(
+        TIniFile::FromText("[Tool steel]\nKC11=2500\nMC=0.2\nNAMES=" + names + "Steel 1.2379\n"),
+        "CNC_Materials.ini", &problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_NE(table.Match("Steel 1.2379"), nullptr);
+    EXPECT_EQ(table.Match("Steel 1.2379")->name, "Tool steel");
+    EXPECT_EQ(table.Match("Steel C45")->name, "Mild steel");
+
+    std::string groups;
+    for (size_t g = 0; g <= work_materials::kMaxGroups; ++g)
+        groups +=
+            "[G" + std::to_string(g) + "]\nKC11=100\nMC=0.2\nNAMES=n" + std::to_string(g) + "\n";
+    problems.clear();
+    WorkMaterials::Shipped().AddShopTable(TIniFile::FromText(groups), "CNC_Materials.ini",
+                                          &problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].message, "[G1000] is past the 1000 groups a table holds: it and the "
+                                   "groups after it are not read");
+    EXPECT_EQ(problems[0].line, 4001);
+
+    std::string many;
+    for (size_t n = 0; n <= work_materials::kMaxNames; ++n)
+        many += "n" + std::to_string(n) + ",";
+    problems.clear();
+    WorkMaterials::Shipped().AddShopTable(
+        TIniFile::FromText("[Many]\nKC11=100\nMC=0.2\nNAMES=" + many + "\n"), "CNC_Materials.ini",
+        &problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].message, "[Many] NAMES: past the 10000 names a table holds, \"n10000\" "
+                                   "and the names after it are not read");
+}
+
 TEST(WorkMaterials, ForFolderReadsTheShopFileInAnyLetterCase) {
     TempFolder folder;
     folder.Write("cnc_materials.INI", "[Plywood]\nKC11=45\nMC=0.5\nNAMES=Plywood\n");

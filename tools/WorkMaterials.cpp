@@ -1,6 +1,7 @@
 #include "tools/WorkMaterials.h"
 
 #include "files/AsciiCase.h"
+#include "files/TextEncoding.h"
 #include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
@@ -67,24 +68,42 @@ bool NameMatchesAt(const std::vector<std::string>& words, size_t start,
     return true;
 }
 
+// The value of `key` in `section` as the file has it, whole (a name list is longer than
+// a profile read returns), quotes around it taken off; "" where the key is missing.
+std::string_view WholeValue(const IniDocument& doc, const IniDocument::Section& section,
+                            std::string_view key) {
+    const IniDocument::Entry* entry = doc.FindEntry(section, key);
+    if (!entry) return {};
+    std::string_view v = entry->value;
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
 std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string& file,
                                          std::vector<WorkMaterialProblem>* problems) {
     using namespace work_materials;
     std::vector<WorkMaterialGroup> groups;
     size_t names = 0;
+    bool namesCut = false;
     const IniDocument& doc = ini.Document();
+    const auto lineOf = [&](std::string_view part) { return file.empty() ? 0 : doc.LineOf(part); };
     for (const IniDocument::Section& section : doc.Sections()) {
-        if (groups.size() == kMaxGroups) break;
+        const int line = lineOf(section.name);
+        const auto refuse = [&](const std::string& why) {
+            if (problems) problems->push_back({line, "[" + std::string(section.name) + "] " + why});
+        };
+        if (groups.size() == kMaxGroups) {
+            refuse("is past the " + std::to_string(kMaxGroups) +
+                   " groups a table holds: it and the groups after it are not read");
+            break;
+        }
         WorkMaterialGroup group;
         group.name = std::string(section.name);
         group.file = file;
-        const int line = file.empty() ? 0 : doc.LineOf(section.name);
         group.line = line;
-        const std::string kc = ini.ReadString(section.name, kKc11Key, "");
-        const std::string mc = ini.ReadString(section.name, kMcKey, "");
-        const auto refuse = [&](const std::string& why) {
-            if (problems) problems->push_back({line, "[" + group.name + "] " + why});
-        };
+        const std::string kc(Utf8Prefix(WholeValue(doc, section, kKc11Key), 64));
+        const std::string mc(Utf8Prefix(WholeValue(doc, section, kMcKey), 64));
         if (!ReadEitherMark(kc, group.kc11) || !(group.kc11 > 0)) {
             refuse(std::string(kKc11Key) + " \"" + kc +
                    "\" is not a number above 0: the group is not used");
@@ -95,15 +114,24 @@ std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string&
                    "\" is not a number from 0 to below 1: the group is not used");
             continue;
         }
-        // Names hold blanks ("cast iron"): split at commas only.
-        const std::string list = ini.ReadString(section.name, kNamesKey, "");
-        for (size_t begin = 0; begin <= list.size() && names < kMaxNames;) {
+        // Names hold blanks ("cast iron"): split at commas only. The list is read whole.
+        const std::string_view list = WholeValue(doc, section, kNamesKey);
+        for (size_t begin = 0; begin <= list.size();) {
             size_t end = list.find(',', begin);
-            if (end == std::string::npos) end = list.size();
-            std::vector<std::string> words =
-                Words(std::string_view(list).substr(begin, end - begin), true);
+            if (end == std::string_view::npos) end = list.size();
+            std::vector<std::string> words = Words(list.substr(begin, end - begin), true);
             begin = end + 1;
             if (words.empty()) continue;
+            if (names == kMaxNames) {
+                if (!namesCut)
+                    refuse(std::string(kNamesKey) + ": past the " + std::to_string(kMaxNames) +
+                           " names a table holds, \"" +
+                           std::string(Utf8Prefix(words.front(), 100)) +
+                           (words.size() > 1 ? " ..." : "") +
+                           "\" and the names after it are not read");
+                namesCut = true;
+                break;
+            }
             group.names.push_back(std::move(words));
             ++names;
         }

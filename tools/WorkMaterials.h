@@ -30,9 +30,10 @@ inline constexpr std::string_view kShopFileName = "CNC_Materials.ini";
 inline constexpr std::string_view kKc11Key = "KC11";
 inline constexpr std::string_view kMcKey = "MC";
 inline constexpr std::string_view kNamesKey = "NAMES";
-// Most groups and names read from one table: a table past them is cut there.
-inline constexpr size_t kMaxGroups = 200;
-inline constexpr size_t kMaxNames = 400;
+// Most groups and names read from one table, far above a shop's: a table past them is
+// cut there, and the checker says where. A name list is read whole, however long its line.
+inline constexpr size_t kMaxGroups = 1000;
+inline constexpr size_t kMaxNames = 10000;
 
 } // namespace work_materials
 
@@ -61,7 +62,8 @@ class WorkMaterials {
     static WorkMaterials ForFolder(const std::string& directory);
 
     // Adds the groups of `ini`, read from `file`, in front of those held. Groups whose
-    // KC11 or MC is no number above 0 (MC may be 0) are left out and told in `problems`.
+    // KC11 or MC is no number above 0 (MC may be 0) are left out and told in `problems`,
+    // and so is where a table past kMaxGroups or kMaxNames is cut.
     void AddShopTable(const TIniFile& ini, const std::string& file,
                       std::vector<WorkMaterialProblem>* problems = nullptr);
 
