@@ -21,6 +21,12 @@ std::string UnknownOption(const std::string& typed, std::span<const Option> opti
     std::string_view name(typed);
     name.remove_prefix(std::min(name.find_first_not_of('-'), name.size()));
     name = name.substr(0, name.find('='));
+    // "-h=1" where one dash starts long names too: the short flag, given a value.
+    const bool oneDash = typed.size() > 1 && typed[0] == '-' && typed[1] != '-';
+    if (oneDash && name.size() == 1 && typed.find('=') != std::string::npos)
+        for (const Option& o : options)
+            if (o.shortName == name[0] && !o.argument)
+                return "option '-" + std::string(name) + "' takes no value";
     const auto starts = std::count_if(options.begin(), options.end(), [&](const Option& o) {
         return !name.empty() && std::string_view(o.longName).starts_with(name);
     });

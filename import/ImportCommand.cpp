@@ -107,6 +107,10 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, ImportReque
                                std::to_string(machine_file::kDefaultMaxRpm) +
                                "): give --max-rpm too");
     if (request.folder.empty()) return usage("no output folder: give -o FOLDER");
+    struct stat st {};
+    if (::stat(request.folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return usage("'" + request.folder +
+                     "' is a file: -o names the folder the tool files go into");
     return std::nullopt;
 }
 

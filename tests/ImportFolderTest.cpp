@@ -148,6 +148,15 @@ TEST(Import, MachineLimitsWrittenOrRefused) {
     EXPECT_NE(blocked.out.find("the limits given cannot be written"), std::string::npos)
         << blocked.out;
     EXPECT_EQ(ListIniFiles(folder.Path("c")).size(), 1u); // nothing written beside it
+
+    // -o naming a file: said before any work, the file untouched.
+    const ImportRun file = Import({source, "-o", source});
+    EXPECT_EQ(file.status, 2);
+    EXPECT_NE(
+        file.err.find("'" + source + "' is a file: -o names the folder the tool files go into"),
+        std::string::npos)
+        << file.err;
+    EXPECT_EQ(Read(source), kFusion);
 }
 
 // A limit holds at the limit: a table of exactly kMaxSourcePresets rows, ending in a line

@@ -72,6 +72,10 @@ TEST(OptionForms, SingleDashLongNames) {
     EXPECT_STREQ(line.given[0].option->longName, "portrait");
     EXPECT_STREQ(line.given[1].option->longName, "quiet");
     EXPECT_EQ(*line.Last("paper"), "a4");
+    // A short option given a value with "=" is named as such, never "ambiguous" for the
+    // long names its letter starts.
+    EXPECT_EQ(ReadCommandLine({"-h=1"}, kOptions, SingleDash::LongOptions).error,
+              "option '-h' takes no value");
 }
 
 // A program asking for an option its table does not hold has misspelt it: that fails
