@@ -301,6 +301,18 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
                 message + ": the spindle-speed limits are the defaults, " + defaults);
         return limits;
     }
+    // A limit given twice: every reader takes the first, and the one written last is
+    // likely the one meant.
+    for (const IniDocument::Section& s : doc.Sections())
+        if (EqualIgnoringCase(s.name, kParametersSection) && &s != parameters)
+            out.Add(doc.LineOf(s.name), Severity::Warning,
+                    "[PARAMETERS] is given again (first at line " +
+                        std::to_string(doc.LineOf(parameters->name)) + "); only the first counts");
+    for (const IniDocument::Entry& e : parameters->entries)
+        if (const IniDocument::Entry* first = doc.FindEntry(*parameters, e.key); first != &e)
+            out.Add(doc.LineOf(e.key), Severity::Warning,
+                    "[PARAMETERS] " + Shown(e.key) + " is given again (first at line " +
+                        std::to_string(doc.LineOf(first->key)) + "); only the first counts");
     const struct {
         std::string_view key;
         const MachineLimits::Limit& limit;

@@ -322,6 +322,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "multiple of D (\"0.5xD\"), so the cut type gives no figures\n"
                   "1 tool, 0 errors, 5 warnings\n",
                   0},
+        // A limit given twice: the first counts for every reader, and the checker says so.
+        CheckCase{"MachineLimitGivenTwice",
+                  {{"tool.ini", kExampleToolFile},
+                   {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=24000\nSPINDLE_POWER=20\n"
+                                    "MAX_RPM=12000\n[PARAMETERS]\nSPINDLE_POWER=5\n"}},
+                  {},
+                  "CNC_Para.ini:4: warning: [PARAMETERS] MAX_RPM is given again (first at line "
+                  "2); only the first counts\n"
+                  "CNC_Para.ini:5: warning: [PARAMETERS] is given again (first at line 1); only "
+                  "the first counts\n"
+                  "1 tool, 0 errors, 2 warnings\n",
+                  0},
         // Figures beyond the range of numbers, from the tool file or the shop's table: a
         // finding naming the cut, never an abort, never a power above the rating.
         CheckCase{"CutBeyondTheRangeOfNumbers",
