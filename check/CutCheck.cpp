@@ -3,6 +3,7 @@
 #include "findings/Wording.h"
 #include "numeric/FigureText.h"
 #include "tools/CutPick.h"
+#include "tools/ToolFile.h"
 #include "tools/ToolPick.h"
 
 #include <cmath>
@@ -69,6 +70,21 @@ void ReportOverflow(const CutType& cut, const CutTypeStep& step, const Material&
                   "[Cut Type_AE_AP] " + Shown(cut.name) + " with [Materials] " +
                       Shown(material.name) + " and " + SizesWords(sizes) +
                       ": cannot be computed: " + CutFaultReason(CutResult::Fault::Overflow, step));
+}
+
+// Chip thinning above this (ae below a 400th of D) asks a feed per tooth ten times the
+// table's: at the widths real finishing takes it is a few times at most, so such an ae is
+// most likely a slip (0.0001 for 0.1), and the feed it programs would break the cutter.
+constexpr long double kMostChipThinning = 10;
+
+void ReportThinning(const CutType& cut, const CutTypeStep& step, const CutResult& worst,
+                    FileFindings& out) {
+    if (!(worst.thinning > kMostChipThinning)) return;
+    out.AddOfKind("cuts of implausible chip thinning", cut.line, Severity::Warning,
+                  "[Cut Type_AE_AP] " + Shown(cut.name) + ": ae " + Quoted(step.items[0]) +
+                      " thins the chip " + EstimateText(worst.thinning, 1) + " times on size " +
+                      ToolFileNumber(worst.diameter) + ": a feed per tooth of " +
+                      EstimateText(worst.fz, 4) + " mm to program; check ae");
 }
 
 // What is wrong with a cut type's entry itself, once.
@@ -152,6 +168,7 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
         if (EntryFault(step) != CutResult::Fault::None) continue;
         anyFigures = true;
         bool narrower = false, wider = false; // than some cutter
+        CutResult thinnest;                   // the cut of most chip thinning
         for (const PickedMaterial& m : all) {
             PowerBreaks breaks;
             std::vector<const Size*> overflowing;
@@ -162,6 +179,8 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
                 narrower = narrower || (r.fault != CutResult::Fault::WiderThanTool &&
                                         r.fault != CutResult::Fault::NoPick);
                 if (r.fault == CutResult::Fault::Overflow) overflowing.push_back(sizes[s]);
+                if (r.fault == CutResult::Fault::None && r.thinning > thinnest.thinning)
+                    thinnest = r;
                 if (!r.aboveRated) continue;
                 if (breaks.sizes.empty() || r.spindlePower > breaks.worst.spindlePower)
                     breaks.worst = r;
@@ -171,6 +190,7 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
             ReportOverflow(*cut, step, *m.material, overflowing, out);
         }
         if (wider && !narrower) ReportWidth(*cut, step, out);
+        ReportThinning(*cut, step, thinnest, out);
     }
     if (anyFigures) ReportUngrouped(tool, materials, out);
 }

@@ -322,6 +322,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "multiple of D (\"0.5xD\"), so the cut type gives no figures\n"
                   "1 tool, 0 errors, 5 warnings\n",
                   0},
+        // An ae far below any finishing width asks a feed no cutter takes: said once per
+        // cut type, with its worst size; a fine finish (0.1 mm of 6) is no slip.
+        CheckCase{"ChipThinningOfASlip",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nAluminium=300,1\n"
+                             "[Feed Table]\n6=0.05\n8=0.05\n[Cut Type_AE_AP]\nTiny=0.0001,1\n"
+                             "Finish=0.1,5\n"},
+                   {"CNC_Para.ini", kMachine}},
+                  {},
+                  "t.ini:10: warning: [Cut Type_AE_AP] Tiny: ae \"0.0001\" thins the chip 141.4 "
+                  "times on size 8: a feed per tooth of 7.0711 mm to program; check ae\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
         // A limit given twice: the first counts for every reader, and the checker says so.
         CheckCase{"MachineLimitGivenTwice",
                   {{"tool.ini", kExampleToolFile},
