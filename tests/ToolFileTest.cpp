@@ -181,6 +181,12 @@ TEST(ToolFileNumbers, AsTheGeneralNotationWritesThem) {
         }
 }
 
+// Beyond a double's range a number is still written as itself, never "inf" or "0".
+TEST(ToolFileNumbers, BeyondADoublesRange) {
+    for (const long double value : {1e4000L, -1e4000L, 1e-4000L, 1.1e4932L})
+        EXPECT_EQ(StrToFloat(ToolFileNumber(value), '.') / value, 1.0L) << ToolFileNumber(value);
+}
+
 TEST(ToolPick, StepsAndSpeeds) {
     const ToolFileModel::Size size{"8", 1, "0.026,0.036", {"0.026", "0.036"}, false};
     const Teeth z = ReadTeeth("3");

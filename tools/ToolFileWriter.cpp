@@ -77,6 +77,10 @@ size_t FewDecimals(double value, char* text) {
 } // namespace
 
 std::string ToolFileNumber(long double value, int digits) {
+    // A number beyond a double's range (1e4000, 1e-4000) is no double's to write.
+    const double near = static_cast<double>(value);
+    if (!std::isfinite(near)) return FloatToStrF(value, digits, 18, '.');
+    if (near == 0 && value != 0) return FloatToStr(value, '.'); // "1E-4000"
     // The shortest text of the double, where it is what the general notation writes: the
     // quickest conversion there is, and the one for nearly every number of a tool file.
     char quick[64];
