@@ -173,14 +173,17 @@ std::vector<Finding> RefusedPicks(const ChartTool& tool) {
 
 size_t VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
                        const MachineLimits& limits,
-                       const std::function<void(const ChartTool&)>& take, BeyondCap beyond) {
+                       const std::function<void(const ChartTool&)>& take, BeyondCap beyond,
+                       const std::function<bool()>& stop) {
     const WorkMaterials materials = WorkMaterials::ForFolder(directory);
     size_t leftOut = 0;
+    bool stopped = false;
     VisitToolLibrary(
         directory, beyond,
         [&](const FolderEntry& file, Listed listed, const std::string&, const TIniFile& ini) {
             leftOut += listed == Listed::LeftOut;
-            if (listed != Listed::Tool) return;
+            stopped = stopped || (stop && stop());
+            if (listed != Listed::Tool || stopped) return;
             if (!only.empty() && std::find(only.begin(), only.end(), file.toolName) == only.end())
                 return;
             take(BuildTool(file, ini, limits, materials));
@@ -257,7 +260,14 @@ void WriteCutColumns(const ChartCutType& type, const ChartCut* cut, long double 
 
 } // namespace
 
-void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out) {
+size_t ChartCsvRows(const ChartTool& tool, bool cut) {
+    size_t picks = 0;
+    for (const ChartRow& row : tool.rows)
+        picks += row.cells.size();
+    return picks * std::max<size_t>(1, cut ? tool.cutTypes.size() : 0);
+}
+
+void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out, bool cut) {
     const bool inch = units == ChartUnits::Inch;
     // Full precision for programs: the window's 2-decimal spindle speed and table feed;
     // what the machine runs with every digit (a MAX_RPM of 2147483647 as written).
@@ -284,7 +294,10 @@ void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& ou
                     ',' + feed(cell.machineVf);
             pick += ',';
             // One row per cut type, or one with the cut's columns empty.
-            if (tool.cutTypes.empty()) out << pick << ",,,,,,,,,,,\r\n";
+            if (!cut || tool.cutTypes.empty()) {
+                out << pick << ",,,,,,,,,,,\r\n";
+                continue;
+            }
             for (size_t c = 0; c < tool.cutTypes.size(); ++c) {
                 out << pick;
                 WriteCutColumns(tool.cutTypes[c], cell.error ? nullptr : &cell.cuts[c],

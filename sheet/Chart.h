@@ -93,10 +93,12 @@ struct Chart {
 // BeyondCap::Read, the tool files past the window's 500 are read too, to be counted:
 // returns how many tools the window does not list, and so the chart leaves out (0 with
 // BeyondCap::Skip).
+// `stop`, when given, is asked before each tool: true ends the visit there (a chart known
+// to be refused need not be computed to its end).
 size_t VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
                        const MachineLimits& limits,
                        const std::function<void(const ChartTool&)>& take,
-                       BeyondCap beyond = BeyondCap::Skip);
+                       BeyondCap beyond = BeyondCap::Skip, const std::function<bool()>& stop = {});
 
 // The picks of `tool` the window refuses, a line per material and reason, worded as the
 // checker words a finding:
@@ -131,4 +133,7 @@ std::string SizeKeyText(const std::string& key);
 void WriteChartCsv(const Chart& chart, ChartUnits units, std::ostream& out);
 // The same in parts, for a chart written a tool at a time.
 void WriteChartCsvHeader(ChartUnits units, std::ostream& out);
-void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out);
+// Without `cut`, one row per pick with the cut's columns empty (--no-cut).
+void WriteChartCsvRows(const ChartTool& tool, ChartUnits units, std::ostream& out, bool cut = true);
+// How many rows WriteChartCsvRows writes for `tool`: a row per pick and cut type.
+size_t ChartCsvRows(const ChartTool& tool, bool cut = true);

@@ -14,7 +14,9 @@ constexpr Option kOptions[] = {
     {0, "compact", nullptr,
      "the wall sheet for one machine: the tools one under another,\nas many on a page as fit, not "
      "a page each"},
-    {0, "no-cut", nullptr, "leave out the pages of the cut types (chip thinning, power)"},
+    {0, "no-cut", nullptr,
+     "leave out the cut types (chip thinning, power): the PDF's pages\nof them, the "
+     "table's rows per cut type"},
     {'h', "help", nullptr, "show this help and exit"},
     {'v', "version", nullptr, "show the version and exit"},
 };

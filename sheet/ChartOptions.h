@@ -22,7 +22,7 @@ struct ChartOptions {
     std::string output;
     std::vector<std::string> tools; // --tool NAME, repeatable; empty: every tool
     bool inch = false, letter = false, a3 = false, portrait = false, compact = false;
-    bool noCut = false; // a PDF without the pages of the cut types
+    bool noCut = false; // without the cut types: no pages of them, a table row per pick
     std::string error;  // for Fail
 };
 

@@ -15,7 +15,7 @@ namespace {
 // What a run saw of the tools it charted: how many, their names (every tool asked for
 // must be among them), the picks the window refuses, and the pages a PDF takes.
 struct Tally {
-    size_t tools = 0, pages = 0, leftOut = 0;
+    size_t tools = 0, pages = 0, leftOut = 0, csvRows = 0;
     std::set<std::string> names;
     std::vector<Finding> refused;
     std::vector<Finding> undrawnNames;
@@ -47,6 +47,10 @@ struct Tally {
             return "the chart would take more than the " + std::to_string(kMaxChartPages) +
                    " pages it prints at once; chart fewer tools with --tool, or leave out the "
                    "pages of the cut with --no-cut";
+        if (csvRows > kMaxCsvRows)
+            return "the table would have more than the " + std::to_string(kMaxCsvRows) +
+                   " rows a spreadsheet opens; chart fewer tools with --tool, or leave out the "
+                   "cut's rows with --no-cut";
         return "";
     }
 };
@@ -65,11 +69,15 @@ std::string WriteCsv(const ChartOptions& options, const std::string& folder,
         folder, options.tools, limits,
         [&](const ChartTool& tool) {
             tally.Count(tool, options, page);
-            WriteChartCsvRows(tool, page.units, csv);
+            tally.csvRows += ChartCsvRows(tool, !options.noCut);
+            if (tally.csvRows > kMaxCsvRows) return;
+            WriteChartCsvRows(tool, page.units, csv, !options.noCut);
             written = written && WriteAll(target.Descriptor(), csv.view(), error);
             csv.str({});
         },
-        BeyondCap::Read);
+        // Past the rows a spreadsheet opens the table is refused: no further tool is
+        // computed, only counted.
+        BeyondCap::Read, [&] { return tally.csvRows > kMaxCsvRows; });
     if (!written || !WriteAll(target.Descriptor(), csv.view(), error)) return error;
     if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
     return target.Commit(error) ? "" : error;
@@ -86,7 +94,7 @@ std::string WritePdf(const ChartOptions& options, const std::string& folder,
             tally.Count(tool, options, page);
             if (tally.pages <= kMaxChartPages) pdf.Plan(tool);
         },
-        BeyondCap::Read);
+        BeyondCap::Read, [&] { return tally.pages > kMaxChartPages; });
     if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
     if (std::string error = pdf.Begin(); !error.empty()) return error;
     VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); });

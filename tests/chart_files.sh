@@ -151,6 +151,21 @@ done
 status=0; "$sheet" "$work/huge" -o "$work/huge.pdf" >/dev/null 2>"$work/err" || status=$?
 [ $status = 2 ] && grep -q "more than the 2000 pages it prints at once" "$work/err" || fail "huge chart: $status $(cat "$work/err")"
 [ ! -e "$work/huge.pdf" ] || fail "a refused chart was written"
+# A table no spreadsheet opens (3 tools x 90,000 picks x 12 cut types) is refused the same
+# way; without the cut's rows it is written, a row per pick.
+mkdir "$work/rows"
+for i in 1 2 3; do
+  { cat "$work/huge/h$i.ini"; printf '[Cut Type_AE_AP]
+'
+    for c in $(seq 1 12); do printf 'C%s=0.%sxD,1
+' "$c" "$c"; done; } >"$work/rows/h$i.ini"
+done
+status=0; "$sheet" "$work/rows" -o "$work/rows.csv" >/dev/null 2>"$work/err" || status=$?
+[ $status = 2 ] && grep -q "more than the 1048575 rows a spreadsheet opens" "$work/err" || fail "huge table: $status $(cat "$work/err")"
+[ ! -e "$work/rows.csv" ] || fail "a refused table was written"
+status=0; "$sheet" "$work/rows" -o "$work/rows.csv" --no-cut >/dev/null 2>&1 || status=$?
+[ $status -le 1 ] || fail "table without the cut: $status" # 1: its picks have errors
+[ "$(wc -l <"$work/rows.csv")" = 270001 ] || fail "$(wc -l <"$work/rows.csv") rows without the cut"
 echo "sheet limits and hostile text: ok"
 
 # Legible from two metres: on a page of the sample library no text is below 8 pt, the
