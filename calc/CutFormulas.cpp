@@ -21,9 +21,13 @@ long double EngagementAngle(long double ae, long double diameter) {
     return std::acos(c) * kDegreesPerRadian;
 }
 
-long double MeanChipThickness(long double ae, long double diameter, long double fz) {
+long double ChipShare(long double ae, long double diameter) {
     const long double phi = EngagementAngle(ae, diameter);
-    return 360 / (kPi * phi) * (std::min(ae, diameter) / diameter) * fz;
+    return 360 / (kPi * phi) * (std::min(ae, diameter) / diameter);
+}
+
+long double MeanChipThickness(long double ae, long double diameter, long double fz) {
+    return ChipShare(ae, diameter) * fz;
 }
 
 long double RemovalRate(long double ae, long double ap, long double vf) {

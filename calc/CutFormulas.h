@@ -33,6 +33,9 @@ long double EngagementAngle(long double ae, long double diameter);
 // The mean chip thickness (Kienzle's, for the cutting force), in mm:
 //   hm = (360 / (pi x phi)) x (ae / D) x fz          MeanChipThickness(5, 10, 0.1) ~ 0.0637
 long double MeanChipThickness(long double ae, long double diameter, long double fz);
+// The part of it that is the cut's geometry, the same for every feed: hm = share x fz,
+// to the last bit.   ChipShare(5, 10) ~ 0.637
+long double ChipShare(long double ae, long double diameter);
 
 // The material removal rate, cm³/min:  Q = ae x ap x vf / 1000.
 //   RemovalRate(80, 2, 280) == 44.8

@@ -6,6 +6,7 @@
 #include "tools/ToolFile.h"
 #include "tools/ToolPick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -153,10 +154,24 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
     for (const CutType& cut : tool.cutTypes)
         if (!cut.repeated) cuts.push_back(&cut);
     if (cuts.empty()) return;
-    const std::vector<PickedMaterial> all = PickAll(tool, limits, materials);
     std::vector<const Size*> sizes;
     for (const Size& size : tool.sizes)
         if (!size.repeated) sizes.push_back(&size);
+    size_t listed = 0;
+    for (const Material& m : tool.materials)
+        listed += !m.repeated;
+    const size_t work = std::max<size_t>(listed, 1) * sizes.size() * cuts.size();
+    if (work > kMaxToolCuts) {
+        out.Add(cuts.front()->line, Severity::Warning,
+                "[Cut Type_AE_AP] " + std::to_string(cuts.size()) + " cut types with " +
+                    std::to_string(std::max<size_t>(listed, 1)) + " materials and " +
+                    std::to_string(sizes.size()) + " sizes make " + std::to_string(work) +
+                    " cuts, past the " + std::to_string(kMaxToolCuts) +
+                    " one tool's check computes: its cuts are not checked (split the tool, or "
+                    "give fewer cut types)");
+        return;
+    }
+    const std::vector<PickedMaterial> all = PickAll(tool, limits, materials);
 
     // The power a cut asks is held against the spindle's only where its rating is known;
     // without one, a cut's figures say nothing the checker reports, and are not computed.
@@ -169,12 +184,16 @@ void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
         anyFigures = true;
         bool narrower = false, wider = false; // than some cutter
         CutResult thinnest;                   // the cut of most chip thinning
+        // The cut's geometry on each size, the same for every material.
+        std::vector<CutGeometry> geometry;
+        for (const Size* size : sizes)
+            geometry.push_back(CutGeometryOf(step, ReadSize(size).diameter));
         for (const PickedMaterial& m : all) {
             PowerBreaks breaks;
             std::vector<const Size*> overflowing;
             for (size_t s = 0; s < sizes.size(); ++s) {
                 const CutResult r =
-                    PickCut(m.picks[s], step, powerMatters ? m.group : nullptr, limits);
+                    PickCut(m.picks[s], geometry[s], powerMatters ? m.group : nullptr, limits);
                 wider = wider || r.fault == CutResult::Fault::WiderThanTool;
                 narrower = narrower || (r.fault != CutResult::Fault::WiderThanTool &&
                                         r.fault != CutResult::Fault::NoPick);

@@ -11,5 +11,10 @@
 #include "tools/ToolFile.h"
 #include "tools/WorkMaterials.h"
 
+// The most cuts (materials x sizes x cut types) one tool's check computes: far above a
+// real tool's (10 x 10 x 10), and what keeps a folder of 500 tools within seconds
+// whatever its files hold. A tool past it is said to be, and its cuts are not checked.
+inline constexpr size_t kMaxToolCuts = 20000;
+
 void CheckCuts(const ToolFileModel& tool, const MachineLimits& limits,
                const WorkMaterials& materials, FileFindings& out);

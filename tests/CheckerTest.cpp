@@ -334,6 +334,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "times on size 8: a feed per tooth of 7.0711 mm to program; check ae\n"
                   "1 tool, 0 errors, 1 warning\n",
                   0},
+        // Past the cuts one tool's check computes (here 2 x 101 x 100 = 20,200), the tool
+        // is said to be, and its cuts are not checked: the check stays within seconds.
+        CheckCase{"MoreCutsThanACheckComputes",
+                  {{"t.ini",
+                    [] {
+                        std::string t = "[DATA]\nName=T\ncutting_edges=2\n[Materials]\n"
+                                        "Aluminium=300,1\nSteel=100,1\n[Feed Table]\n";
+                        for (int d = 10; d <= 110; ++d)
+                            t += std::to_string(d) + "=0.05\n";
+                        t += "[Cut Type_AE_AP]\n";
+                        for (int c = 1; c <= 100; ++c)
+                            t += "C" + std::to_string(c) + "=0.5xD,1\n";
+                        return t;
+                    }()},
+                   {"CNC_Para.ini", kMachine}},
+                  {},
+                  "t.ini:110: warning: [Cut Type_AE_AP] 100 cut types with 2 materials and 101 "
+                  "sizes make 20200 cuts, past the 20000 one tool's check computes: its cuts are "
+                  "not checked (split the tool, or give fewer cut types)\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
         // A limit given twice: the first counts for every reader, and the checker says so.
         CheckCase{"MachineLimitGivenTwice",
                   {{"tool.ini", kExampleToolFile},

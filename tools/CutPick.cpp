@@ -49,11 +49,38 @@ CutTypeStep ReadCutType(const std::string& entry) {
     return step;
 }
 
+CutGeometry CutGeometryOf(const CutTypeStep& cut, long double diameter) {
+    CutGeometry g;
+    g.fault = EntryFault(cut);
+    if (g.fault != CutResult::Fault::None) return g;
+    g.diameter = diameter;
+    g.ae = cut.ae.Millimetres(diameter);
+    g.ap = cut.ap.Millimetres(diameter);
+    if (diameter <= 0) return g; // no pick of this size: PickCut says NoPick
+    if (g.ae > diameter) {
+        g.fault = CutResult::Fault::WiderThanTool;
+        return g;
+    }
+    g.thinning = ChipThinningFactor(g.ae, diameter);
+    g.chipShare = ChipShare(g.ae, diameter);
+    return g;
+}
+
 CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMaterialGroup* group,
                   const MachineLimits& limits) {
+    if (EntryFault(cut) != CutResult::Fault::None || !pick.Computed())
+        return PickCut(pick, CutGeometryOf(cut, 0), group, limits);
+    return PickCut(pick, CutGeometryOf(cut, pick.size.diameter), group, limits);
+}
+
+CutResult PickCut(const PickResult& pick, const CutGeometry& geometry,
+                  const WorkMaterialGroup* group, const MachineLimits& limits) {
     CutResult r;
-    r.fault = EntryFault(cut);
-    if (r.fault != CutResult::Fault::None) return r;
+    const auto entry = geometry.fault;
+    if (entry == CutResult::Fault::NoFigures || entry == CutResult::Fault::NotAboveZero) {
+        r.fault = entry;
+        return r;
+    }
     r.diameter = pick.size.diameter;
     r.n = pick.machineN;
     const long double tableFz = pick.feed.fz, z = pick.teeth.value;
@@ -61,13 +88,13 @@ CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMate
         r.fault = CutResult::Fault::NoPick;
         return r;
     }
-    r.ae = cut.ae.Millimetres(r.diameter);
-    r.ap = cut.ap.Millimetres(r.diameter);
-    if (r.ae > r.diameter) {
+    r.ae = geometry.ae;
+    r.ap = geometry.ap;
+    if (entry == CutResult::Fault::WiderThanTool) {
         r.fault = CutResult::Fault::WiderThanTool;
         return r;
     }
-    r.thinning = ChipThinningFactor(r.ae, r.diameter);
+    r.thinning = geometry.thinning;
     r.fz = tableFz * r.thinning;
     r.vf = r.n * z * r.fz;
     if (FeedLimitUsable(limits) && r.vf > limits.maxFeed.value) {
@@ -79,7 +106,7 @@ CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMate
         r.group = group;
         // The chip the feed actually cut gives: at MAX_FEED it is thinner than programmed.
         const long double fzCut = r.vf / (r.n * z);
-        r.hm = MeanChipThickness(r.ae, r.diameter, fzCut);
+        r.hm = geometry.chipShare * fzCut;
         r.kc = SpecificCuttingForce(group->kc11, group->mc, r.hm);
         r.power = CuttingPower(r.ae, r.ap, r.vf, r.kc);
         r.spindlePower = r.power / SpindleEfficiency(limits);

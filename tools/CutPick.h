@@ -88,6 +88,19 @@ const WorkMaterialGroup* MaterialGroup(const ToolFileModel::Material& material,
 CutResult PickCut(const PickResult& pick, const CutTypeStep& cut, const WorkMaterialGroup* group,
                   const MachineLimits& limits);
 
+// What a cut type gives on one diameter, whatever the material: worked out once for all
+// the picks of that size (a program that takes every material with every size saves
+// the geometry's transcendental functions per pick), the same figures to the last bit.
+//   const CutGeometry g = CutGeometryOf(step, 8);
+//   PickCut(pick, g, group, limits) == PickCut(pick, step, group, limits)  (pick of size 8)
+struct CutGeometry {
+    CutResult::Fault fault = CutResult::Fault::None; // of the entry, or WiderThanTool
+    long double diameter = 0, ae = 0, ap = 0, thinning = 1, chipShare = 0;
+};
+CutGeometry CutGeometryOf(const CutTypeStep& cut, long double diameter);
+CutResult PickCut(const PickResult& pick, const CutGeometry& geometry,
+                  const WorkMaterialGroup* group, const MachineLimits& limits);
+
 // What is wrong with a cut type's entry itself, for every pick: NoFigures, NotAboveZero,
 // or None.
 CutResult::Fault EntryFault(const CutTypeStep& step);
