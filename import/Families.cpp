@@ -1,5 +1,7 @@
 #include "import/Families.h"
 
+#include "import/UnicodeText.h"
+
 #include "calc/Units.h"
 #include "files/AsciiCase.h"
 #include "import/CutTypes.h"
@@ -36,9 +38,10 @@ std::vector<Group> GroupByProductLine(const std::vector<SourceTool>& tools) {
     std::vector<Group> groups;
     for (const SourceTool& tool : tools) {
         const std::string line = ProductLine(tool);
-        const std::string key = FoldedCase(tool.type) + "\n" + std::to_string(tool.flutes) + "\n" +
-                                FoldedCase(tool.toolMaterial) + "\n" + FoldedCase(tool.vendor) +
-                                "\n" + FoldedCase(line) + "\n" + (tool.inch ? "in" : "mm");
+        // Letter case in every script: "Fräser" and "FRÄSER" are one product line.
+        const std::string key = NameKey(tool.type) + "\n" + std::to_string(tool.flutes) + "\n" +
+                                NameKey(tool.toolMaterial) + "\n" + NameKey(tool.vendor) + "\n" +
+                                NameKey(line) + "\n" + (tool.inch ? "in" : "mm");
         const auto [it, isNew] = keys.emplace(key, groups.size());
         if (isNew) groups.push_back({line, {}});
         groups[it->second].tools.push_back(&tool);

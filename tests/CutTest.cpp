@@ -157,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaterialRow{"GermanHartholz", "Hartholz (Buche)", "Hardwood"},
         MaterialRow{"GermanToolSteel", "Werkzeugstahl 1.2379", "Tool steel"},
         MaterialRow{"CaseIgnored", "ALUMINIUM", "Wrought aluminium"},
+        MaterialRow{"CaseIgnoredBeyondAscii", "LÄRCHE massiv", "Softwood"},
         MaterialRow{"WholeWordsOnly", "Steelcase", ""},  // "Steel" has no "*"
         MaterialRow{"NotAPrefixInside", "Nonalu", ""},   // a word's start only
         MaterialRow{"AlloyIsNotAluminium", "Alloy", ""}, // "Alu*" needs "Alu"
@@ -201,6 +202,15 @@ TEST(WorkMaterials, ShopTableReadWholeOrCutWhereSaid) {
     EXPECT_TRUE(problems.empty());
     ASSERT_NE(table.Match("Steel 1.2379"), nullptr);
     EXPECT_EQ(table.Match("Steel 1.2379")->name, "Tool steel");
+    // Letter case beyond ASCII: the shop's "Stähl*" takes "STÄHLE", its Greek and
+    // Cyrillic names their capitals.
+    table.AddShopTable(TIniFile::FromText("[Shop steel]\nKC11=2000\nMC=0.2\n"
+                                          "NAMES=Stähl*, Χάλυβας, Сталь\n"),
+                       "CNC_Materials.ini");
+    for (const char* name : {"STÄHLE 42", "ΧΆΛΥΒΑΣ", "СТАЛЬ 45"}) {
+        ASSERT_NE(table.Match(name), nullptr) << name;
+        EXPECT_EQ(table.Match(name)->name, "Shop steel") << name;
+    }
     EXPECT_EQ(table.Match("Steel C45")->name, "Mild steel");
 
     std::string groups;

@@ -318,8 +318,9 @@ TEST(Import, NamesUniqueInAnySpellingAndCase) {
     const std::vector<SourceTool> tools = {
         tool("Fr\xC3\xA4ser", 6, {"Wood"}),         // composed
         tool("Fra\xCC\x88ser", 8, {"Wood"}),        // decomposed: the same line, one file
+        tool("FR\xC3\x84SER", 10, {"Wood"}),        // FRÄSER: the same line in any case
         tool("\xC3\x84RGER", 6, {"Wood"}),          // ÄRGER
-        tool("\xC3\xA4rger", 6, {"Wood"}),          // ärger
+        tool("\xC3\xA4rger", 6, {"Wood"}),          // ärger: one line, its 6 mm twice
         tool("Mix", 6, {"\xC3\x84L", "a\xCC\x88l"}) // ÄL, äl
     };
     std::vector<Finding> findings;
@@ -329,9 +330,9 @@ TEST(Import, NamesUniqueInAnySpellingAndCase) {
         names.push_back(file.name);
         text += file.text;
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"Fr\xC3\xA4ser 2-flute 6-8 mm", "\xC3\x84RGER 2-flute 6 mm",
-                                        "\xC3\xA4rger 2-flute 6 mm (2)", "Mix 2-flute 6 mm"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "Fr\xC3\xA4ser 2-flute 6-10 mm", "\xC3\x84RGER 2-flute 6 mm",
+                         "\xC3\x84RGER 2-flute 6 mm (2)", "Mix 2-flute 6 mm"}));
     EXPECT_EQ(text.find("a\xCC\x88"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n\xC3\x84L="), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n\xC3\xA4l 2="), std::string::npos) << text;

@@ -1,6 +1,7 @@
 #include "tools/WorkMaterials.h"
 
 #include "files/AsciiCase.h"
+#include "files/LetterCase.h"
 #include "files/TextEncoding.h"
 #include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
@@ -46,14 +47,23 @@ std::vector<std::string> Words(std::string_view text, bool pattern) {
     return words;
 }
 
-// Whether the word of a name matches a word of a group's name ("Alu*" or "Steel").
+// The words of `text` with their letter case folded (files/LetterCase.h): how names and
+// patterns are kept and compared.
+std::vector<std::string> FoldedWords(std::string_view text, bool pattern) {
+    std::vector<std::string> words = Words(text, pattern);
+    for (std::string& word : words)
+        word = FoldedLetters(word);
+    return words;
+}
+
+// Whether the folded word of a name matches a folded word of a group's name ("alu*" or
+// "steel").
 bool WordMatches(std::string_view word, std::string_view pattern) {
     if (!pattern.empty() && pattern.back() == '*') {
         pattern.remove_suffix(1);
-        return word.size() >= pattern.size() &&
-               EqualIgnoringCase(word.substr(0, pattern.size()), pattern);
+        return word.starts_with(pattern);
     }
-    return EqualIgnoringCase(word, pattern);
+    return word == pattern;
 }
 
 // Whether `name` matches the words of a material's name from word `start` on.
@@ -63,7 +73,7 @@ bool NameMatchesAt(const std::vector<std::string>& words, size_t start,
     for (size_t i = 0; i < name.size(); ++i)
         // A "*" belongs to the last word of a group's name only.
         if (!(i + 1 == name.size() ? WordMatches(words[start + i], name[i])
-                                   : EqualIgnoringCase(words[start + i], name[i])))
+                                   : words[start + i] == name[i]))
             return false;
     return true;
 }
@@ -119,7 +129,7 @@ std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string&
         for (size_t begin = 0; begin <= list.size();) {
             size_t end = list.find(',', begin);
             if (end == std::string_view::npos) end = list.size();
-            std::vector<std::string> words = Words(list.substr(begin, end - begin), true);
+            std::vector<std::string> words = FoldedWords(list.substr(begin, end - begin), true);
             begin = end + 1;
             if (words.empty()) continue;
             if (names == kMaxNames) {
@@ -193,14 +203,14 @@ const WorkMaterialGroup* WorkMaterials::Find(std::string_view material) const {
     // Every word of the name is looked up once: the names that start with it as a whole
     // word, and those that start with a word's beginning ("Alu*"), of which there are few.
     // The earliest group with a name that matches anywhere wins.
-    const std::vector<std::string> words = MaterialWords(material);
+    const std::vector<std::string> words = FoldedWords(material, false);
     size_t best = groups_.size();
     const auto consider = [&](const NameRef& ref, size_t start) {
         if (ref.group < best && NameMatchesAt(words, start, groups_[ref.group].names[ref.name]))
             best = ref.group;
     };
     for (size_t start = 0; start < words.size(); ++start) {
-        if (const auto it = byFirstWord_.find(FoldedCase(words[start])); it != byFirstWord_.end())
+        if (const auto it = byFirstWord_.find(words[start]); it != byFirstWord_.end())
             for (const NameRef& ref : it->second)
                 consider(ref, start);
         for (const NameRef& ref : byPrefix_)
@@ -219,7 +229,7 @@ void WorkMaterials::Index() {
             if (groups_[g].names[n].size() == 1 && first.back() == '*')
                 byPrefix_.push_back({g, n});
             else
-                byFirstWord_[FoldedCase(first)].push_back({g, n});
+                byFirstWord_[first].push_back({g, n});
         }
 }
 

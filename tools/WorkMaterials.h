@@ -5,7 +5,8 @@
 // The rule, which a machinist can predict: a material's name is cut into words (runs of
 // letters, digits and bytes of UTF-8 letters; a "." between digits stays inside a word,
 // so "1.4301" is one word). A group's name matches whole words in a row, letter case
-// ignored, and its last word only the start of a word when it ends in "*". The shop's
+// ignored in Latin, Greek and Cyrillic (files/LetterCase.h: "STÄHLE" matches "Stähl*"),
+// and its last word only the start of a word when it ends in "*". The shop's
 // groups are tried first, then the shipped ones, each in file order; the first match wins.
 //
 //   const WorkMaterials table = WorkMaterials::Shipped();
@@ -41,7 +42,8 @@ struct WorkMaterialGroup {
     std::string name;                            // the section: "Wrought aluminium"
     long double kc11 = 0;                        // N/mm² at a chip of 1 mm
     long double mc = 0;                          // chip-thickness exponent
-    std::vector<std::vector<std::string>> names; // each a run of words; "*" kept at the end
+    std::vector<std::vector<std::string>> names; // each a run of words, letter case folded;
+                                                 // "*" kept at the end
     std::string file; // where it was read: "CNC_Materials.ini", or "" when shipped
     int line = 0;     // of its section in that file
 };
