@@ -56,28 +56,6 @@ std::vector<std::string> FoldedWords(std::string_view text, bool pattern) {
     return words;
 }
 
-// Whether the folded word of a name matches a folded word of a group's name ("alu*" or
-// "steel").
-bool WordMatches(std::string_view word, std::string_view pattern) {
-    if (!pattern.empty() && pattern.back() == '*') {
-        pattern.remove_suffix(1);
-        return word.starts_with(pattern);
-    }
-    return word == pattern;
-}
-
-// Whether `name` matches the words of a material's name from word `start` on.
-bool NameMatchesAt(const std::vector<std::string>& words, size_t start,
-                   const std::vector<std::string>& name) {
-    if (start + name.size() > words.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        // A "*" belongs to the last word of a group's name only.
-        if (!(i + 1 == name.size() ? WordMatches(words[start + i], name[i])
-                                   : words[start + i] == name[i]))
-            return false;
-    return true;
-}
-
 // The value of `key` in `section` as the file has it, whole (a name list is longer than
 // a profile read returns), quotes around it taken off; "" where the key is missing.
 std::string_view WholeValue(const IniDocument& doc, const IniDocument::Section& section,
@@ -186,8 +164,6 @@ void WorkMaterials::AddShopTable(const TIniFile& ini, const std::string& file,
 }
 
 const WorkMaterialGroup* WorkMaterials::Match(std::string_view material) const {
-    constexpr size_t kShortName = 256;
-    if (material.size() > kShortName) return Find(material);
     {
         const std::lock_guard<std::mutex> lock(*rememberedLock_);
         if (const auto it = remembered_.find(std::string(material)); it != remembered_.end())
@@ -195,41 +171,70 @@ const WorkMaterialGroup* WorkMaterials::Match(std::string_view material) const {
     }
     const WorkMaterialGroup* group = Find(material);
     const std::lock_guard<std::mutex> lock(*rememberedLock_);
-    if (remembered_.size() < kRemembered) remembered_.emplace(material, group);
+    if (remembered_.size() < kRemembered &&
+        rememberedBytes_ + material.size() <= kRememberedBytes &&
+        remembered_.emplace(material, group).second)
+        rememberedBytes_ += material.size();
     return group;
 }
 
 const WorkMaterialGroup* WorkMaterials::Find(std::string_view material) const {
-    // Every word of the name is looked up once: the names that start with it as a whole
-    // word, and those that start with a word's beginning ("Alu*"), of which there are few.
-    // The earliest group with a name that matches anywhere wins.
+    // From each word of the name, one walk down the tree of names: a name that starts
+    // there is a run of nodes, or a run and a word's start. The earliest group wins.
     const std::vector<std::string> words = FoldedWords(material, false);
-    size_t best = groups_.size();
-    const auto consider = [&](const NameRef& ref, size_t start) {
-        if (ref.group < best && NameMatchesAt(words, start, groups_[ref.group].names[ref.name]))
-            best = ref.group;
+    size_t best = kNoGroup;
+    const auto prefixGroup = [&](const std::vector<PrefixNode>& tree, const std::string& word) {
+        size_t found = kNoGroup, at = 0;
+        for (const char c : word) {
+            const auto next = tree[at].next.find(c);
+            if (next == tree[at].next.end()) break;
+            at = next->second;
+            found = std::min(found, tree[at].group);
+        }
+        return found;
     };
-    for (size_t start = 0; start < words.size(); ++start) {
-        if (const auto it = byFirstWord_.find(words[start]); it != byFirstWord_.end())
-            for (const NameRef& ref : it->second)
-                consider(ref, start);
-        for (const NameRef& ref : byPrefix_)
-            consider(ref, start);
+    for (size_t start = 0; start < words.size() && best != 0; ++start) {
+        size_t node = 0;
+        for (size_t i = start; i < words.size(); ++i) {
+            const NameNode& here = names_[node];
+            if (!here.prefixes.empty()) best = std::min(best, prefixGroup(here.prefixes, words[i]));
+            const auto next = here.next.find(words[i]);
+            if (next == here.next.end()) break;
+            node = next->second;
+            best = std::min(best, names_[node].exact);
+        }
     }
-    return best < groups_.size() ? &groups_[best] : nullptr;
+    return best == kNoGroup ? nullptr : &groups_[best];
 }
 
 void WorkMaterials::Index() {
-    byFirstWord_.clear();
-    byPrefix_.clear();
+    names_.assign(1, NameNode{});
     remembered_.clear(); // the answers pointed into the groups as they were
+    rememberedBytes_ = 0;
     for (size_t g = 0; g < groups_.size(); ++g)
-        for (size_t n = 0; n < groups_[g].names.size(); ++n) {
-            const std::string& first = groups_[g].names[n][0];
-            if (groups_[g].names[n].size() == 1 && first.back() == '*')
-                byPrefix_.push_back({g, n});
-            else
-                byFirstWord_[first].push_back({g, n});
+        for (const std::vector<std::string>& name : groups_[g].names) {
+            // Every word but a last that ends in "*" is a node of the tree.
+            const bool prefix = name.back().back() == '*';
+            size_t node = 0;
+            for (size_t i = 0; i + (prefix ? 1 : 0) < name.size(); ++i) {
+                const auto [it, added] = names_[node].next.emplace(name[i], names_.size());
+                if (added) names_.emplace_back();
+                node = it->second;
+            }
+            if (!prefix) {
+                names_[node].exact = std::min(names_[node].exact, g);
+                continue;
+            }
+            std::vector<PrefixNode>& tree = names_[node].prefixes;
+            if (tree.empty()) tree.emplace_back();
+            size_t at = 0;
+            const std::string& start = name.back();
+            for (size_t c = 0; c + 1 < start.size(); ++c) { // the letters before the "*"
+                const auto [it, added] = tree[at].next.emplace(start[c], tree.size());
+                if (added) tree.emplace_back();
+                at = it->second;
+            }
+            tree[at].group = std::min(tree[at].group, g);
         }
 }
 

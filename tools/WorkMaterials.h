@@ -69,9 +69,10 @@ class WorkMaterials {
     void AddShopTable(const TIniFile& ini, const std::string& file,
                       std::vector<WorkMaterialProblem>* problems = nullptr);
 
-    // The group of the material named `material`, or null. The answers for short names
-    // are kept (a library names its materials again in file after file), up to
-    // kRemembered of them, under a lock: threads may ask one table at once.
+    // The group of the material named `material`, or null; in time linear in its words
+    // times the words of the longest name. The answers are kept (a library names its
+    // materials again in file after file), up to kRemembered of them and a megabyte of
+    // names, under a lock: threads may ask one table at once.
     const WorkMaterialGroup* Match(std::string_view material) const;
     static constexpr size_t kRemembered = 4096;
 
@@ -82,13 +83,26 @@ class WorkMaterials {
     void Index();
 
     std::vector<WorkMaterialGroup> groups_;
-    // The groups' names by their first word, folded; names of one word that ends in "*".
-    struct NameRef {
-        size_t group, name;
+    // The groups' names as a tree of their folded words, so that a material's name is
+    // matched in one walk from each of its words, however many names there are: a node
+    // is a run of words; `exact` the first group with a name that is that run, and
+    // `prefixes` the names that run then ends with a word's start ("Alu*", "EN AW*"), as
+    // a tree of their letters. Groups are told by their index: the first wins.
+    static constexpr size_t kNoGroup = static_cast<size_t>(-1);
+    struct PrefixNode {
+        std::unordered_map<char, size_t> next;
+        size_t group = kNoGroup;
     };
-    std::unordered_map<std::string, std::vector<NameRef>> byFirstWord_;
-    std::vector<NameRef> byPrefix_;
+    struct NameNode {
+        std::unordered_map<std::string, size_t> next;
+        size_t exact = kNoGroup;
+        std::vector<PrefixNode> prefixes; // empty, or a root and its letters
+    };
+    std::vector<NameNode> names_;
+    // Answers kept, by the name asked, within kRememberedBytes of names.
+    static constexpr size_t kRememberedBytes = size_t{1} << 20;
     mutable std::unordered_map<std::string, const WorkMaterialGroup*> remembered_;
+    mutable size_t rememberedBytes_ = 0;
     std::unique_ptr<std::mutex> rememberedLock_ = std::make_unique<std::mutex>();
 };
 
