@@ -266,6 +266,10 @@ using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // longer than 1 MiB, no schema trusted, no trigger or view run, the work bounded by
 // `steps`. Null, with `why`, when it cannot be opened.
 Database OpenDatabase(const std::string& path, int& steps, std::string& why) {
+    // However its pages lie about what they hold, a database is read within this much of
+    // SQLite's memory; past it, a query fails (SQLITE_NOMEM) and the source is refused.
+    constexpr sqlite3_int64 kMaxSqliteHeap = sqlite3_int64{48} << 20;
+    sqlite3_hard_heap_limit64(kMaxSqliteHeap);
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(FileUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
