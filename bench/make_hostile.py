@@ -2,7 +2,8 @@
 """Hostile inputs for the importer and the chart, as the adversarial run built them:
 names that fit only when cut, presets by the hundred thousand, archives that lie about
 their size, a database that computes its columns, a chart of 3.75 million cells.
-Usage: make_hostile.py FOLDER   (writes FOLDER/import/* and FOLDER/chart/)"""
+Usage: make_hostile.py FOLDER   (writes FOLDER/import/*, FOLDER/chart/, FOLDER/cuts/,
+FOLDER/names/ and FOLDER/marks/)"""
 import io, json, os, sqlite3, sys, zipfile
 
 out = sys.argv[1]
@@ -136,3 +137,40 @@ for t in range(500):
         f.writelines(f"Mat{m}={100 + m},{m + 1}\n" for m in range(50))
         f.write("[Feed Table]\n")
         f.writelines(f"{d + 1}=" + ",".join("0.05" for _ in range(50)) + "\n" for d in range(50))
+
+# Cut types that multiply the work: 500 tools of 50 materials, 50 sizes and 50 cut types
+# (2 MB of files), with a spindle power so every cut's power is reckoned.
+def folder(name):
+    path = os.path.join(out, name)
+    os.makedirs(path, exist_ok=True)
+    return path
+cuts = folder("cuts")
+for t in range(500):
+    with open(os.path.join(cuts, f"t{t:03}.ini"), "w") as f:
+        f.write(f"[DATA]\nName=Tool {t}\ncutting_edges=2\n[Materials]\n")
+        f.writelines(f"Steel {m}={100 + m},1\n" for m in range(50))
+        f.write("[Feed Table]\n")
+        f.writelines(f"{2 + d}=0.05\n" for d in range(50))
+        f.write("[Cut Type_AE_AP]\n")
+        f.writelines(f"C{c}={0.1 + c * 0.01:.2f}xD,0.5xD\n" for c in range(50))
+with open(os.path.join(cuts, "CNC_Para.ini"), "w") as f:
+    f.write("[PARAMETERS]\nMAX_RPM=24000\nSPINDLE_POWER=2.2\n")
+
+# A shop table of 10,000 names of one first word, and 20 tools whose material is that word
+# 2,700 times (16 KiB).
+names = folder("names")
+with open(os.path.join(names, "CNC_Materials.ini"), "w") as f:
+    f.write("[Shop]\nKC11=2000\nMC=0.2\nNAMES=" + ", ".join(f"Steel x{i}" for i in range(10000)) + "\n")
+for t in range(20):
+    with open(os.path.join(names, f"t{t}.ini"), "w") as f:
+        f.write(f"[DATA]\nName=T{t}\ncutting_edges=2\n[Materials]\n{'Steel ' * 2700}{t}=100,1\n"
+                "[Feed Table]\n6=0.05\n[Cut Type_AE_AP]\nSlot=1xD,1xD\n")
+with open(os.path.join(names, "CNC_Para.ini"), "w") as f:
+    f.write("[PARAMETERS]\nMAX_RPM=24000\nSPINDLE_POWER=2.2\n")
+
+# 500 tools named with a letter under 1,000 combining marks.
+marks = folder("marks")
+for t in range(500):
+    with open(os.path.join(marks, f"t{t:03}.ini"), "w", encoding="utf-8") as f:
+        f.write(f"[DATA]\nName=Tool {t} a{chr(0x301) * 1000}\ncutting_edges=2\n[Materials]\n"
+                "Steel=100,1\n[Feed Table]\n6=0.05\n")

@@ -19,10 +19,16 @@ QString Q(const std::string& text) {
 
 QString FromFile(const std::string& text) {
     QString cleaned = QString::fromStdString(text);
-    cleaned.removeIf([](QChar c) {
+    // A letter carries a few marks in any script (Vietnamese two, a few scripts four);
+    // a pile of hundreds is no name, only work for the shaper on every page it is drawn.
+    int marks = 0;
+    cleaned.removeIf([&marks](QChar c) {
         const char16_t u = c.unicode();
-        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
-               u == 0x200F || u == 0x061C;
+        if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
+            u == 0x200F || u == 0x061C)
+            return true;
+        marks = c.isMark() ? marks + 1 : 0;
+        return marks > kMarksPerLetter;
     });
     return QChar(0x2068) + cleaned + QChar(0x2069);
 }

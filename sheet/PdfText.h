@@ -39,7 +39,9 @@ QString Q(const std::string& text);
 // Text from a file, drawn so that nothing in it can reorder the rest of its line: its
 // own direction marks, embeddings, overrides and isolates are dropped, and it is set as
 // an isolate of its own (FSI ... PDI), so a right-to-left name stays on its side and an
-// override cannot turn "MAX_RPM 18000" into "00081".
+// override cannot turn "MAX_RPM 18000" into "00081". Combining marks past
+// kMarksPerLetter on one letter are dropped too.
+constexpr int kMarksPerLetter = 4;
 QString FromFile(const std::string& text);
 
 QFont Font(qreal points, bool bold = false);
