@@ -3,7 +3,9 @@
 #include "sheet/ChartPdf.h"
 
 #include "files/WholeFile.h"
+#include "sheet/PdfCutLayout.h"
 #include "sheet/PdfIndex.h"
+#include "sheet/PdfText.h"
 
 #include <QFile>
 #include <QPdfWriter>
@@ -59,6 +61,24 @@ std::string ChartPdf::Finish() {
     std::string error;
     if (!target_->Commit(error)) return error;
     return "";
+}
+
+ChartPrintCheck CheckChartPrint(const std::string& directory, const ChartPage& page) {
+    ChartPrintCheck check;
+    size_t pages = 0;
+    VisitChartTools(
+        directory, {}, ReadChartLimits(directory),
+        [&](const ChartTool& tool) {
+            pages += chart_pdf::ChartPdfPages(tool, page);
+            if (std::string undrawn = UndrawnCharacters(tool.name); !undrawn.empty())
+                check.undrawn.push_back(UndrawnNameWarning(tool.name, undrawn));
+        },
+        BeyondCap::Skip, [&] { return pages > kMaxChartPages; });
+    if (pages > kMaxChartPages)
+        check.refused = "the chart would take more than the " + std::to_string(kMaxChartPages) +
+                        " pages it prints at once; print it with feedwright-sheet --tool for "
+                        "fewer tools, or --no-cut";
+    return check;
 }
 
 bool DrawChart(QPagedPaintDevice& device, const std::string& directory, const ChartPage& page) {

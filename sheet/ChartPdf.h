@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFile;
 class QPagedPaintDevice;
@@ -43,6 +44,19 @@ class ChartPdf {
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<chart_pdf::PdfChart> drawing_;
 };
+
+// A chart beyond this is no wall chart: a library of 500 tools of a page or two each
+// fits; 500 tools of 50 materials and 50 sizes (15,000 pages) do not.
+inline constexpr size_t kMaxChartPages = 2000;
+
+// What printing the chart of `directory` would meet, found without drawing: "" or why
+// it cannot be printed (more than kMaxChartPages pages; the tools past that are not
+// measured), and the warnings of names no installed font draws, as the sheet's.
+struct ChartPrintCheck {
+    std::string refused;
+    std::vector<std::string> undrawn; // "the name \"…\" has characters no installed font…"
+};
+ChartPrintCheck CheckChartPrint(const std::string& directory, const ChartPage& page);
 
 // Draws the chart of the tool files in `directory` onto `device` (a printer) in the
 // device's own paper size and orientation, one drawing for the PDF and the printer, the

@@ -173,3 +173,9 @@ std::string UndrawnCharacters(const std::string& text) {
     }
     return undrawn;
 }
+
+std::string UndrawnNameWarning(const std::string& name, const std::string& undrawn) {
+    return "the name \"" + name + "\" has characters no installed font draws (" + undrawn +
+           "): they print as empty boxes; a font package of wide coverage (such as fonts-noto) "
+           "draws them";
+}

@@ -81,3 +81,7 @@ QString Figure(long double value, int decimals, char separator);
 // The characters of `text` that no installed font draws (Qt would draw an empty box),
 // named, at most five: "U+AC00, U+D55C", "" when every one is drawn.
 std::string UndrawnCharacters(const std::string& text);
+// What is said of a name whose characters `undrawn` no font draws:
+// "the name \"…\" has characters no installed font draws (U+D55C): they print as empty
+// boxes; a font package of wide coverage (such as fonts-noto) draws them"
+std::string UndrawnNameWarning(const std::string& name, const std::string& undrawn);

@@ -28,11 +28,7 @@ struct Tally {
         if (options.format == ChartOptions::Format::Pdf)
             if (std::string undrawn = UndrawnCharacters(tool.name); !undrawn.empty())
                 undrawnNames.push_back(
-                    {tool.fileName, 0, Severity::Warning,
-                     "the name \"" + tool.name + "\" has characters no installed font draws (" +
-                         undrawn +
-                         "): they print as empty boxes; a font package of wide coverage (such "
-                         "as fonts-noto) draws them"});
+                    {tool.fileName, 0, Severity::Warning, UndrawnNameWarning(tool.name, undrawn)});
         // Measured until the chart is known to be too long: the rest need not be.
         if (options.format == ChartOptions::Format::Pdf && pages <= kMaxChartPages)
             pages += chart_pdf::ChartPdfPages(tool, page);

@@ -8,15 +8,13 @@
 
 #include "findings/Findings.h"
 #include "sheet/ChartOptions.h"
+#include "sheet/ChartPdf.h"
 
 #include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
-// A chart beyond this is no wall chart: a library of 500 tools of a page or two each
-// fits; 500 tools of 50 materials and 50 sizes (15,000 pages) do not.
-inline constexpr size_t kMaxChartPages = 2000;
 // A table beyond this is for no spreadsheet: the most rows one opens, less the header.
 inline constexpr size_t kMaxCsvRows = 1048575;
 

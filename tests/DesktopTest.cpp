@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -518,6 +519,37 @@ class DesktopTest : public QObject {
         QTRY_VERIFY(got);
         QCOMPARE(int(*got), outcome);
         QVERIFY(!std::filesystem::exists(library));
+    }
+
+    // A chart past the pages a printer takes is refused before the preview draws a page
+    // (it froze the desktop once), said in a message box; nothing else opens.
+    void printRefusedBeforeDrawing() {
+        TempFolder folder;
+        for (int t = 1; t <= 3; ++t) {
+            std::string tool =
+                "[DATA]\nName=Huge " + std::to_string(t) + "\ncutting_edges=2\n[Materials]\n";
+            for (int m = 1; m <= 300; ++m)
+                tool += "M" + std::to_string(m) + "=90,1\n";
+            tool += "[Feed Table]\n";
+            for (int d = 1; d <= 300; ++d)
+                tool += std::to_string(d) + "=0.03\n";
+            folder.Write("h" + std::to_string(t) + ".ini", tool);
+        }
+        QString said;
+        bool previewShown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = OpenDialog("PrintProblem");
+            QVERIFY(box);
+            said = static_cast<QMessageBox*>(box)->informativeText();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                previewShown =
+                    previewShown || (w->objectName() == "PrintPreview" && w->isVisible());
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(PrintChartWithPreview(folder.dir.path().toStdString(), '.'), 0);
+        QVERIFY2(said.startsWith("the chart would take more than the 2000 pages"),
+                 qPrintable(said));
+        QVERIFY(!previewShown);
     }
 
     // The chart printed to a PDF printer: a page of speeds per tool of the sample library

@@ -1,7 +1,9 @@
 #include "app/desktop/PrintChart.h"
 
+#include "app/desktop/ReportDialog.h"
 #include "sheet/ChartPdf.h"
 
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
@@ -22,6 +24,26 @@ bool PrintChart(QPrinter& printer, const std::string& folder, char separator) {
 }
 
 int PrintChartWithPreview(const std::string& folder, char separator) {
+    // What would go wrong is found before the preview draws a page: a chart past the
+    // pages a printer takes is refused, names drawn as boxes are said.
+    ChartPage measured;
+    measured.separator = separator;
+    const ChartPrintCheck check = CheckChartPrint(folder, measured);
+    if (!check.refused.empty() || !check.undrawn.empty()) {
+        QMessageBox box(check.refused.empty() ? QMessageBox::Warning : QMessageBox::Critical,
+                        QStringLiteral("Print the cutting-data chart"),
+                        check.refused.empty()
+                            ? QStringLiteral("Some tool names will print as empty boxes.")
+                            : QStringLiteral("The chart cannot be printed."));
+        box.setObjectName(QStringLiteral("PrintProblem"));
+        box.setTextFormat(Qt::PlainText);
+        std::string said = check.refused;
+        for (const std::string& warning : check.undrawn)
+            said += (said.empty() ? "" : "\n") + warning;
+        box.setInformativeText(PlainText(said));
+        box.exec();
+        if (!check.refused.empty()) return 0;
+    }
     QPrinter printer(QPrinter::HighResolution);
     PrepareChartPrinter(printer);
     QPrintPreviewDialog preview(&printer);

@@ -17,4 +17,6 @@ void PrepareChartPrinter(QPrinter& printer);
 bool PrintChart(QPrinter& printer, const std::string& folder, char separator);
 
 // The preview dialog ("PrintPreview"), waited for; returns the program's exit status: 0.
+// A chart past the pages a printer takes is refused before it is drawn, and names no
+// installed font draws are said first ("PrintProblem", a message box).
 int PrintChartWithPreview(const std::string& folder, char separator);
