@@ -309,7 +309,8 @@ MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {
                     "[PARAMETERS] is given again (first at line " +
                         std::to_string(doc.LineOf(parameters->name)) + "); only the first counts");
     for (const IniDocument::Entry& e : parameters->entries)
-        if (const IniDocument::Entry* first = doc.FindEntry(*parameters, e.key); first != &e)
+        if (const IniDocument::Entry* first = doc.FindEntry(*parameters, e.key);
+            first && first != &e)
             out.Add(doc.LineOf(e.key), Severity::Warning,
                     "[PARAMETERS] " + Shown(e.key) + " is given again (first at line " +
                         std::to_string(doc.LineOf(first->key)) + "); only the first counts");

@@ -1,6 +1,7 @@
-// The checker on a folder built from the input: up to two tool files and a machine file,
-// separated by the line "@@@". Every finding must name a line within its file, and every
-// printed finding must be one line of printable text, whatever the files hold.
+// The checker on a folder built from the input: up to two tool files (with their cut
+// types), a machine file and a shop's material table, separated by the line "@@@". Every finding
+// must name a line within its file, and every printed finding must be one line of printable text,
+// whatever the files hold.
 #include "check/ToolCheck.h"
 #include "files/TextEncoding.h"
 
@@ -40,7 +41,7 @@ const std::string& Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    static const char* const kNames[] = {"a.ini", "b.ini", "CNC_Para.ini"};
+    static const char* const kNames[] = {"a.ini", "b.ini", "CNC_Para.ini", "CNC_Materials.ini"};
     std::map<std::string, int> lines; // file name -> lines of its decoded text
     size_t start = 0;
     for (const char* name : kNames) {

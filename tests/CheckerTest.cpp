@@ -359,11 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MachineLimitGivenTwice",
                   {{"tool.ini", kExampleToolFile},
                    {"CNC_Para.ini", "[PARAMETERS]\nMAX_RPM=24000\nSPINDLE_POWER=20\n"
-                                    "MAX_RPM=12000\n[PARAMETERS]\nSPINDLE_POWER=5\n"}},
+                                    "MAX_RPM=12000\n=1\n=2\n[PARAMETERS]\nSPINDLE_POWER=5\n"}},
                   {},
                   "CNC_Para.ini:4: warning: [PARAMETERS] MAX_RPM is given again (first at line "
                   "2); only the first counts\n"
-                  "CNC_Para.ini:5: warning: [PARAMETERS] is given again (first at line 1); only "
+                  "CNC_Para.ini:7: warning: [PARAMETERS] is given again (first at line 1); only "
                   "the first counts\n"
                   "1 tool, 0 errors, 2 warnings\n",
                   0},
