@@ -246,6 +246,38 @@ const IniDocument::Section* MisspeltSection(const IniDocument& doc, std::string_
     return nullptr;
 }
 
+// [Tool Numbers]: each entry a T number (and pocket) of a size [Feed Table] lists; a size
+// without one where the others have theirs is said once, as a note.
+void CheckToolNumbers(const IniDocument& doc, const ToolFileModel& tool, FileFindings& out) {
+    using Number = ToolFileModel::ToolNumber;
+    if (tool.toolNumbers.empty()) return;
+    for (const Number& n : tool.toolNumbers) {
+        if (n.repeated) continue; // said as a key given again
+        const std::string what = "[" + std::string(kToolNumbersSection) + "] " + Shown(n.size);
+        MachineToolNumber read;
+        if (!ReadToolNumber(n.entry, read))
+            out.AddOfKind(
+                "T numbers that are none", n.line, Severity::Warning,
+                what + ": " + Quoted(n.entry) + " is no T number: a whole number from 1 to " +
+                    std::to_string(kMaxToolNumber) + ", and after a comma a pocket of at least 1");
+        if (std::none_of(tool.sizes.begin(), tool.sizes.end(),
+                         [&](const ToolFileModel::Size& s) { return SameSizeKey(s.key, n.size); }))
+            out.AddOfKind("T numbers of no size", n.line, Severity::Warning,
+                          what + ": [" + std::string(kFeedTableSection) + "] has no size " +
+                              Shown(n.size) + ", so the T number names no cutter");
+    }
+    std::vector<const ToolFileModel::Size*> without;
+    for (const ToolFileModel::Size& s : tool.sizes)
+        if (!s.repeated &&
+            std::none_of(tool.toolNumbers.begin(), tool.toolNumbers.end(),
+                         [&](const Number& n) { return SameSizeKey(s.key, n.size); }))
+            without.push_back(&s);
+    if (!without.empty())
+        out.Add(doc.LineOf(doc.FindSection(kToolNumbersSection)->name), Severity::Note,
+                "[" + std::string(kToolNumbersSection) + "] gives no T number to " +
+                    SizesWords(without) + ", though it gives the other sizes theirs");
+}
+
 void CheckToolFileText(const std::string& bytes, const IniDocument& doc, const ToolFileModel& tool,
                        bool machineFile, FileFindings& out) {
     CheckEncoding(bytes, out);
@@ -256,6 +288,7 @@ void CheckToolFileText(const std::string& bytes, const IniDocument& doc, const T
     CheckStructure(doc, machineFile, out);
     CheckTeeth(doc, tool, out);
     CheckLists(doc, tool, out);
+    CheckToolNumbers(doc, tool, out);
 }
 
 MachineLimits CheckMachineFile(const std::string& path, FileFindings& out) {

@@ -59,11 +59,39 @@ class FolderCheck {
         std::vector<Finding> findings;
     };
 
+    // The entries of `file`'s [Tool Numbers] whose T number an earlier size of the folder
+    // has, with what to say of each; the folder's numbers so far in `numbersSeen_`.
+    std::vector<std::pair<int, std::string>> NumberClashes(const FolderEntry& file,
+                                                           const TIniFile& ini) {
+        using tool_file::kToolNumbersSection;
+        std::vector<std::pair<int, std::string>> clashes;
+        const IniDocument& doc = ini.Document();
+        const IniDocument::Section* section = doc.FindSection(kToolNumbersSection);
+        if (!section) return clashes;
+        for (const IniDocument::Entry& e : section->entries) {
+            MachineToolNumber t;
+            if (e.key.empty() || doc.FindEntry(*section, e.key) != &e ||
+                !ReadToolNumber(doc.ValueOf(e), t))
+                continue;
+            const std::string where = file.fileName + " size " + std::string(e.key);
+            const auto [it, isNew] = numbersSeen_.emplace(t.number, where);
+            if (!isNew)
+                clashes.push_back(
+                    {doc.LineOf(e.key),
+                     "[" + std::string(kToolNumbersSection) + "] " + Shown(e.key) + ": T" +
+                         std::to_string(t.number) + " is also the T number of " + it->second +
+                         ": a machine's tool table holds one tool under each number"});
+        }
+        return clashes;
+    }
+
     auto CheckTool(const FolderEntry& file, std::string bytes, TIniFile ini) {
         // A name given twice is known in folder order, before the check runs.
         const auto [first, isNew] = namesSeen_.emplace(file.toolName, file.fileName);
         std::optional<std::string> sameNameAs;
         if (!isNew) sameNameAs = first->second;
+        // So is a T number given twice: a machine's table holds one tool under each.
+        std::vector<std::pair<int, std::string>> numberClashes = NumberClashes(file, ini);
         PickObserver observe;
         if (options_.onPick)
             observe = [onPick = options_.onPick, fileName = file.fileName](
@@ -73,7 +101,7 @@ class FolderCheck {
         // A tool read, its picks and cuts tried, on a worker: its findings.
         return [this, fileName = file.fileName, isMachineFile = file.fileName == machineName_,
                 bytes = std::move(bytes), ini = std::move(ini), sameNameAs = std::move(sameNameAs),
-                observe = std::move(observe)] {
+                numberClashes = std::move(numberClashes), observe = std::move(observe)] {
             const ToolFileModel tool = ReadToolFile(ini);
             FileFindings findings(fileName);
             CheckToolFileText(bytes, ini.Document(), tool, isMachineFile, findings);
@@ -81,6 +109,8 @@ class FolderCheck {
                 findings.Add(tool.name.line, Severity::Warning,
                              "[DATA] Name " + Quoted(tool.name.text) + " is also the name of " +
                                  *sameNameAs + ": the list shows both");
+            for (const auto& [line, message] : numberClashes)
+                findings.AddOfKind("T numbers given twice", line, Severity::Warning, message);
             CheckPicks(tool, limits_, findings, observe);
             CheckCuts(tool, limits_, materials_, findings);
             return findings.Take();
@@ -188,6 +218,7 @@ class FolderCheck {
     std::vector<Finding> materialsFindings_;
     bool machineEmitted_ = false;
     std::map<std::string, std::string> namesSeen_; // tool name -> its first file
+    std::map<int32_t, std::string> numbersSeen_;   // T number -> its first file and size
     std::deque<Turn> pending_;                     // turns not yet printed, oldest first
     size_t pendingBytes_ = 0;                      // of their tool files
     // Declared last, so destroyed first: no job outlives the limits and materials it reads.

@@ -114,8 +114,10 @@ void AddCutTypes(PlannedFile& file, ToolFileDraft& draft) {
 
 // The file of a family, named `name`: where it comes from, its materials, and a size per
 // member with the presets' feeds, written with the digits that give back the source's
-// numbers where it can, and the picks to check before writing.
-PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string name) {
+// numbers where it can, and the picks to check before writing; a size its T number where
+// the source gives that number to this tool alone (`numberUses`).
+PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string name,
+                      const NumberCounts& numberUses) {
     PlannedFile file;
     ToolFileDraft draft;
     draft.name = std::move(name);
@@ -156,6 +158,10 @@ PlannedFile DraftFile(const Family& family, const SourceTool& first, std::string
         const long double d = ReadBack(ToolFileNumber(tool->diameter));
         ToolFileDraft::Size size{
             tool->diameter, std::vector<long double>(family.materials.size()), {}};
+        // The source's number where it names this tool alone: the machine's T number.
+        if (tool->number > 0 && tool->number <= tool_file::kMaxToolNumber &&
+            numberUses.count(tool->number) && numberUses.at(tool->number) == 1)
+            size.toolNumber = tool->number;
         size.comments.push_back(
             (tool->where.empty() ? "line " + std::to_string(tool->line) : tool->where) +
             (tool->number ? ", T" + std::to_string(tool->number) : "") + ": " + tool->description);
@@ -214,9 +220,9 @@ std::vector<PlannedFile> PlanToolFiles(const std::vector<SourceTool>& tools,
                                               !numbers.empty());
             std::string fileName = names.FileName(name);
             if (drafts.Full()) take();
-            drafts.Add([families, &family, &first, &check, name = std::move(name),
+            drafts.Add([families, &family, &first, &check, &numberCounts, name = std::move(name),
                         fileName = std::move(fileName)]() mutable {
-                PlannedFile file = DraftFile(family, first, std::move(name));
+                PlannedFile file = DraftFile(family, first, std::move(name), numberCounts);
                 file.fileName = std::move(fileName);
                 if (check) file.checked = check(file);
                 return file;

@@ -97,6 +97,8 @@ ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineL
             tool.sizes.push_back(size.key);
             const SizeStep s = ReadSize(&size);
             tool.diameters.push_back(s.fault == SizeStep::Fault::None ? s.diameter : 0);
+            const std::optional<MachineToolNumber> t = ToolNumberOf(model, size.key);
+            tool.toolNumbers.push_back(t ? t->number : 0);
         }
     const std::vector<CutTypeStep> cutTypes = ReadCutTypes(model, tool);
     std::vector<const WorkMaterialGroup*> groups;

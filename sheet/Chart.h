@@ -75,6 +75,7 @@ struct ChartTool {
     long double z = 0;
     std::vector<std::string> sizes;     // as listed ("8", "12.5")
     std::vector<long double> diameters; // 0 where a size is no diameter
+    std::vector<int32_t> toolNumbers;   // the machine's T number of each size, 0 for none
     std::vector<ChartRow> rows;
     std::vector<ChartCutType> cutTypes; // as listed, repeated names once
 };

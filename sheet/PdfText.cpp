@@ -115,9 +115,11 @@ QPageLayout Layout(const ChartPage& page) {
 }
 
 QString SizeHeading(const ChartTool& tool, size_t s, ChartUnits units) {
+    const int32_t t = s < tool.toolNumbers.size() ? tool.toolNumbers[s] : 0;
     return QStringLiteral("\u2300 ") + FromFile(SizeText(tool, s, units)) +
            (units == ChartUnits::Inch || tool.diameters[s] <= 0 ? QString()
-                                                                : QStringLiteral(" mm"));
+                                                                : QStringLiteral(" mm")) +
+           (t > 0 ? QStringLiteral(" T%1").arg(t) : QString());
 }
 
 QString Shown(const std::string& number, char separator) {

@@ -355,6 +355,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "not checked (split the tool, or give fewer cut types)\n"
                   "1 tool, 0 errors, 1 warning\n",
                   0},
+        // T numbers: each a whole number of a size listed, once in the folder; a size
+        // without one where the others have theirs is a note.
+        CheckCase{"ToolNumbers",
+                  {{"a.ini", "[DATA]\nName=A\ncutting_edges=2\n[Materials]\nSteel=100,1\n"
+                             "[Feed Table]\n6=0.05\n8=0.05\n10=0.05\n[Tool Numbers]\n6=13\n"
+                             "8=T14\n12=15\n"},
+                   {"b.ini", "[DATA]\nName=B\ncutting_edges=2\n[Materials]\nSteel=100,1\n"
+                             "[Feed Table]\n4=0.05\n[Tool Numbers]\n4=13,2\n"},
+                   {"CNC_Para.ini", kMachine}},
+                  {},
+                  "a.ini:10: note: [Tool Numbers] gives no T number to size 10, though it gives "
+                  "the other sizes theirs\n"
+                  "a.ini:12: warning: [Tool Numbers] 8: \"T14\" is no T number: a whole number "
+                  "from 1 to 99999, and after a comma a pocket of at least 1\n"
+                  "a.ini:13: warning: [Tool Numbers] 12: [Feed Table] has no size 12, so the T "
+                  "number names no cutter\n"
+                  "b.ini:9: warning: [Tool Numbers] 4: T13 is also the T number of a.ini size 6: "
+                  "a machine's tool table holds one tool under each number\n"
+                  "2 tools, 0 errors, 3 warnings\n",
+                  0},
         // A limit given twice: the first counts for every reader, and the checker says so.
         CheckCase{"MachineLimitGivenTwice",
                   {{"tool.ini", kExampleToolFile},

@@ -353,6 +353,13 @@ TEST(Import, FusionLibrariesAsMakersWriteThem) {
     const std::string old = Read(folder.Path("tools/t007-old-6-2-flute-6-mm.ini"));
     EXPECT_NE(old.find("Any material=226.1947,1\r\n"), std::string::npos) << old;
     EXPECT_NE(old.find("; tool 1, T7: Old 6\r\n"), std::string::npos) << old;
+    // Its post-process number names it alone: the machine's T number of its size.
+    EXPECT_NE(old.find("[Tool Numbers]\r\n; diameter in mm=the machine's T number, pocket (the "
+                       "calculator does not read this)\r\n6=7\r\n"),
+              std::string::npos)
+        << old;
+    EXPECT_EQ(Read(folder.Path("tools/wood-3-2-flute-3-mm.ini")).find("[Tool Numbers]"),
+              std::string::npos);
     // Picked in the window, the source's round numbers come back as they are.
     const ToolFileModel model = ReadToolFile(TIniFile::FromText(old));
     const MaterialStep m = ReadMaterial(model.materials[0].items);

@@ -181,6 +181,39 @@ TEST(ToolFileNumbers, AsTheGeneralNotationWritesThem) {
         }
 }
 
+// A size's place in the machine's tool table, as a person writes it: a T number of the
+// range every controller takes, a pocket of at least 1; the size named by its key in
+// either spelling of the number.
+TEST(ToolNumbers, ReadAsWrittenOrRefused) {
+    const struct {
+        const char* entry;
+        bool taken;
+        int32_t number, pocket;
+    } cases[] = {{"13", true, 13, 0},       {"13,4", true, 13, 4},   {" 13 , 4 ", true, 13, 4},
+                 {"99999", true, 99999, 0}, {"100000", false, 0, 0}, {"0", false, 0, 0},
+                 {"T13", false, 0, 0},      {"13,0", false, 0, 0},   {"1e3", false, 0, 0},
+                 {"13,4,5", false, 0, 0},   {"-1", false, 0, 0},     {"", false, 0, 0},
+                 {"13,", false, 0, 0}};
+    for (const auto& c : cases) {
+        MachineToolNumber t{7, 7};
+        EXPECT_EQ(ReadToolNumber(c.entry, t), c.taken) << c.entry;
+        if (c.taken) {
+            EXPECT_EQ(t.number, c.number) << c.entry;
+            EXPECT_EQ(t.pocket, c.pocket) << c.entry;
+        } else {
+            EXPECT_EQ(t.number, 7) << c.entry; // left as it was
+        }
+    }
+    const ToolFileModel tool =
+        ReadToolFile(TIniFile::FromText("[DATA]\nName=T\n[Feed Table]\n6=0.05\n8,5=0.06\n10=0.07\n"
+                                        "[Tool Numbers]\n6.0=13,4\n8.5=14\n10=T15\n"));
+    ASSERT_EQ(tool.toolNumbers.size(), 3u);
+    EXPECT_EQ(ToolNumberOf(tool, "6")->pocket, 4);
+    EXPECT_EQ(ToolNumberOf(tool, "8,5")->number, 14);
+    EXPECT_FALSE(ToolNumberOf(tool, "10")); // no T number
+    EXPECT_FALSE(ToolNumberOf(tool, "12"));
+}
+
 // Beyond a double's range a number is still written as itself, never "inf" or "0".
 TEST(ToolFileNumbers, BeyondADoublesRange) {
     for (const long double value : {1e4000L, -1e4000L, 1e-4000L, 1.1e4932L})

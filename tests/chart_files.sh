@@ -90,6 +90,13 @@ grep -q "^500 tools charted in $work/many.csv, 3 more left out$" "$work/out" || 
 grep -q "the other 3 are not charted" "$work/err" || fail "left out unsaid: $(cat "$work/err")"
 rm "$work/many/t501.ini" "$work/many/t502.ini" "$work/many/t503.ini"
 
+# A size's T number stands beside it on the tool's page.
+mkdir "$work/tnum"
+printf '[DATA]\nName=Numbered\ncutting_edges=2\n[Materials]\nSteel=90,1\n[Feed Table]\n6=0.03\n8=0.04\n[Tool Numbers]\n6=13,4\n' >"$work/tnum/a.ini"
+"$sheet" "$work/tnum" -o "$work/tnum.pdf" >/dev/null || fail "numbered chart"
+pdftotext "$work/tnum.pdf" - | grep -q "⌀ 6 mm T13" || fail "no T number beside the size"
+pdftotext "$work/tnum.pdf" - | grep -q "⌀ 8 mm T" && fail "a T number the size has not"
+
 # Never over a tool file; a folder that cannot be written is an error, not a success.
 cp "$work/lib/a.ini" "$work/keep.ini"
 status=0; "$sheet" "$work/lib" -o "$work/lib/a.ini" 2>/dev/null || status=$?

@@ -1,6 +1,8 @@
 // Reading tool files: the window's reads at the moment of a pick, and the whole file typed.
 #include "tools/ToolFile.h"
 
+#include "numeric/FigureText.h"
+
 #include "files/TStringList.h"
 
 #include <utility>
@@ -116,5 +118,47 @@ ToolFileModel ReadToolFile(const TIniFile& ini) {
             if (!read) entry = kDefaultCutType;
             return ToolFileModel::CutType{name, 0, std::move(entry), false};
         });
+    model.toolNumbers = ReadList<ToolFileModel::ToolNumber>(
+        doc, kToolNumbersSection, [](const std::string& size, std::string entry, Entry) {
+            return ToolFileModel::ToolNumber{size, 0, std::move(entry), false};
+        });
     return model;
+}
+
+bool ReadToolNumber(std::string_view entry, MachineToolNumber& read) {
+    const auto whole = [](std::string_view text, int32_t least, int32_t most, int32_t& value) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+            text.remove_suffix(1);
+        if (text.empty() || text.size() > 9 ||
+            text.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        value = 0;
+        for (const char c : text)
+            value = value * 10 + (c - '0');
+        return value >= least && value <= most;
+    };
+    const size_t comma = entry.find(',');
+    MachineToolNumber t;
+    if (!whole(entry.substr(0, comma), 1, kMaxToolNumber, t.number)) return false;
+    if (comma != std::string_view::npos && !whole(entry.substr(comma + 1), 1, 999999999, t.pocket))
+        return false;
+    read = t;
+    return true;
+}
+
+bool SameSizeKey(std::string_view a, std::string_view b) {
+    long double x = 0, y = 0;
+    return a == b || (ReadEitherMark(a, x) && ReadEitherMark(b, y) && x == y);
+}
+
+std::optional<MachineToolNumber> ToolNumberOf(const ToolFileModel& tool, std::string_view size) {
+    for (const ToolFileModel::ToolNumber& n : tool.toolNumbers) {
+        if (!SameSizeKey(n.size, size)) continue;
+        MachineToolNumber read;
+        if (ReadToolNumber(n.entry, read)) return read;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }

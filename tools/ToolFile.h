@@ -62,9 +62,15 @@ inline constexpr std::string_view kTeethKey = "cutting_edges";
 inline constexpr std::string_view kMaterialsSection = "Materials";
 inline constexpr std::string_view kFeedTableSection = "Feed Table";
 inline constexpr std::string_view kCutTypeSection = "Cut Type_AE_AP";
-// Every section a tool file's reader looks at, in the order a file usually has them.
+// The machine's T number of a size, and its pocket where the user has one: "6=13" or
+// "6=13,4" (size as in [Feed Table] = T number, pocket). The window never reads it; the
+// checker, the chart and the exporter do.
+inline constexpr std::string_view kToolNumbersSection = "Tool Numbers";
+// Every section a tool file's readers look at, in the order a file usually has them.
 inline constexpr std::string_view kSections[] = {kDataSection, kMaterialsSection, kFeedTableSection,
-                                                 kCutTypeSection};
+                                                 kCutTypeSection, kToolNumbersSection};
+// The T numbers a machine's tool table holds: 1 to kMaxToolNumber (LinuxCNC's range).
+inline constexpr int32_t kMaxToolNumber = 99999;
 
 // What a read gives for a missing key or section.
 inline constexpr std::string_view kDefaultTeeth = "2";         // the teeth field
@@ -156,6 +162,12 @@ struct ToolFileModel {
         std::string entry; // "1.0xD,0.5xD"
         bool repeated = false;
     };
+    struct ToolNumber {
+        std::string size; // the size's key, as [Feed Table] writes it: "6"
+        int line = 0;
+        std::string entry; // "13" or "13,4"
+        bool repeated = false;
+    };
 
     Value name;
     Value teeth;                                            // the teeth field's text
@@ -166,7 +178,25 @@ struct ToolFileModel {
     std::vector<Material> materials;
     std::vector<Size> sizes;
     std::vector<CutType> cutTypes;
+    std::vector<ToolNumber> toolNumbers; // [Tool Numbers], in file order
 };
+
+// A size's place in the machine's tool table, read from its [Tool Numbers] entry: a T
+// number from 1 to kMaxToolNumber and, after a comma, a pocket of at least 1 (0 where
+// none is given). False for anything else ("T13", "0", "13,0", "1e3").
+//   ReadToolNumber("13,4", t) == true (t.number == 13, t.pocket == 4)
+struct MachineToolNumber {
+    int32_t number = 0, pocket = 0;
+};
+bool ReadToolNumber(std::string_view entry, MachineToolNumber& read);
+
+// The T number `tool`'s [Tool Numbers] gives the size of [Feed Table] keyed `size`: the
+// first entry of the same key or the same number ("6" and "6.0"), read; none where there
+// is none or it is no T number.
+std::optional<MachineToolNumber> ToolNumberOf(const ToolFileModel& tool, std::string_view size);
+// Whether two size keys name one size: the same text, or the same number with either
+// decimal mark.   SameSizeKey("6", "6,0") == true
+bool SameSizeKey(std::string_view a, std::string_view b);
 
 // The comma-list split of a tool file's values, as the window splits them:
 //   SplitToolList("150,2") == {"150", "2"};  SplitToolList("0.03 0.05") == {"0.03", "0.05"}
@@ -193,10 +223,12 @@ struct ToolFileDraft {
         std::vector<long double> feeds; // mm per tooth, by column
         std::vector<std::string> comments;
         std::vector<std::string> feedTexts = {}; // by column, as written where not empty
+        int toolNumber = 0;                      // the machine's T number, 0 for none
     };
     std::vector<Material> materials;
     std::vector<Size> sizes;
-    // [Cut Type_AE_AP]: ae and ap as written ("2.5", "0.4xD").
+    // [Cut Type_AE_AP]: ae and ap as written ("2.5", "0.4xD"). [Tool Numbers]: a size's
+    // toolNumber, written where it is above 0.
     struct CutType {
         std::string name;
         std::string ae, ap;

@@ -162,7 +162,7 @@ size_t TextSize(const ToolFileDraft& draft) {
     for (const ToolFileDraft::Material& m : draft.materials)
         size += m.name.size() + 24 + texts(m.comments);
     for (const ToolFileDraft::Size& s : draft.sizes)
-        size += 16 + 12 * s.feeds.size() + texts(s.comments);
+        size += 32 + 12 * s.feeds.size() + texts(s.comments); // with its T number
     for (const ToolFileDraft::CutType& c : draft.cutTypes)
         size += c.name.size() + c.ae.size() + c.ap.size() + 4;
     return size;
@@ -221,6 +221,15 @@ std::string FormatToolFile(const ToolFileDraft& draft) {
         line("; cut type=width of cut ae, depth of cut ap: mm, or a multiple of the diameter (xD)");
         for (const ToolFileDraft::CutType& c : draft.cutTypes)
             line(FitName(c.name, "Cut") + "=" + c.ae + "," + c.ap);
+    }
+    if (std::any_of(draft.sizes.begin(), draft.sizes.end(),
+                    [](const ToolFileDraft::Size& s) { return s.toolNumber > 0; })) {
+        line("");
+        line("[" + std::string(kToolNumbersSection) + "]");
+        line("; diameter in mm=the machine's T number, pocket (the calculator does not read this)");
+        for (const ToolFileDraft::Size& s : draft.sizes)
+            if (s.toolNumber > 0)
+                line(ToolFileNumber(s.diameter) + "=" + std::to_string(s.toolNumber));
     }
     return out;
 }
