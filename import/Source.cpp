@@ -283,21 +283,15 @@ size_t SortOutImplausible(std::vector<SourceTool>& tools, bool keep,
                       findings);
             return true;
         }
-        if (keep) {
-            folds.Add("tools kept though their numbers cannot be right",
-                      {tool.file, tool.line, Severity::Warning,
-                       named + Listed(wrong.impossible) + ": no cutter runs so" + cause +
-                           "; kept, as --keep-implausible asks"},
-                      findings);
-            return true;
-        }
-        ++leftOut;
-        folds.Add("tools left out: their numbers cannot be right",
+        folds.Add(keep ? "tools kept though their numbers cannot be right"
+                       : "tools left out: their numbers cannot be right",
                   {tool.file, tool.line, Severity::Warning,
                    named + Listed(wrong.impossible) + ": no cutter runs so" + cause +
-                       "; left out (--keep-implausible takes it)"},
+                       (keep ? "; kept, as --keep-implausible asks"
+                             : "; left out (--keep-implausible takes it)")},
                   findings);
-        return false;
+        leftOut += keep ? 0 : 1;
+        return keep;
     };
     tools.erase(std::remove_if(tools.begin(), tools.end(),
                                [&](const SourceTool& tool) { return !stays(tool); }),

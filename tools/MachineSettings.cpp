@@ -208,38 +208,54 @@ std::string MachineFileText(std::string_view existing, const MachineSettings& se
     return ApplyTextEdits(existing, std::move(edits));
 }
 
-std::string SettingsReadBack(const MachineLimits& read, const MachineSettings& settings) {
-    const auto differs = [](std::string_view key, const auto& limit, const auto& given,
-                            const std::string& wanted) -> std::string {
-        if (!given)
-            return limit.origin == MachineLimits::Origin::Defaulted
-                       ? ""
-                       : std::string(key) + " is still there";
-        if (limit.origin == MachineLimits::Origin::Given && limit.value == *given) return "";
-        return std::string(key) + (limit.origin == MachineLimits::Origin::Defaulted
-                                       ? " is not there"
-                                       : " reads " + limit.text + ", not " + wanted);
+namespace {
+
+// The limit `read` holds for `setting`: how it was read, its value and its text.
+struct SettingRead {
+    MachineLimits::Origin origin;
+    long double value;
+    const std::string& text;
+};
+SettingRead ReadOf(const MachineLimits& read, MachineSetting setting) {
+    const auto of = [](const auto& limit) {
+        return SettingRead{limit.origin, static_cast<long double>(limit.value), limit.text};
     };
-    std::string why;
+    switch (setting) {
+    case MachineSetting::MaxRpm:
+        return of(read.maxRpm);
+    case MachineSetting::MinRpm:
+        return of(read.minRpm);
+    case MachineSetting::MaxFeed:
+        return of(read.maxFeed);
+    case MachineSetting::SpindlePower:
+        break;
+    }
+    return of(read.spindlePower);
+}
+
+} // namespace
+
+std::string GivenText(const MachineLimits& read, MachineSetting setting) {
+    const SettingRead r = ReadOf(read, setting);
+    return r.origin == MachineLimits::Origin::Given ? r.text : "";
+}
+
+std::string SettingsReadBack(const MachineLimits& read, const MachineSettings& settings) {
     for (const MachineSetting setting : kSettings) {
+        const SettingRead r = ReadOf(read, setting);
         const std::string line = SettingLine(setting, settings);
-        const std::string wanted = line.substr(line.find('=') + 1);
-        const std::string_view key = SettingKey(setting);
-        switch (setting) {
-        case MachineSetting::MaxRpm:
-            why = differs(key, read.maxRpm, settings.maxRpm, wanted);
-            break;
-        case MachineSetting::MinRpm:
-            why = differs(key, read.minRpm, settings.minRpm, wanted);
-            break;
-        case MachineSetting::MaxFeed:
-            why = differs(key, read.maxFeed, settings.maxFeed, wanted);
-            break;
-        case MachineSetting::SpindlePower:
-            why = differs(key, read.spindlePower, settings.spindlePower, wanted);
-            break;
+        const std::string key(SettingKey(setting));
+        if (line.empty()) {
+            if (r.origin != MachineLimits::Origin::Defaulted) return key + " is still there";
+            continue;
         }
-        if (!why.empty()) return why;
+        const auto* whole = WholeSetting(setting, settings);
+        const long double wanted =
+            whole ? static_cast<long double>(**whole) : *settings.spindlePower;
+        if (r.origin == MachineLimits::Origin::Given && r.value == wanted) continue;
+        return key + (r.origin == MachineLimits::Origin::Defaulted
+                          ? " is not there"
+                          : " reads " + r.text + ", not " + line.substr(line.find('=') + 1));
     }
     return "";
 }

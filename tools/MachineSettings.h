@@ -71,6 +71,12 @@ bool MinRpmAboveMax(const MachineSettings& settings);
 //   MachineFileText("", {.maxRpm = 24000}) == "[PARAMETERS]\r\nMAX_RPM=24000\r\n"
 std::string MachineFileText(std::string_view existing, const MachineSettings& settings);
 
+// What the machine file read as `read` (tools/ToolFile.h) holds for `setting`: whether
+// it gives a value, and the value as written ("" where it gives none).
+//   GivenText(ReadMachineLimits(TIniFile::FromText("[PARAMETERS]\nMAX_RPM=24000")),
+//             MachineSetting::MaxRpm) == "24000"
+std::string GivenText(const MachineLimits& read, MachineSetting setting);
+
 // What a machine file read back (`read`, tools/ToolFile.h) says against the `settings`
 // that were written into it: "" when it gives each setting given and holds none of those
 // not given; else the first that differs, as "MAX_RPM reads 15000" or "MIN_RPM is still

@@ -71,21 +71,7 @@ Announcer* FormAnnouncer(const QGroupBox& form) {
 
 // The value the folder's machine file gives `setting`, "" where it gives none.
 QString GivenValue(const MachineLimits& limits, MachineSetting setting) {
-    const auto given = [](const auto& limit) {
-        return limit.origin == MachineLimits::Origin::Given ? QString::fromStdString(limit.text)
-                                                            : QString();
-    };
-    switch (setting) {
-    case MachineSetting::MaxRpm:
-        return given(limits.maxRpm);
-    case MachineSetting::MinRpm:
-        return given(limits.minRpm);
-    case MachineSetting::MaxFeed:
-        return given(limits.maxFeed);
-    case MachineSetting::SpindlePower:
-        break;
-    }
-    return given(limits.spindlePower);
+    return QString::fromStdString(GivenText(limits, setting));
 }
 
 // Writes `settings` into the machine file of `folder` (made with the folder where
