@@ -39,8 +39,10 @@ for round in $(seq 1 10); do
     if grep -q "ThreadSanitizer" "$work/err"; then cat "$work/err" >&2; fail "a data race"; fi
     # Every file is seen under its own name; a killed run may leave what the next removes.
     ls "$out" | diff -q - "$work/names" >/dev/null || fail "round $round $signal: $(ls "$out" | diff - "$work/names" | head -5)"
-    if [ "$signal" = INT ] && ls -A "$out" | grep -q '^\.feedwright-'; then
-      fail "round $round: Ctrl+C left $(ls -A "$out" | grep -c '^\.feedwright-') temporary files"
+    # What a Ctrl+C'd run made is gone (a killed run's files are the next run's to remove,
+    # and a run interrupted before that step leaves them for the one after).
+    if [ "$signal" = INT ] && ls -A "$out" | grep -q -E "^\.feedwright-(replaced-)?$run-"; then
+      fail "round $round: Ctrl+C left $(ls -A "$out" | grep -c -E "^\.feedwright-(replaced-)?$run-") files"
     fi
   done
 done
