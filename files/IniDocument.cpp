@@ -121,11 +121,15 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
     return ValueOf(*e);
 }
 
-std::string IniDocument::ValueOf(const Entry& e) const {
+std::string_view IniDocument::WholeValueOf(const Entry& e) {
     std::string_view v = e.value;
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
-    return std::string(Utf8Prefix(v, kMaxValue));
+    return v;
+}
+
+std::string IniDocument::ValueOf(const Entry& e) const {
+    return std::string(Utf8Prefix(WholeValueOf(e), kMaxValue));
 }
 
 std::vector<std::string> IniDocument::Keys(std::string_view section) const {

@@ -62,6 +62,8 @@ class IniDocument {
 
     // The value a read of `entry` gives (quotes stripped, cut to kMaxValue characters).
     std::string ValueOf(const Entry& entry) const;
+    // The same whole, however long, for a reader of its own format (a list of names).
+    static std::string_view WholeValueOf(const Entry& entry);
 
     // The line, from 1, on which `part` stands: a view into this document's text, such
     // as an entry's key or a section's name. CRLF, LF and CR each end a line; a NUL does

@@ -61,11 +61,7 @@ std::vector<std::string> FoldedWords(std::string_view text, bool pattern) {
 std::string_view WholeValue(const IniDocument& doc, const IniDocument::Section& section,
                             std::string_view key) {
     const IniDocument::Entry* entry = doc.FindEntry(section, key);
-    if (!entry) return {};
-    std::string_view v = entry->value;
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return v;
+    return entry ? IniDocument::WholeValueOf(*entry) : std::string_view();
 }
 
 std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string& file,
