@@ -1,5 +1,7 @@
 #include "files/WholeFile.h"
 
+#include "files/AsciiCase.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,6 +16,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -291,13 +294,13 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
         bool moved = false; // renamed, not linked: the name is free until replaced
     };
     std::vector<Aside> aside;
+    std::unordered_map<std::string, size_t> asideByName; // index into `aside`
     std::unordered_set<std::string> pendingNames;
     for (const Pending& p : pending_)
         pendingNames.insert(p.name);
     const auto asideOf = [&](const std::string& name) -> const Aside* {
-        for (const Aside& a : aside)
-            if (a.name == name) return &a;
-        return nullptr;
+        const auto it = asideByName.find(name);
+        return it == asideByName.end() ? nullptr : &aside[it->second];
     };
     std::vector<size_t> placed;
     const auto undo = [&](const std::string& why) {
@@ -310,11 +313,18 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
             else
                 RenameNoReplace(dir_, name, pending_[*p].temporary);
         }
-        for (auto a = aside.rbegin(); a != aside.rend(); ++a)
-            if (a->moved)
+        for (auto a = aside.rbegin(); a != aside.rend(); ++a) {
+            if (a->moved) {
                 RenameNoReplace(dir_, a->where, a->name);
-            else
-                ::unlinkat(dir_, a->where.c_str(), 0); // a second name, where one is left
+                continue;
+            }
+            // A second name: the file back under its own where that went, then the second
+            // name gone (where it is left).
+            if (::linkat(dir_, a->where.c_str(), dir_, a->name.c_str(), 0) != 0 &&
+                errno != EEXIST && errno != ENOENT)
+                continue; // kept as it is: RemoveStaleTemporaryFiles puts it back later
+            ::unlinkat(dir_, a->where.c_str(), 0);
+        }
         return false;
     };
     for (const std::string& name : replace) {
@@ -338,6 +348,7 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
             }
         }
         if (a.where.empty()) return undo(Why("cannot replace '" + folder_ + "/" + name + "'"));
+        asideByName.emplace(name, aside.size());
         aside.push_back(std::move(a));
     }
     for (size_t i = 0; i < pending_.size(); ++i) {
@@ -345,9 +356,18 @@ bool FileSet::Place(const std::vector<std::string>& replace, std::string& error)
         if (beforePlacing) beforePlacing(name);
         const Aside* a = asideOf(name);
         // A file of the same name is replaced in one step; any other name is never taken.
-        const bool done = a && !a->moved ? ::renameat(dir_, pending_[i].temporary.c_str(), dir_,
-                                                      name.c_str()) == 0
-                                         : RenameNoReplace(dir_, pending_[i].temporary, name);
+        bool done = a && !a->moved
+                        ? ::renameat(dir_, pending_[i].temporary.c_str(), dir_, name.c_str()) == 0
+                        : RenameNoReplace(dir_, pending_[i].temporary, name);
+        // A folder that ignores letter case holds "A.INI" under "a.ini" too: the file it
+        // replaces goes first (its second name keeps it), then the name is free.
+        if (!done && errno == EEXIST) {
+            for (const Aside& other : aside)
+                if (!other.moved && !pendingNames.count(other.name) &&
+                    EqualIgnoringCase(other.name, name))
+                    ::unlinkat(dir_, other.name.c_str(), 0);
+            done = RenameNoReplace(dir_, pending_[i].temporary, name);
+        }
         if (!done)
             return undo(errno == EEXIST
                             ? "'" + folder_ + "/" + name + "' is there already: not written over"

@@ -78,6 +78,29 @@ TEST(FileSet, AFileMadeAfterTheCheckIsNeverReplaced) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+// A --force run that fails after replacing a file puts the user's file back as it was.
+TEST(FileSet, AFailedRunPutsBackWhatItReplaced) {
+    TempFolder folder;
+    folder.Write("a.ini", "old a");
+    folder.Write("B.INI", "old B"); // replaced by "b.ini"
+    std::string error;
+    {
+        FileSet files(folder.Path().string());
+        ASSERT_TRUE(files.Add("a.ini", "new a", error)) << error;
+        ASSERT_TRUE(files.Add("b.ini", "new b", error)) << error;
+        ASSERT_TRUE(files.Add("c.ini", "new c", error)) << error;
+        files.beforePlacing = [&](const std::string& name) {
+            if (name == "c.ini") folder.Write("c.ini", "theirs");
+        };
+        EXPECT_FALSE(files.Place({"a.ini", "B.INI"}, error));
+    }
+    EXPECT_EQ(Read(folder.Path("a.ini")), "old a");
+    EXPECT_EQ(Read(folder.Path("B.INI")), "old B");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("b.ini")));
+    EXPECT_EQ(Read(folder.Path("c.ini")), "theirs");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 3);
+}
+
 // Temporary files of a program that was killed are removed by the next run; those of a
 // program still running are not.
 TEST(FileSet, TemporaryFilesOfAKilledRunAreRemoved) {
