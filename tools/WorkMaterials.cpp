@@ -126,10 +126,6 @@ std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string&
 
 } // namespace
 
-std::vector<std::string> MaterialWords(std::string_view name) {
-    return Words(name, false);
-}
-
 WorkMaterials WorkMaterials::Shipped() {
     WorkMaterials table;
     table.groups_ = ReadTable(TIniFile::FromText(kShippedTable), "", nullptr);

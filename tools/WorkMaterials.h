@@ -106,9 +106,5 @@ class WorkMaterials {
     std::unique_ptr<std::mutex> rememberedLock_ = std::make_unique<std::mutex>();
 };
 
-// The words of a material's name as matching sees them:
-//   MaterialWords("Cast iron EN-GJL-250") == {"Cast", "iron", "EN", "GJL", "250"}
-std::vector<std::string> MaterialWords(std::string_view name);
-
 // The shop's table in `directory` ("CNC_Materials.ini" in any letter case), present or not.
 std::string FindWorkMaterialsFile(const std::string& directory);
