@@ -136,14 +136,21 @@ void ReportUngrouped(const ToolFileModel& tool, const WorkMaterials& materials, 
             names += (names.empty() ? "" : ", ") + Shown(m.name);
     if (count == 0) return;
     if (count > 4) names += ", ...";
+    // Past where the shop's table is cut, a group there is not read: naming it again there
+    // would not help.
+    const WorkMaterials::Cut& cut = materials.ShopTableCut();
+    const std::string advice =
+        std::string(count == 1 ? "name its group" : "name their groups") + " in " +
+        (cut.line == 0
+             ? "CNC_Materials.ini"
+             : cut.file + " before line " + std::to_string(cut.line) + ", where the table is cut");
     out.Add(tool.materialsLine, Severity::Note,
-            count == 1 ? "[Materials] " + names +
-                             " is in no work-material group: its cuts get no power figures; name "
-                             "its group in CNC_Materials.ini"
-                       : "[Materials] " + std::to_string(count) +
-                             " materials are in no work-material group (" + names +
-                             "): their cuts get no power figures; name their groups in "
-                             "CNC_Materials.ini");
+            count == 1
+                ? "[Materials] " + names +
+                      " is in no work-material group: its cuts get no power figures; " + advice
+                : "[Materials] " + std::to_string(count) +
+                      " materials are in no work-material group (" + names +
+                      "): their cuts get no power figures; " + advice);
 }
 
 } // namespace

@@ -408,6 +408,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot be computed: a figure is beyond the range of numbers\n"
                   "1 tool, 0 errors, 1 warning\n",
                   0},
+        // A shop's table cut past its groups: the material's group is there, but after the
+        // cut, so the advice names where the table is read to, not "name its group".
+        CheckCase{"MaterialPastWhereTheShopTableIsCut",
+                  {{"t.ini", "[DATA]\nName=T\ncutting_edges=2\n[Materials]\nZorba=100,1\n"
+                             "[Feed Table]\n6=0.05\n[Cut Type_AE_AP]\nSlot=1xD,1\n"},
+                   {"CNC_Para.ini", kMachine},
+                   {"CNC_Materials.ini",
+                    [] {
+                        std::string groups;
+                        for (int g = 0; g < 1000; ++g)
+                            groups += "[G" + std::to_string(g) + "]\nKC11=100\nMC=0.2\nNAMES=n" +
+                                      std::to_string(g) + "\n";
+                        return groups + "[Zorba]\nKC11=900\nMC=0.2\nNAMES=Zorba\n";
+                    }()}},
+                  {},
+                  "CNC_Materials.ini:4001: warning: [Zorba] is past the 1000 groups a table "
+                  "holds: it and the groups after it are not read\n"
+                  "t.ini:4: note: [Materials] Zorba is in no work-material group: its cuts get "
+                  "no power figures; name its group in CNC_Materials.ini before line 4001, where "
+                  "the table is cut\n"
+                  "1 tool, 0 errors, 1 warning\n",
+                  0},
         // Without [Materials] the window picks the default entry, and so does the cut check:
         // a cut wider than the 6 and 8 mm cutters is as wide for that material.
         CheckCase{"CutTypeWithoutMaterials",

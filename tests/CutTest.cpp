@@ -218,8 +218,11 @@ TEST(WorkMaterials, ShopTableReadWholeOrCutWhereSaid) {
         groups +=
             "[G" + std::to_string(g) + "]\nKC11=100\nMC=0.2\nNAMES=n" + std::to_string(g) + "\n";
     problems.clear();
-    WorkMaterials::Shipped().AddShopTable(TIniFile::FromText(groups), "CNC_Materials.ini",
-                                          &problems);
+    EXPECT_EQ(table.ShopTableCut().line, 0);
+    WorkMaterials cut = WorkMaterials::Shipped();
+    cut.AddShopTable(TIniFile::FromText(groups), "CNC_Materials.ini", &problems);
+    EXPECT_EQ(cut.ShopTableCut().file, "CNC_Materials.ini");
+    EXPECT_EQ(cut.ShopTableCut().line, 4001);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].message, "[G1000] is past the 1000 groups a table holds: it and the "
                                    "groups after it are not read");
@@ -229,9 +232,10 @@ TEST(WorkMaterials, ShopTableReadWholeOrCutWhereSaid) {
     for (size_t n = 0; n <= work_materials::kMaxNames; ++n)
         many += "n" + std::to_string(n) + ",";
     problems.clear();
-    WorkMaterials::Shipped().AddShopTable(
-        TIniFile::FromText("[Many]\nKC11=100\nMC=0.2\nNAMES=" + many + "\n"), "CNC_Materials.ini",
-        &problems);
+    WorkMaterials cutNames = WorkMaterials::Shipped();
+    cutNames.AddShopTable(TIniFile::FromText("[Many]\nKC11=100\nMC=0.2\nNAMES=" + many + "\n"),
+                          "CNC_Materials.ini", &problems);
+    EXPECT_EQ(cutNames.ShopTableCut().line, 1);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].message, "[Many] NAMES: past the 10000 names a table holds, \"n10000\" "
                                    "and the names after it are not read");

@@ -64,8 +64,9 @@ std::string_view WholeValue(const IniDocument& doc, const IniDocument::Section& 
     return entry ? IniDocument::WholeValueOf(*entry) : std::string_view();
 }
 
+// The groups of `ini`; `cutLine` the line where a table past the limits is cut, or 0.
 std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string& file,
-                                         std::vector<WorkMaterialProblem>* problems) {
+                                         std::vector<WorkMaterialProblem>* problems, int& cutLine) {
     using namespace work_materials;
     std::vector<WorkMaterialGroup> groups;
     size_t names = 0;
@@ -78,6 +79,7 @@ std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string&
             if (problems) problems->push_back({line, "[" + std::string(section.name) + "] " + why});
         };
         if (groups.size() == kMaxGroups) {
+            cutLine = line;
             refuse("is past the " + std::to_string(kMaxGroups) +
                    " groups a table holds: it and the groups after it are not read");
             break;
@@ -107,12 +109,14 @@ std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string&
             begin = end + 1;
             if (words.empty()) continue;
             if (names == kMaxNames) {
-                if (!namesCut)
+                if (!namesCut) {
+                    cutLine = line;
                     refuse(std::string(kNamesKey) + ": past the " + std::to_string(kMaxNames) +
                            " names a table holds, \"" +
                            std::string(Utf8Prefix(words.front(), 100)) +
                            (words.size() > 1 ? " ..." : "") +
                            "\" and the names after it are not read");
+                }
                 namesCut = true;
                 break;
             }
@@ -128,7 +132,8 @@ std::vector<WorkMaterialGroup> ReadTable(const TIniFile& ini, const std::string&
 
 WorkMaterials WorkMaterials::Shipped() {
     WorkMaterials table;
-    table.groups_ = ReadTable(TIniFile::FromText(kShippedTable), "", nullptr);
+    int cutLine = 0;
+    table.groups_ = ReadTable(TIniFile::FromText(kShippedTable), "", nullptr, cutLine);
     table.Index();
     return table;
 }
@@ -144,7 +149,9 @@ WorkMaterials WorkMaterials::ForFolder(const std::string& directory) {
 
 void WorkMaterials::AddShopTable(const TIniFile& ini, const std::string& file,
                                  std::vector<WorkMaterialProblem>* problems) {
-    std::vector<WorkMaterialGroup> shop = ReadTable(ini, file, problems);
+    int cutLine = 0;
+    std::vector<WorkMaterialGroup> shop = ReadTable(ini, file, problems, cutLine);
+    if (cutLine > 0) cut_ = {file, cutLine};
     std::erase_if(groups_, [&](const WorkMaterialGroup& held) {
         return std::any_of(shop.begin(), shop.end(), [&](const WorkMaterialGroup& g) {
             return EqualIgnoringCase(g.name, held.name);

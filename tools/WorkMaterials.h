@@ -77,12 +77,20 @@ class WorkMaterials {
     static constexpr size_t kRemembered = 4096;
 
     const std::vector<WorkMaterialGroup>& Groups() const { return groups_; }
+    // Where the shop's table was cut past kMaxGroups or kMaxNames (line 0: it was not): a
+    // material in no group may be named in the part not read.
+    struct Cut {
+        std::string file;
+        int line = 0;
+    };
+    const Cut& ShopTableCut() const { return cut_; }
 
   private:
     const WorkMaterialGroup* Find(std::string_view material) const;
     void Index();
 
     std::vector<WorkMaterialGroup> groups_;
+    Cut cut_;
     // The groups' names as a tree of their folded words, so that a material's name is
     // matched in one walk from each of its words, however many names there are: a node
     // is a run of words; `exact` the first group with a name that is that run, and
