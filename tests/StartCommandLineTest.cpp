@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <pwd.h>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -108,6 +111,35 @@ TEST(StartArguments, HomeLibraryFallsBackToTheSampleLibrary) {
     std::filesystem::create_directories(home + "/Feedwright");
     EXPECT_EQ(ParseStartOptions(args, home, sample).folder, home + "/Feedwright");
     EXPECT_EQ(ParseStartOptions(limits, home, sample).sampleLibrary, "");
+}
+
+// The menu's library is under the home folder however HOME is set: unset or empty, the
+// user database's; the root folder or trailing slashes never give "//Feedwright".
+TEST(StartArguments, HomeFolderWithoutHomeOrWithSlashes) {
+    const char* const was = std::getenv("HOME");
+    const std::string saved = was ? was : "";
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    std::string own = user->pw_dir;
+    if (own == "/") own = "";
+    struct Row {
+        const char* home; // nullptr: unset
+        std::string folder;
+    };
+    for (const Row& row : {Row{nullptr, own}, Row{"", own}, Row{"/", ""}, Row{"//", ""},
+                           Row{"/home/ana/", "/home/ana"}, Row{"/home/ana", "/home/ana"}}) {
+        if (row.home)
+            ::setenv("HOME", row.home, 1);
+        else
+            ::unsetenv("HOME");
+        EXPECT_EQ(HomeFolder(), row.folder) << (row.home ? row.home : "(unset)");
+        EXPECT_EQ(ParseStartOptions({"feedwright", "--import"}, HomeFolder()).folder,
+                  row.folder + "/Feedwright");
+    }
+    if (was)
+        ::setenv("HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 TEST(StartArguments, DoubleDashFolderStartingWithDash) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <pwd.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -83,6 +85,17 @@ void PassToQt(const ParsedOptions::Given& given, std::vector<std::string>& qtArg
 }
 
 } // namespace
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    std::string folder = home && *home ? home : "";
+    if (folder.empty())
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+            folder = user->pw_dir;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder.empty() || folder == "/" ? "" : folder;
+}
 
 std::string InstalledSampleLibrary(const std::string& executable) {
     const size_t slash = executable.rfind('/');

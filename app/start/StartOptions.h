@@ -54,6 +54,11 @@ ParsedOptions ReadStartLine(const std::vector<std::string>& args);
 StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& program,
                               const std::string& home, const std::string& sampleLibrary = "");
 
+// The user's home folder, without a slash at its end: HOME, else the one the user
+// database gives; "" for the root folder or none, so that the library is "/Feedwright",
+// never "//Feedwright".
+std::string HomeFolder();
+
 // The sample library installed beside the program `executable` (its real path):
 // PREFIX/share/feedwright/examples for PREFIX/bin/feedwright, whatever PREFIX is
 // (/usr, /usr/local, a staged install). "" when that folder does not exist.

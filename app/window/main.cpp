@@ -11,10 +11,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -44,19 +42,6 @@ int RunDesktopProgram(const StartOptions& options) {
     args.insert(args.end(), options.sources.begin(), options.sources.end());
     if (!options.sampleLibrary.empty()) args.push_back(options.sampleLibrary);
     return RunInstead(program, args, what);
-}
-
-// The user's home folder: HOME, else the one the user database gives, else "/" (where
-// a library would then be "/Feedwright", never "//Feedwright").
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    std::string folder = home && *home ? home : "";
-    if (folder.empty())
-        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
-            folder = user->pw_dir;
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder.empty() || folder == "/" ? "" : folder;
 }
 
 } // namespace
