@@ -98,18 +98,27 @@ void AddCutTypes(PlannedFile& file, ToolFileDraft& draft) {
     std::string sizeText;
     for (PlannedFile::Pick& pick : file.picks) {
         const SourcePreset& preset = *pick.preset;
-        if (preset.stepover <= 0 || preset.stepdown <= 0) continue;
+        const bool ownCut = preset.stepover > 0 && preset.stepdown > 0;
+        if (!ownCut && preset.cuts.empty()) continue;
         if (pick.tool != sized) {
             sized = pick.tool;
             sizeText = DiameterText(pick.diameter, pick.tool->inch);
         }
-        cuts.push_back({preset.name.empty() ? pick.material : preset.name, pick.material,
-                        pick.diameter, sizeText, preset.stepover, preset.stepdown});
-        cutPicks.push_back(&pick);
+        if (ownCut) {
+            cuts.push_back({preset.name.empty() ? pick.material : preset.name, pick.material,
+                            pick.diameter, sizeText, preset.stepover, preset.stepdown});
+            cutPicks.push_back(&pick);
+        }
+        // The cuts folded into it are cut types of the file, but no pick's own.
+        for (const SourcePreset::Cut& cut : preset.cuts) {
+            cuts.push_back(
+                {cut.name, pick.material, pick.diameter, sizeText, cut.stepover, cut.stepdown});
+            cutPicks.push_back(nullptr);
+        }
     }
     draft.cutTypes = PlanCutTypes(cuts);
     for (size_t i = 0; i < cuts.size(); ++i)
-        cutPicks[i]->cutType = cuts[i].name;
+        if (cutPicks[i]) cutPicks[i]->cutType = cuts[i].name;
 }
 
 // The file of a family, named `name`: where it comes from, its materials, and a size per

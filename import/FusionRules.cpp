@@ -110,6 +110,7 @@ bool ToTool(const RawTool& raw, SourceTool& tool, std::string& why,
         why = "has no usable cutting data";
         return false;
     }
+    FoldCutPresets(tool);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "import/UnicodeText.h"
 
+#include "calc/CutFormulas.h"
 #include "calc/CuttingFormulas.h"
 #include "errors/Exceptions.h"
 #include "files/AsciiCase.h"
@@ -206,6 +207,51 @@ void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, lo
 
 namespace {
 
+// `name` without the material and a dash in front: "Aluminium 6082 – Slot" -> "Slot".
+std::string CutName(const std::string& name, const std::string& material) {
+    for (const std::string_view dash : {" \u2013 ", " - "}) {
+        const std::string prefix = material + std::string(dash);
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+            return name.substr(prefix.size());
+    }
+    return name;
+}
+
+// Whether `cut` gives `plain`'s cutting data at its engagement on a cutter of `diameter`.
+bool RepeatsAtEngagement(const SourcePreset& cut, const SourcePreset& plain, long double diameter) {
+    if (plain.stepover > 0 || cut.stepover <= 0 || cut.stepdown <= 0 ||
+        cut.material != plain.material || cut.n != plain.n || cut.vc != plain.vc)
+        return false;
+    const long double thinned = plain.fz * ChipThinningFactor(cut.stepover, diameter);
+    return std::isfinite(static_cast<double>(thinned)) &&
+           std::fabs(cut.fz - thinned) <= 1e-9L * thinned;
+}
+
+} // namespace
+
+void FoldCutPresets(SourceTool& tool) {
+    std::vector<SourcePreset>& presets = tool.presets;
+    std::vector<bool> folded(presets.size(), false);
+    for (size_t i = 0; i < presets.size(); ++i) {
+        for (size_t j = 0; j < presets.size() && !folded[i]; ++j) {
+            if (j == i || folded[j] || !RepeatsAtEngagement(presets[i], presets[j], tool.diameter))
+                continue;
+            presets[j].cuts.push_back({CutName(presets[i].name, presets[i].material),
+                                       presets[i].stepover, presets[i].stepdown});
+            folded[i] = true;
+        }
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < presets.size(); ++i) {
+        if (folded[i]) continue;
+        if (kept != i) presets[kept] = std::move(presets[i]);
+        ++kept;
+    }
+    presets.resize(kept);
+}
+
+namespace {
+
 // What is wrong with a tool's numbers: what cannot be right (it is left out unasked), and
 // what is only doubtful (it is warned of).
 struct Wrong {
@@ -223,6 +269,8 @@ Wrong WhatIsWrong(const SourceTool& tool) {
         n = std::max(n, p.n);
         deepest = std::max(deepest, p.stepdown);
         fzLarge = fzLarge || p.fz > d / 5;
+        for (const SourcePreset::Cut& cut : p.cuts)
+            deepest = std::max(deepest, cut.stepdown);
         // A rounding of the inch conversion is no cut wider than the cutter.
         if (p.stepover > d * (1 + 1e-9L) && wrong.impossible.empty())
             wrong.impossible.push_back("a cut wider than the cutter (stepover " +

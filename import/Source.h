@@ -38,6 +38,13 @@ struct SourcePreset {
     // The width (stepover) and depth (stepdown) of cut, mm, where the source gives both:
     // they become a cut type of the tool file. 0 where it gives no such pair.
     long double stepover = 0, stepdown = 0;
+    // Further cut types of this cutting data: presets that gave it again at another
+    // engagement, folded into it (FoldCutPresets).
+    struct Cut {
+        std::string name;
+        long double stepover, stepdown; // mm
+    };
+    std::vector<Cut> cuts = {};
 };
 
 struct SourceTool {
@@ -127,6 +134,15 @@ bool SetEngagement(SourcePreset& preset, long double stepover, long double stepd
 // A preset from cutting speed vc (m/min) and feed per tooth fz (mm): n and vf follow.
 void SetFromCuttingData(SourcePreset& preset, long double vc, long double fz, long double diameter,
                         int flutes);
+
+// A preset that gives another preset of its tool at an engagement (the same material,
+// spindle speed and cutting speed, a stepover and stepdown, and the feed that chip
+// thinning gives at that stepover: what feedwright-export writes for a cut type,
+// "Aluminium 6082 – Slot") is that preset's cut type and no material of its own: it is
+// taken out of the tool's presets into the other's `cuts`, named without the material in
+// front ("Slot"). The feed it gives is the one Feedwright computes again, so nothing is
+// lost; a preset whose feed is any other stays a preset.
+void FoldCutPresets(SourceTool& tool);
 
 // Sorts out the tools whose numbers are wrong, with a warning naming each source tool.
 // Those that cannot be right are left out of `tools`, unless `keep` (--keep-implausible):

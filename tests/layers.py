@@ -29,6 +29,7 @@ LAYERS = [
      ["errors", "numeric", "calc", "files", "cli", "tools"], None),
     ("check", "feedwright-check, the checker", CORE, None),
     ("import", "feedwright-import, the importer", CORE, None),
+    ("export", "feedwright-export, the exporter", CORE, None),
     ("locale", "the user's decimal separator", CORE, "core"),
     ("sheet", "feedwright-sheet, the cutting-data chart: its numbers and CSV, its pages", CORE + ["locale"], "painting"),
     ("platform", "the thin layer on Qt Widgets the window's handlers use", CORE, "widgets"),

@@ -93,6 +93,8 @@ ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineL
             tool.diameters.push_back(s.fault == SizeStep::Fault::None ? s.diameter : 0);
             const std::optional<MachineToolNumber> t = ToolNumberOf(model, size.key);
             tool.toolNumbers.push_back(t ? t->number : 0);
+            tool.pockets.push_back(t ? t->pocket : 0);
+            tool.sizeLines.push_back(size.line);
         }
     const std::vector<CutTypeStep> cutTypes = ReadCutTypes(model, tool);
     std::vector<const WorkMaterialGroup*> groups;

@@ -72,6 +72,8 @@ struct ChartTool {
     std::vector<std::string> sizes;     // as listed ("8", "12.5")
     std::vector<long double> diameters; // 0 where a size is no diameter
     std::vector<int32_t> toolNumbers;   // the machine's T number of each size, 0 for none
+    std::vector<int32_t> pockets;       // and its pocket, 0 where none is given
+    std::vector<int> sizeLines;         // of each size's entry in [Feed Table]
     std::vector<ChartRow> rows;
     std::vector<ChartCutType> cutTypes; // as listed, repeated names once
 };

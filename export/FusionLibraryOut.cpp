@@ -1,0 +1,232 @@
+#include "export/FusionLibraryOut.h"
+
+#include "calc/CuttingFormulas.h"
+#include "files/AsciiCase.h"
+#include "tools/ToolFile.h"
+
+#include <nlohmann/json.hpp>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What a size's presets run with: the cutting speed at the spindle speed the machine runs
+// (the file's own where the speed is within the limits), and the feed per tooth of the
+// table feed it runs (the file's own where that is not held at MAX_FEED).
+long double RunCuttingSpeed(const ChartRow& row, const ChartCell& cell, long double diameter) {
+    return cell.limit == ChartCell::Limit::Within ? row.vc : CuttingSpeed(diameter, cell.machineN);
+}
+
+long double RunFeedPerTooth(long double fz, bool feedLimited, long double vf, long double n,
+                            long double z) {
+    return feedLimited ? FeedPerTooth(vf, n, z) : fz;
+}
+
+Json Preset(const std::string& guidKey, const std::string& name, const std::string& material,
+            long double n, long double vc, long double fz, long double vf) {
+    return Json{{"guid", StableGuid(guidKey)},
+                {"name", name},
+                {"description", ""},
+                {"material", {{"category", "all"}, {"query", material}, {"use-hardness", false}}},
+                {"n", static_cast<double>(n)},
+                {"v_c", static_cast<double>(vc)},
+                {"f_z", static_cast<double>(fz)},
+                {"v_f", static_cast<double>(vf)}};
+}
+
+// The presets of size `s` of `tool`: a material's, then its cut types'.
+Json Presets(const ChartTool& tool, size_t s) {
+    Json presets = Json::array();
+    const long double d = tool.diameters[s];
+    const std::string key = tool.fileName + "|" + tool.sizes[s] + "|";
+    for (const ChartRow& row : tool.rows) {
+        const ChartCell& cell = row.cells[s];
+        if (cell.error) continue;
+        const long double vc = RunCuttingSpeed(row, cell, d);
+        presets.push_back(Preset(
+            key + row.material, row.material, row.material, cell.machineN, vc,
+            RunFeedPerTooth(cell.fz, cell.feedLimited, cell.machineVf, cell.machineN, tool.z),
+            cell.machineVf));
+        for (size_t c = 0; c < cell.cuts.size(); ++c) {
+            const ChartCut& cut = cell.cuts[c];
+            if (!cut.figures) continue;
+            const std::string name = row.material + " \u2013 " + tool.cutTypes[c].name;
+            Json preset = Preset(
+                key + row.material + "|" + tool.cutTypes[c].name, name, row.material, cell.machineN,
+                vc, RunFeedPerTooth(cut.fz, cut.feedLimited, cut.vf, cell.machineN, tool.z),
+                cut.vf);
+            preset["stepover"] = static_cast<double>(cut.ae);
+            preset["stepdown"] = static_cast<double>(cut.ap);
+            preset["use-stepover"] = true;
+            preset["use-stepdown"] = true;
+            presets.push_back(std::move(preset));
+        }
+    }
+    return presets;
+}
+
+// The text of a number as its size is named: "6", "12.5".
+std::string SizeName(long double diameter) {
+    return ToolFileNumber(diameter);
+}
+
+std::uint64_t Fnv1a(std::string_view text, std::uint64_t hash) {
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+bool EndsWithTools(const std::string& path) {
+    return path.size() >= 6 &&
+           EqualIgnoringCase(std::string_view(path).substr(path.size() - 6), ".tools");
+}
+
+std::string ZipError(zip_error_t& error) {
+    std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return why;
+}
+
+// `json` (read from its start) packed as a zip archive holding "tools.json", in memory.
+bool PackTools(std::FILE* json, std::string& bytes, std::string& error) {
+    zip_error_t zerror;
+    zip_error_init(&zerror);
+    zip_source_t* store = zip_source_buffer_create(nullptr, 0, 0, &zerror);
+    if (!store) return error = "cannot pack the library: " + ZipError(zerror), false;
+    zip_t* archive = zip_open_from_source(store, ZIP_TRUNCATE, &zerror);
+    if (!archive) {
+        zip_source_free(store);
+        return error = "cannot pack the library: " + ZipError(zerror), false;
+    }
+    zip_source_keep(store);
+    zip_source_t* content = zip_source_filep_create(json, 0, -1, &zerror);
+    if (!content || zip_file_add(archive, "tools.json", content, ZIP_FL_ENC_UTF_8) < 0) {
+        if (content) zip_source_free(content);
+        error = "cannot pack the library: " +
+                std::string(content ? zip_strerror(archive) : zip_error_strerror(&zerror));
+        zip_discard(archive);
+        zip_source_free(store);
+        return false;
+    }
+    if (zip_close(archive) < 0) {
+        error = "cannot pack the library: " + std::string(zip_strerror(archive));
+        zip_discard(archive);
+        zip_source_free(store);
+        return false;
+    }
+    zip_stat_t stat;
+    const bool read = zip_source_open(store) == 0 && zip_source_stat(store, &stat) == 0 &&
+                      (bytes.resize(stat.size), zip_source_read(store, bytes.data(), stat.size) ==
+                                                    static_cast<zip_int64_t>(stat.size));
+    zip_source_close(store);
+    zip_source_free(store);
+    if (!read) error = "cannot pack the library";
+    return read;
+}
+
+} // namespace
+
+size_t FusionPresetCount(const ChartTool& tool) {
+    size_t presets = 0;
+    for (size_t s = 0; s < tool.sizes.size(); ++s) {
+        if (tool.diameters[s] <= 0) continue;
+        for (const ChartRow& row : tool.rows) {
+            const ChartCell& cell = row.cells[s];
+            if (cell.error) continue;
+            ++presets;
+            for (const ChartCut& cut : cell.cuts)
+                presets += cut.figures;
+        }
+    }
+    return presets;
+}
+
+std::string FusionTools(const ChartTool& tool) {
+    std::string lines;
+    for (size_t s = 0; s < tool.sizes.size(); ++s) {
+        if (tool.diameters[s] <= 0) continue;
+        Json item{{"guid", StableGuid(tool.fileName + "|" + tool.sizes[s])},
+                  {"type", "flat end mill"},
+                  {"unit", "millimeters"},
+                  {"description", tool.name + " " + SizeName(tool.diameters[s]) + " mm"},
+                  {"vendor", ""},
+                  {"product-id", ""},
+                  {"geometry",
+                   {{"DC", static_cast<double>(tool.diameters[s])},
+                    {"NOF", static_cast<double>(tool.z)}}}};
+        if (tool.toolNumbers[s] > 0)
+            item["post-process"] = {{"number", tool.toolNumbers[s]},
+                                    {"diameter-offset", tool.toolNumbers[s]},
+                                    {"length-offset", tool.toolNumbers[s]},
+                                    {"comment", ""}};
+        item["start-values"] = {{"presets", Presets(tool, s)}};
+        if (!lines.empty()) lines += ",\n";
+        lines += item.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    return lines;
+}
+
+std::string StableGuid(std::string_view key) {
+    const std::uint64_t high = Fnv1a(key, 0xcbf29ce484222325ULL);
+    const std::uint64_t low = Fnv1a(key, high ^ 0x9e3779b97f4a7c15ULL);
+    char text[37];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx",
+                  static_cast<unsigned>(high >> 32), static_cast<unsigned>((high >> 16) & 0xFFFF),
+                  static_cast<unsigned>(high & 0xFFFF), static_cast<unsigned>(low >> 48),
+                  static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFULL));
+    return text;
+}
+
+FusionLibraryFile::FusionLibraryFile(std::string path)
+    : path_(std::move(path)), zipped_(EndsWithTools(path_)), file_(path_) {}
+
+FusionLibraryFile::~FusionLibraryFile() {
+    if (json_) std::fclose(json_);
+}
+
+bool FusionLibraryFile::Open(std::string& error) {
+    if (!file_.Open(error)) return false;
+    if (zipped_ && !(json_ = std::tmpfile())) {
+        error = "cannot make a temporary file: " + std::string(std::strerror(errno));
+        return false;
+    }
+    return Write("{\"data\": [\n", error);
+}
+
+bool FusionLibraryFile::Write(std::string_view text, std::string& error) {
+    if (!zipped_) return WriteAll(file_.Descriptor(), text, error);
+    if (std::fwrite(text.data(), 1, text.size(), json_) == text.size()) return true;
+    error = "cannot write a temporary file: " + std::string(std::strerror(errno));
+    return false;
+}
+
+bool FusionLibraryFile::Add(const ChartTool& tool, std::string& error) {
+    const std::string lines = FusionTools(tool);
+    if (lines.empty()) return true;
+    const bool first = first_;
+    first_ = false;
+    return Write(first ? lines : ",\n" + lines, error);
+}
+
+bool FusionLibraryFile::Commit(std::string& error) {
+    if (!Write("\n], \"version\": 2}\n", error)) return false;
+    if (zipped_) {
+        std::string archive;
+        if (std::fflush(json_) != 0 || std::fseek(json_, 0, SEEK_SET) != 0) {
+            error = "cannot read a temporary file back: " + std::string(std::strerror(errno));
+            return false;
+        }
+        // libzip takes the file over and closes it.
+        std::FILE* json = json_;
+        json_ = nullptr;
+        if (!PackTools(json, archive, error) || !WriteAll(file_.Descriptor(), archive, error))
+            return false;
+    }
+    return file_.Commit(error);
+}

@@ -1,0 +1,221 @@
+#include "export/LinuxCncTable.h"
+
+#include "files/TextEdit.h"
+#include "files/TextEncoding.h"
+#include "numeric/FigureText.h"
+#include "numeric/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// The letters of a tool table's words: tool, pocket, the nine offsets, diameter, the
+// front and back angles and the orientation.
+constexpr std::string_view kLetters = "TPXYZABCUVWDIJQ";
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A word's number as a table writes it: a sign, digits, a point and digits.
+bool IsTableNumber(std::string_view text) {
+    size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i]))
+            ++digits;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A line of the table as the merge reads it.
+struct TableLine {
+    std::string_view text, end; // the line, and its line end ("" for the last one)
+    int number = 0;             // of the line, from 1
+    enum class Kind { Blank, Tool, Unreadable } kind = Kind::Blank;
+    int32_t tool = 0;
+    // The D word's number, [from, to) in `text`; npos where the line has none, and
+    // `afterWords` where a D word goes (after the last word, before the comment).
+    size_t diameterFrom = std::string_view::npos, diameterTo = 0, afterWords = 0;
+    long double diameter = 0;
+};
+
+TableLine ReadLine(std::string_view text, std::string_view end, int number) {
+    TableLine line{text, end, number};
+    const std::string_view body = text.substr(0, std::min(text.find(';'), text.size()));
+    bool sawTool = false;
+    for (size_t i = 0; i < body.size();) {
+        if (body[i] == ' ' || body[i] == '\t') {
+            ++i;
+            continue;
+        }
+        const size_t from = i;
+        while (i < body.size() && body[i] != ' ' && body[i] != '\t')
+            ++i;
+        const std::string_view word = body.substr(from, i - from);
+        line.afterWords = i;
+        const char letter = Upper(word[0]);
+        const std::string_view value = word.substr(1);
+        if (kLetters.find(letter) == std::string_view::npos || !IsTableNumber(value)) {
+            line.kind = TableLine::Kind::Unreadable;
+            return line;
+        }
+        long double read = 0;
+        if (!TryStrToFloat(value, '.', read)) {
+            line.kind = TableLine::Kind::Unreadable;
+            return line;
+        }
+        if (letter == 'T' && !sawTool) {
+            if (value.find('.') != std::string_view::npos || read < 0 || read > INT32_MAX) {
+                line.kind = TableLine::Kind::Unreadable;
+                return line;
+            }
+            line.tool = static_cast<int32_t>(read);
+            sawTool = true;
+        } else if (letter == 'D' && line.diameterFrom == std::string_view::npos) {
+            line.diameterFrom = from + 1;
+            line.diameterTo = i;
+            line.diameter = read;
+        }
+        line.kind = TableLine::Kind::Tool;
+    }
+    if (line.kind == TableLine::Kind::Tool && !sawTool) line.kind = TableLine::Kind::Unreadable;
+    return line;
+}
+
+std::vector<TableLine> ReadLines(std::string_view table) {
+    std::vector<TableLine> lines;
+    int number = 0;
+    for (size_t start = 0; start < table.size();) {
+        const size_t newline = table.find('\n', start);
+        const size_t stop = newline == std::string_view::npos ? table.size() : newline;
+        const size_t textEnd = stop > start && table[stop - 1] == '\r' ? stop - 1 : stop;
+        const size_t next = newline == std::string_view::npos ? table.size() : newline + 1;
+        lines.push_back(ReadLine(table.substr(start, textEnd - start),
+                                 table.substr(textEnd, next - textEnd), ++number));
+        start = next;
+    }
+    return lines;
+}
+
+// Whether two diameters are the same as a table writes them.
+bool SameDiameter(long double a, long double b) {
+    return TableNumber(a) == TableNumber(b);
+}
+
+} // namespace
+
+size_t TablePlan::Large() const {
+    return static_cast<size_t>(std::count_if(changes.begin(), changes.end(),
+                                             [](const TableChange& c) { return c.large; }));
+}
+
+std::string TableComment(std::string_view name, std::string_view size) {
+    const auto fit = [](std::string_view text) {
+        std::string fitted;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            fitted += c == ';' ? ',' : byte < 0x20 || byte == 0x7F ? ' ' : c;
+        }
+        return fitted;
+    };
+    const std::string suffix = fit(size);
+    const size_t suffixCharacters =
+        static_cast<size_t>(std::count_if(suffix.begin(), suffix.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    const size_t room = kMaxCommentCharacters > suffixCharacters + 1
+                            ? kMaxCommentCharacters - suffixCharacters - 1
+                            : 0;
+    std::string comment(Utf8Prefix(fit(name), room));
+    while (!comment.empty() && comment.back() == ' ')
+        comment.pop_back();
+    if (comment.empty()) return std::string(Utf8Prefix(suffix, kMaxCommentCharacters));
+    return comment + " " + suffix;
+}
+
+std::string TableNumber(long double value) {
+    std::string text = FigureText(value, 6);
+    while (text.back() == '0' && text[text.size() - 2] != '.')
+        text.pop_back();
+    return text == "-0.0" ? "0.0" : text;
+}
+
+std::string ToolTableLine(const TableTool& tool) {
+    return "T" + std::to_string(tool.number) + " P" +
+           std::to_string(tool.pocket > 0 ? tool.pocket : tool.number) + " D" +
+           TableNumber(tool.diameter) + " ;" + tool.comment;
+}
+
+TablePlan MergeToolTable(std::string_view existing, const std::vector<TableTool>& tools) {
+    TablePlan plan;
+    const std::vector<TableLine> lines = ReadLines(existing);
+    std::map<int32_t, const TableTool*> library;
+    for (const TableTool& tool : tools)
+        library.emplace(tool.number, &tool);
+    std::map<int32_t, int> seen; // T number -> its first line
+    for (const TableLine& line : lines) {
+        TableChange change;
+        change.line = line.number;
+        change.before = std::string(line.text);
+        change.after = change.before;
+        if (line.kind == TableLine::Kind::Blank) {
+            plan.text.append(line.text).append(line.end);
+            continue;
+        }
+        change.number = line.tool;
+        const auto known = library.find(line.tool);
+        if (line.kind == TableLine::Kind::Unreadable) {
+            change.kind = TableChange::Kind::Unreadable;
+        } else if (!seen.emplace(line.tool, line.number).second) {
+            change.kind = TableChange::Kind::Repeated;
+        } else if (known == library.end()) {
+            change.kind = TableChange::Kind::Keep;
+        } else {
+            const TableTool& tool = *known->second;
+            change.from = tool.from;
+            const std::string diameter = TableNumber(tool.diameter);
+            if (line.diameterFrom != std::string_view::npos &&
+                SameDiameter(line.diameter, tool.diameter)) {
+                change.kind = TableChange::Kind::Same;
+            } else {
+                change.kind = TableChange::Kind::Change;
+                change.after = line.diameterFrom != std::string_view::npos
+                                   ? change.before.substr(0, line.diameterFrom) + diameter +
+                                         change.before.substr(line.diameterTo)
+                                   : change.before.substr(0, line.afterWords) + " D" + diameter +
+                                         change.before.substr(line.afterWords);
+                change.large = line.diameter > 0 &&
+                               std::fabs(tool.diameter - line.diameter) > line.diameter / 10;
+            }
+        }
+        plan.text.append(change.after).append(line.end);
+        plan.changes.push_back(std::move(change));
+    }
+    // The tools the table lacks, at its end, as its lines end.
+    const std::string end(LineEndOf(existing, "\n"));
+    if (!plan.text.empty() && plan.text.back() != '\n' && plan.text.back() != '\r')
+        plan.text += end;
+    for (const TableTool& tool : tools) {
+        if (seen.count(tool.number)) continue;
+        TableChange change;
+        change.kind = TableChange::Kind::Add;
+        change.number = tool.number;
+        change.after = ToolTableLine(tool);
+        change.from = tool.from;
+        plan.text += change.after + end;
+        plan.changes.push_back(std::move(change));
+    }
+    return plan;
+}
