@@ -2,7 +2,9 @@
 
 #include "calc/CuttingFormulas.h"
 #include "files/AsciiCase.h"
+#include "numeric/NumberText.h"
 #include "tools/ToolFile.h"
+#include "tools/ToolPick.h"
 
 #include <nlohmann/json.hpp>
 #include <zip.h>
@@ -26,16 +28,21 @@ long double RunFeedPerTooth(long double fz, bool feedLimited, long double vf, lo
     return feedLimited ? FeedPerTooth(vf, n, z) : fz;
 }
 
+// A spindle speed or table feed as the calculator shows it: two decimals.
+double Shown(long double value) {
+    return static_cast<double>(StrToFloat(ResultText(value), '.'));
+}
+
 Json Preset(const std::string& guidKey, const std::string& name, const std::string& material,
             long double n, long double vc, long double fz, long double vf) {
     return Json{{"guid", StableGuid(guidKey)},
                 {"name", name},
                 {"description", ""},
                 {"material", {{"category", "all"}, {"query", material}, {"use-hardness", false}}},
-                {"n", static_cast<double>(n)},
+                {"n", Shown(n)},
                 {"v_c", static_cast<double>(vc)},
                 {"f_z", static_cast<double>(fz)},
-                {"v_f", static_cast<double>(vf)}};
+                {"v_f", Shown(vf)}};
 }
 
 // The presets of size `s` of `tool`: a material's, then its cut types'.
@@ -69,9 +76,25 @@ Json Presets(const ChartTool& tool, size_t s) {
     return presets;
 }
 
-// The text of a number as its size is named: "6", "12.5".
-std::string SizeName(long double diameter) {
-    return ToolFileNumber(diameter);
+// A tool's name without the size or range of sizes at its end, which the importer puts
+// there and its description gets again: "Flat 3FL 6-12 mm" -> "Flat 3FL".
+std::string NameWithoutSize(const std::string& name) {
+    std::string_view rest = name;
+    if (rest.ends_with("mm"))
+        rest.remove_suffix(2);
+    else if (rest.ends_with('"'))
+        rest.remove_suffix(1);
+    else
+        return name;
+    while (rest.ends_with(' '))
+        rest.remove_suffix(1);
+    const size_t sizeFrom = rest.find_last_not_of("0123456789.,/-");
+    if (sizeFrom == std::string_view::npos || sizeFrom + 1 == rest.size() || rest[sizeFrom] != ' ')
+        return name;
+    rest = rest.substr(0, sizeFrom);
+    while (rest.ends_with(' '))
+        rest.remove_suffix(1);
+    return rest.empty() ? name : std::string(rest);
 }
 
 std::uint64_t Fnv1a(std::string_view text, std::uint64_t hash) {
@@ -154,7 +177,7 @@ std::string FusionTools(const ChartTool& tool) {
         Json item{{"guid", StableGuid(tool.fileName + "|" + tool.sizes[s])},
                   {"type", "flat end mill"},
                   {"unit", "millimeters"},
-                  {"description", tool.name + " " + SizeName(tool.diameters[s]) + " mm"},
+                  {"description", FusionDescription(tool, s)},
                   {"vendor", ""},
                   {"product-id", ""},
                   {"geometry",
@@ -170,6 +193,10 @@ std::string FusionTools(const ChartTool& tool) {
         lines += item.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
     return lines;
+}
+
+std::string FusionDescription(const ChartTool& tool, size_t size) {
+    return NameWithoutSize(tool.name) + " " + ToolFileNumber(tool.diameters[size]) + " mm";
 }
 
 std::string StableGuid(std::string_view key) {

@@ -31,6 +31,10 @@ size_t FusionPresetCount(const ChartTool& tool);
 // the tool file's name, which the guids are made from.
 std::string FusionTools(const ChartTool& tool);
 
+// The description the tool of size `size` of `tool` gets: the tool's name, without a size
+// or range of sizes at its end (the importer's), and the size: "Flat 3FL 8 mm".
+std::string FusionDescription(const ChartTool& tool, size_t size);
+
 // A guid for what `key` names, the same for the same key on every run: 128 bits of two
 // hashes of it, in the 8-4-4-4-12 form of a UUID.
 std::string StableGuid(std::string_view key);

@@ -138,7 +138,13 @@ std::string TableComment(std::string_view name, std::string_view size) {
     const size_t room = kMaxCommentCharacters > suffixCharacters + 1
                             ? kMaxCommentCharacters - suffixCharacters - 1
                             : 0;
-    std::string comment(Utf8Prefix(fit(name), room));
+    const std::string whole = fit(name);
+    std::string comment(Utf8Prefix(whole, room));
+    // Cut short, the name ends at a word where one ends in its second half.
+    if (comment.size() < whole.size() && whole[comment.size()] != ' ') {
+        const size_t blank = comment.rfind(' ');
+        if (blank != std::string::npos && blank >= room / 2) comment.resize(blank);
+    }
     while (!comment.empty() && comment.back() == ' ')
         comment.pop_back();
     if (comment.empty()) return std::string(Utf8Prefix(suffix, kMaxCommentCharacters));

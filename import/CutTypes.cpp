@@ -55,8 +55,9 @@ class Texts {
     std::vector<CutTexts> millimetres_, shares_;
 };
 
-// Whether the cuts of `indices` give one line in mm (same text at every size), or in
-// multiples of D; sets `ae`, `ap` to the texts.
+// Whether the cuts of `indices` give one line: each of ae and ap the same text at every
+// size in mm, or else as a multiple of D ("0.7xD,2": a face mill's width by its diameter,
+// its depth in mm); sets `ae`, `ap` to the texts.
 bool OneLine(Texts& texts, const std::vector<size_t>& indices, std::string& ae, std::string& ap) {
     const size_t first = indices[0];
     const auto all = [&](auto same) {
@@ -73,7 +74,23 @@ bool OneLine(Texts& texts, const std::vector<size_t>& indices, std::string& ae, 
         ap = texts.Shares(first).ap + "xD";
         return true;
     }
-    return false;
+    // Each on its own.
+    const auto one = [&](std::string CutTexts::*field, std::string& text) {
+        if (all([&](size_t a, size_t b) {
+                return texts.Millimetres(a).*field == texts.Millimetres(b).*field;
+            })) {
+            text = texts.Millimetres(first).*field;
+            return true;
+        }
+        if (all([&](size_t a, size_t b) {
+                return texts.Shares(a).*field == texts.Shares(b).*field;
+            })) {
+            text = texts.Shares(first).*field + "xD";
+            return true;
+        }
+        return false;
+    };
+    return one(&CutTexts::ae, ae) && one(&CutTexts::ap, ap);
 }
 
 // Names that give two different cuts at one size take their material. `folded` holds

@@ -35,9 +35,13 @@ bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool,
                 const SourcePreset& preset, int teeth) {
     const long double d = ReadBack(ToolFileNumber(tool.diameter));
     const std::string want = SourceResultText(preset.n);
-    material.vcText = ExactText(CuttingSpeed(d, preset.n), [&](long double vc) {
+    const auto reproduces = [&](long double vc) {
         return ResultText(ComputeSpeeds(vc, d, teeth, 0).n) == want;
-    });
+    };
+    // The source's own cutting speed where its digits give the speed, else the one the
+    // speed gives.
+    material.vcText = ExactText(preset.vc, reproduces);
+    if (material.vcText.empty()) material.vcText = ExactText(CuttingSpeed(d, preset.n), reproduces);
     if (material.vcText.empty()) return false;
     material.vc = ReadBack(material.vcText);
     return true;
@@ -51,9 +55,12 @@ bool ExactFeed(long double d, long double vc, ToolFileDraft::Size& size, size_t 
     try {
         const long double n = ComputeSpeeds(vc, d, teeth, 0).n;
         const std::string want = SourceResultText(preset.vf);
-        size.feedTexts[m] = ExactText(FeedPerTooth(preset.vf, n, teeth), [&](long double fz) {
+        const auto reproduces = [&](long double fz) {
             return ResultText(TableFeed(fz, teeth, n)) == want;
-        });
+        };
+        size.feedTexts[m] = ExactText(preset.fz, reproduces);
+        if (size.feedTexts[m].empty())
+            size.feedTexts[m] = ExactText(FeedPerTooth(preset.vf, n, teeth), reproduces);
     } catch (const Exception&) {
         size.feedTexts[m].clear();
     }

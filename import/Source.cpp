@@ -163,10 +163,33 @@ bool IsDiameter(long double millimetres) {
     return millimetres >= kMinDiameter && millimetres <= kMaxDiameter;
 }
 
+namespace {
+
+// Whether a source's cutting speed and feed per tooth give, in the window, the spindle
+// speed and table feed it gives beside them, to their two decimals (a half rounded either
+// way: the source may have rounded a product the window computes a hair below it).
+bool GivesItsOwnSpeeds(long double n, long double vf, long double vc, long double fz,
+                       const SourceTool& tool) {
+    if (!(n > 0 && vf > 0 && vc > 0 && fz > 0)) return false;
+    const Speeds window =
+        ComputeSpeeds(vc, tool.diameter, static_cast<long double>(tool.flutes), fz);
+    constexpr long double kRounding = 0.00501L;
+    return std::fabs(window.n - n) <= kRounding && std::fabs(window.vf - vf) <= kRounding;
+}
+
+} // namespace
+
 std::string SetPreset(SourcePreset& preset, const SourceTool& tool, long double n, long double vf,
                       long double vc, long double fz) {
     try {
-        if (n > 0 && vf > 0)
+        if (GivesItsOwnSpeeds(n, vf, vc, fz, tool)) {
+            // What the machine runs, from the source's own cutting speed and feed per
+            // tooth: the sizes of a line then share a material's cutting speed to the last
+            // digit, where one derived from each size's rounded spindle speed differs.
+            SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
+            preset.vc = vc;
+            preset.fz = fz;
+        } else if (n > 0 && vf > 0)
             SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
         else if (vc > 0 && fz > 0)
             SetFromCuttingData(preset, vc, fz, tool.diameter, tool.flutes);

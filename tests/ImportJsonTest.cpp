@@ -1,6 +1,7 @@
 // A Fusion library's JSON as the importer reads it: cut into its tools as it streams in,
 // each tool read in the DOM or on demand with the same result, in blocks as whole, and
 // in the library's order.
+#include "calc/CutFormulas.h"
 #include "calc/CuttingFormulas.h"
 #include "files/WholeFile.h"
 #include "import/Families.h"
@@ -242,6 +243,48 @@ TEST(Import, ToolsAndFindingsInTheLibrarysOrder) {
     EXPECT_TRUE(std::is_sorted(said.begin(), said.end()));
     // No objects; presets skipped; drills and tools left without presets, 20 shown.
     EXPECT_EQ(said.size(), 12u + 5 + 20);
+}
+
+// A line of cutters whose presets give all four numbers, as Fusion writes them: the cutting
+// speed and feed per tooth as given are what the tool file holds (220, 0.15), not ones
+// derived from each size's rounded spindle speed (219.999, 0.150001); a preset that gives
+// another at a stepover with the feed chip thinning gives there is that preset's cut type,
+// no material of its own; a width by the diameter and a depth in mm are one cut type.
+TEST(Import, CuttingDataAsGivenAndCutsOfIt) {
+    TempFolder folder;
+    std::string json = R"({"data": [)";
+    for (const int d : {40, 50, 63}) {
+        const long double n = SpindleSpeed(220, d);
+        const long double thinned = 0.15L * ChipThinningFactor(0.7L * d, d);
+        const auto preset = [&](const std::string& name, long double fz, const std::string& more) {
+            return R"({"name": ")" + name + R"(", "material": {"query": "Steel C45"}, "n": )" +
+                   ResultText(n) + R"(, "v_c": 220, "f_z": )" + FloatToStr(fz, '.') +
+                   R"(, "v_f": )" + ResultText(TableFeed(fz, 5, StrToFloat(ResultText(n), '.'))) +
+                   more + "}";
+        };
+        json += std::string(d == 40 ? "" : ",") + R"({"type": "face mill", "unit": "millimeters",
+          "description": "Face )" +
+                std::to_string(d) + R"( mm", "geometry": {"DC": )" + std::to_string(d) +
+                R"(, "NOF": 5}, "start-values": {"presets": [)" + preset("Steel C45", 0.15L, "") +
+                "," +
+                preset("Steel C45 \u2013 Facing", thinned,
+                       R"(, "stepover": )" + FloatToStr(0.7L * d, '.') + R"(, "stepdown": 2)") +
+                "]}}";
+    }
+    const std::string source = folder.Write("lib.json", json + "]}");
+    const ImportRun run = Import({source, "-o", folder.Path("out")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> files = ListIniFiles(folder.Path("out"));
+    ASSERT_EQ(files.size(), 1u);
+    const ToolFileModel tool = ReadToolFile(TIniFile(folder.Path("out/" + files[0])));
+    ASSERT_EQ(tool.materials.size(), 1u);
+    EXPECT_EQ(tool.materials[0].entry, "220,1");
+    ASSERT_EQ(tool.sizes.size(), 3u);
+    for (const auto& size : tool.sizes)
+        EXPECT_EQ(size.feedList, "0.15") << size.key;
+    ASSERT_EQ(tool.cutTypes.size(), 1u);
+    EXPECT_EQ(tool.cutTypes[0].name, "Facing");
+    EXPECT_EQ(tool.cutTypes[0].entry, "0.7xD,2");
 }
 
 } // namespace
