@@ -4,7 +4,9 @@
   links  1,001 hard links to one 4 MiB file that names no tool
   keys   one tool file of 400,000 short keys in [Materials] (4 MiB)
   fusion a Fusion 360 tool library of 3,600 tools (180 lines of 20 diameters), 6
-         presets each, as FOLDER/library.json (about 15.5 MB, within the importer's 16 MiB)"""
+         presets each, as FOLDER/library.json (about 15.5 MB, within the importer's 16 MiB)
+  export 500 tools of 5 materials x 20 sizes and 3 cut types, each size its own T
+         number: 10,000 sizes to export, with a 24,000 rpm machine"""
 import os
 import random
 import sys
@@ -26,6 +28,21 @@ if kind == "dense":
             f.write("\n".join(lines) + "\n")
     with open(os.path.join(folder, "CNC_Para.ini"), "w") as f:
         f.write("[PARAMETERS]\nMAX_RPM=18000\nMIN_RPM=100\n")
+elif kind == "export":
+    materials = ["Steel C45", "Stainless 1.4301", "Cast iron GG25", "Aluminium 6082", "Brass"]
+    sizes = [1 + 1.5 * i for i in range(20)]
+    for t in range(500):
+        lines = ["[DATA]", f"Name=Export tool {t}", "cutting_edges=3", "[Materials]"]
+        lines += [f"{m}={80 + 40 * i},{i % 3 + 1}" for i, m in enumerate(materials)]
+        lines.append("[Feed Table]")
+        lines += [f"{d:g}={0.004 * d:.4f},{0.006 * d:.4f},{0.008 * d:.4f}" for d in sizes]
+        lines += ["[Cut Type_AE_AP]", "Slot=1xD,0.5xD", "Shoulder=0.3xD,1xD", "Finish=0.05xD,1.5xD"]
+        lines.append("[Tool Numbers]")
+        lines += [f"{d:g}={t * 20 + i + 1}" for i, d in enumerate(sizes)]
+        with open(os.path.join(folder, f"t{t:03d}.ini"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+    with open(os.path.join(folder, "CNC_Para.ini"), "w") as f:
+        f.write("[PARAMETERS]\nMAX_RPM=24000\nSPINDLE_POWER=5.5\n")
 elif kind == "links":
     first = os.path.join(folder, "a0000.ini")
     with open(first, "w") as f:

@@ -13,19 +13,22 @@ configure_file(${data}/feedwright.1 ${generated}/feedwright.1 @ONLY)
 configure_file(${data}/feedwright-check.1 ${generated}/feedwright-check.1 @ONLY)
 configure_file(${data}/feedwright-sheet.1 ${generated}/feedwright-sheet.1 @ONLY)
 configure_file(${data}/feedwright-import.1 ${generated}/feedwright-import.1 @ONLY)
+configure_file(${data}/feedwright-export.1 ${generated}/feedwright-export.1 @ONLY)
 configure_file(${data}/changelog ${generated}/changelog @ONLY)
 # Debian wants compressed manuals and changelog, without time stamps (gzip -n).
-foreach(file feedwright.1 feedwright-check.1 feedwright-sheet.1 feedwright-import.1 changelog)
+foreach(file feedwright.1 feedwright-check.1 feedwright-sheet.1 feedwright-import.1
+             feedwright-export.1 changelog)
   add_custom_command(OUTPUT ${generated}/${file}.gz
                      COMMAND gzip -9n -c ${generated}/${file} > ${generated}/${file}.gz
                      DEPENDS ${generated}/${file} VERBATIM)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${generated}/feedwright.1.gz
                   ${generated}/feedwright-check.1.gz ${generated}/feedwright-sheet.1.gz
-                  ${generated}/feedwright-import.1.gz
+                  ${generated}/feedwright-import.1.gz ${generated}/feedwright-export.1.gz
                   ${generated}/changelog.gz)
 
-install(TARGETS feedwright feedwright-check feedwright-sheet feedwright-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS feedwright feedwright-check feedwright-sheet feedwright-import
+                feedwright-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The window program's import and print dialogs, a private program (app/desktop/main.cpp).
 install(TARGETS feedwright-desktop RUNTIME DESTINATION lib/feedwright)
 install(FILES ${data}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -40,6 +43,7 @@ foreach(size 48 256)
 endforeach()
 install(FILES ${generated}/feedwright.1.gz ${generated}/feedwright-check.1.gz
               ${generated}/feedwright-sheet.1.gz ${generated}/feedwright-import.1.gz
+              ${generated}/feedwright-export.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/feedwright/examples)
@@ -52,7 +56,8 @@ install(FILES ${data}/copyright ${generated}/changelog.gz ${PROJECT_SOURCE_DIR}/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/feedwright)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/tool-files.md ${PROJECT_SOURCE_DIR}/docs/importing.md
               ${PROJECT_SOURCE_DIR}/docs/sheet.md ${PROJECT_SOURCE_DIR}/docs/cutting.md
-              ${PROJECT_SOURCE_DIR}/docs/accessibility.md ${PROJECT_SOURCE_DIR}/docs/sheet.png
+              ${PROJECT_SOURCE_DIR}/docs/accessibility.md ${PROJECT_SOURCE_DIR}/docs/exporting.md
+              ${PROJECT_SOURCE_DIR}/docs/sheet.png
               ${PROJECT_SOURCE_DIR}/docs/screenshot-comma.png
               ${PROJECT_SOURCE_DIR}/docs/screenshot-point.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/feedwright/docs)
@@ -81,7 +86,8 @@ material and a size, and the fields are filled in. feedwright-check finds
 mistakes in tool files before they reach the machine; feedwright-sheet prints
 the cutting-data chart of a tool library, with the machine's limits, as a PDF
 or a CSV table; feedwright-import turns Fusion 360/HSM, Vectric and CSV tool
-libraries into tool files. A sample tool library is in
+libraries into tool files, and feedwright-export writes the library out as a
+LinuxCNC tool table and a Fusion 360 library. A sample tool library is in
 /usr/share/feedwright/examples.")
 # Computed from the binaries, plus the platform plugins Qt needs to open a window (and
 # to draw the chart offscreen) and the font the chart is set in.

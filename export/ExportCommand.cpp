@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -181,20 +182,6 @@ bool WriteTable(const std::string& path, const std::string& before, const TableP
     return true;
 }
 
-bool WriteFusion(const ExportOptions& options, const MachineLimits& limits, ExportResult& result) {
-    FusionLibraryFile out(options.fusion);
-    std::string error;
-    bool ok = out.Open(error);
-    VisitChartTools(options.folder.empty() ? "." : options.folder, {}, limits,
-                    [&](const ChartTool& tool) { ok = ok && out.Add(tool, error); });
-    if (!ok || !out.Commit(error)) {
-        result.error = "cannot write '" + options.fusion + "': " + error;
-        return false;
-    }
-    result.fusionWritten = true;
-    return true;
-}
-
 } // namespace
 
 ParsedOptions ReadExportLine(const std::vector<std::string>& args) {
@@ -241,17 +228,44 @@ ExportResult RunExport(const ExportOptions& options) {
         result.error = "cannot read the folder '" + folder + "'";
         return result;
     }
+    for (const std::string* file : {&options.linuxcnc, &options.fusion})
+        if (!file->empty() && !options.dryRun) RemoveStaleTemporaryFiles(FolderOf(*file));
+    // The Fusion library is written as the tools are read, in one pass with their tally,
+    // and put in place only once everything asked for can be written.
+    std::optional<FusionLibraryFile> fusion;
+    std::string fusionError;
+    if (!options.fusion.empty() && !options.dryRun) {
+        fusion.emplace(options.fusion);
+        if (!fusion->Open(fusionError)) {
+            result.error = "cannot write '" + options.fusion + "': " + fusionError;
+            return result;
+        }
+    }
     const MachineLimits limits = ReadChartLimits(folder);
     LibraryTally tally;
+    const auto tooMany = [&] {
+        return !options.fusion.empty() && result.presets > kMaxFusionPresets;
+    };
     result.leftOut = VisitChartTools(
-        folder, {}, limits, [&](const ChartTool& tool) { TallyTool(tool, options, tally, result); },
-        BeyondCap::Read);
+        folder, {}, limits,
+        [&](const ChartTool& tool) {
+            TallyTool(tool, options, tally, result);
+            if (fusion && fusionError.empty() && !tooMany()) fusion->Add(tool, fusionError);
+        },
+        BeyondCap::Read, tooMany);
     if (result.leftOut > 0)
         result.findings.insert(result.findings.begin(),
                                {folder, 0, Severity::Warning,
                                 std::to_string(result.leftOut) + " more tools past the " +
                                     std::to_string(ToolLibrary::kMaxTools) +
                                     " the window lists are not exported"});
+    if (tooMany()) {
+        result.error = "the Fusion library would hold more than the " +
+                       std::to_string(kMaxFusionPresets) +
+                       " presets a library holds (a material and size with each cut type is "
+                       "one): nothing was written";
+        return result;
+    }
     if (result.tools == 0) {
         result.error = "'" + folder + "' holds no tool: nothing was written";
         return result;
@@ -270,18 +284,20 @@ ExportResult RunExport(const ExportOptions& options) {
         }
         if (!PlanTable(options, tally.table, before, plan, result)) return result;
     }
-    if (!options.fusion.empty() && result.presets > kMaxFusionPresets) {
-        result.error = "the Fusion library would hold " + std::to_string(result.presets) +
-                       " presets, more than the " + std::to_string(kMaxFusionPresets) +
-                       " a library holds: nothing was written";
+    if (!fusionError.empty()) {
+        result.error = "cannot write '" + options.fusion + "': " + fusionError;
         return result;
     }
     if (options.dryRun) return result;
-    for (const std::string* file : {&options.linuxcnc, &options.fusion})
-        if (!file->empty()) RemoveStaleTemporaryFiles(FolderOf(*file));
     if (!options.linuxcnc.empty() && !WriteTable(options.linuxcnc, before, plan, result))
         return result;
-    if (!options.fusion.empty()) WriteFusion(options, limits, result);
+    if (fusion) {
+        if (!fusion->Commit(fusionError)) {
+            result.error = "cannot write '" + options.fusion + "': " + fusionError;
+            return result;
+        }
+        result.fusionWritten = true;
+    }
     return result;
 }
 

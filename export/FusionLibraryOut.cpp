@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -30,50 +31,87 @@ long double RunFeedPerTooth(long double fz, bool feedLimited, long double vf, lo
 
 // A spindle speed or table feed as the calculator shows it: two decimals.
 double Shown(long double value) {
+    if (long double hundredths; NearestHundredths(value, hundredths))
+        return static_cast<double>(hundredths) / 100;
     return static_cast<double>(StrToFloat(ResultText(value), '.'));
 }
 
-Json Preset(const std::string& guidKey, const std::string& name, const std::string& material,
-            long double n, long double vc, long double fz, long double vf) {
-    return Json{{"guid", StableGuid(guidKey)},
-                {"name", name},
-                {"description", ""},
-                {"material", {{"category", "all"}, {"query", material}, {"use-hardness", false}}},
-                {"n", Shown(n)},
-                {"v_c", static_cast<double>(vc)},
-                {"f_z", static_cast<double>(fz)},
-                {"v_f", Shown(vf)}};
+// JSON's text for a number: the shortest that reads back as the double.
+void AppendNumber(std::string& out, double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    out.append(text, end);
 }
 
-// The presets of size `s` of `tool`: a material's, then its cut types'.
-Json Presets(const ChartTool& tool, size_t s) {
-    Json presets = Json::array();
+// JSON's text for a string, every character escaped as JSON needs (nlohmann/json), a
+// byte that is no UTF-8 replaced.
+std::string JsonText(const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// One preset: `quotedName` and `quotedMaterial` JSON strings already, `speeds` the text of
+// its spindle speed and cutting speed ("5968.31,\"v_c\":150"), `more` its further members
+// (",\"stepover\":...").
+void AppendPreset(std::string& out, std::string_view guidKey, const std::string& quotedName,
+                  const std::string& quotedMaterial, std::string_view speeds, long double fz,
+                  long double vf, std::string_view more) {
+    out += R"({"guid":")";
+    out += StableGuid(guidKey);
+    out += R"(","name":)";
+    out += quotedName;
+    out += R"(,"description":"","material":{"category":"all","query":)";
+    out += quotedMaterial;
+    out += R"(,"use-hardness":false},"n":)";
+    out += speeds;
+    out += R"(,"f_z":)";
+    AppendNumber(out, static_cast<double>(fz));
+    out += R"(,"v_f":)";
+    AppendNumber(out, Shown(vf));
+    out += more;
+    out += '}';
+}
+
+// The presets of size `s` of `tool` as a JSON list: a material's, then its cut types'.
+// `materials` and `cuts` hold the names as JSON strings, by row and by cut type.
+void AppendPresets(std::string& out, const ChartTool& tool, size_t s,
+                   const std::vector<std::string>& materials,
+                   const std::vector<std::vector<std::string>>& cuts) {
     const long double d = tool.diameters[s];
     const std::string key = tool.fileName + "|" + tool.sizes[s] + "|";
-    for (const ChartRow& row : tool.rows) {
+    std::string more;
+    bool first = true;
+    out += '[';
+    for (size_t r = 0; r < tool.rows.size(); ++r) {
+        const ChartRow& row = tool.rows[r];
         const ChartCell& cell = row.cells[s];
         if (cell.error) continue;
-        const long double vc = RunCuttingSpeed(row, cell, d);
-        presets.push_back(Preset(
-            key + row.material, row.material, row.material, cell.machineN, vc,
+        // The same spindle and cutting speed for the material and each of its cuts.
+        std::string speeds;
+        AppendNumber(speeds, Shown(cell.machineN));
+        speeds += R"(,"v_c":)";
+        AppendNumber(speeds, static_cast<double>(RunCuttingSpeed(row, cell, d)));
+        if (!first) out += ',';
+        first = false;
+        AppendPreset(
+            out, key + row.material, materials[r], materials[r], speeds,
             RunFeedPerTooth(cell.fz, cell.feedLimited, cell.machineVf, cell.machineN, tool.z),
-            cell.machineVf));
+            cell.machineVf, "");
         for (size_t c = 0; c < cell.cuts.size(); ++c) {
             const ChartCut& cut = cell.cuts[c];
             if (!cut.figures) continue;
-            const std::string name = row.material + " \u2013 " + tool.cutTypes[c].name;
-            Json preset = Preset(
-                key + row.material + "|" + tool.cutTypes[c].name, name, row.material, cell.machineN,
-                vc, RunFeedPerTooth(cut.fz, cut.feedLimited, cut.vf, cell.machineN, tool.z),
-                cut.vf);
-            preset["stepover"] = static_cast<double>(cut.ae);
-            preset["stepdown"] = static_cast<double>(cut.ap);
-            preset["use-stepover"] = true;
-            preset["use-stepdown"] = true;
-            presets.push_back(std::move(preset));
+            more = R"(,"stepover":)";
+            AppendNumber(more, static_cast<double>(cut.ae));
+            more += R"(,"stepdown":)";
+            AppendNumber(more, static_cast<double>(cut.ap));
+            more += R"(,"use-stepover":true,"use-stepdown":true)";
+            out += ',';
+            AppendPreset(out, key + row.material + "|" + tool.cutTypes[c].name, cuts[r][c],
+                         materials[r], speeds,
+                         RunFeedPerTooth(cut.fz, cut.feedLimited, cut.vf, cell.machineN, tool.z),
+                         cut.vf, more);
         }
     }
-    return presets;
+    out += ']';
 }
 
 // A tool's name without the size or range of sizes at its end, which the importer puts
@@ -129,10 +167,18 @@ bool PackTools(std::FILE* json, std::string& bytes, std::string& error) {
     }
     zip_source_keep(store);
     zip_source_t* content = zip_source_filep_create(json, 0, -1, &zerror);
-    if (!content || zip_file_add(archive, "tools.json", content, ZIP_FL_ENC_UTF_8) < 0) {
-        if (content) zip_source_free(content);
-        error = "cannot pack the library: " +
-                std::string(content ? zip_strerror(archive) : zip_error_strerror(&zerror));
+    if (!content) {
+        zip_discard(archive);
+        zip_source_free(store);
+        return error = "cannot pack the library: " + ZipError(zerror), false;
+    }
+    const zip_int64_t index = zip_file_add(archive, "tools.json", content, ZIP_FL_ENC_UTF_8);
+    if (index < 0) zip_source_free(content); // not taken over
+    // Packed quickly: deflate's first level packs a library's repeated keys nearly as
+    // tight as its best, in a fifth of the time.
+    if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                              ZIP_CM_DEFLATE, 1) < 0) {
+        error = "cannot pack the library: " + std::string(zip_strerror(archive));
         zip_discard(archive);
         zip_source_free(store);
         return false;
@@ -171,26 +217,35 @@ size_t FusionPresetCount(const ChartTool& tool) {
 }
 
 std::string FusionTools(const ChartTool& tool) {
+    // The names as JSON strings, once for every size.
+    std::vector<std::string> materials;
+    std::vector<std::vector<std::string>> cuts;
+    for (const ChartRow& row : tool.rows) {
+        materials.push_back(JsonText(row.material));
+        cuts.emplace_back();
+        for (const ChartCutType& type : tool.cutTypes)
+            cuts.back().push_back(JsonText(row.material + " \u2013 " + type.name));
+    }
     std::string lines;
     for (size_t s = 0; s < tool.sizes.size(); ++s) {
         if (tool.diameters[s] <= 0) continue;
-        Json item{{"guid", StableGuid(tool.fileName + "|" + tool.sizes[s])},
-                  {"type", "flat end mill"},
-                  {"unit", "millimeters"},
-                  {"description", FusionDescription(tool, s)},
-                  {"vendor", ""},
-                  {"product-id", ""},
-                  {"geometry",
-                   {{"DC", static_cast<double>(tool.diameters[s])},
-                    {"NOF", static_cast<double>(tool.z)}}}};
-        if (tool.toolNumbers[s] > 0)
-            item["post-process"] = {{"number", tool.toolNumbers[s]},
-                                    {"diameter-offset", tool.toolNumbers[s]},
-                                    {"length-offset", tool.toolNumbers[s]},
-                                    {"comment", ""}};
-        item["start-values"] = {{"presets", Presets(tool, s)}};
         if (!lines.empty()) lines += ",\n";
-        lines += item.dump(-1, ' ', false, Json::error_handler_t::replace);
+        lines += R"({"guid":")" + StableGuid(tool.fileName + "|" + tool.sizes[s]) +
+                 R"(","type":"flat end mill","unit":"millimeters","description":)" +
+                 JsonText(FusionDescription(tool, s)) +
+                 R"(,"vendor":"","product-id":"","geometry":{"DC":)";
+        AppendNumber(lines, static_cast<double>(tool.diameters[s]));
+        lines += R"(,"NOF":)";
+        AppendNumber(lines, static_cast<double>(tool.z));
+        lines += '}';
+        if (const int32_t t = tool.toolNumbers[s]; t > 0) {
+            const std::string number = std::to_string(t);
+            lines += R"(,"post-process":{"number":)" + number + R"(,"diameter-offset":)" + number +
+                     R"(,"length-offset":)" + number + R"(,"comment":""})";
+        }
+        lines += R"(,"start-values":{"presets":)";
+        AppendPresets(lines, tool, s, materials, cuts);
+        lines += "}}";
     }
     return lines;
 }
@@ -202,12 +257,15 @@ std::string FusionDescription(const ChartTool& tool, size_t size) {
 std::string StableGuid(std::string_view key) {
     const std::uint64_t high = Fnv1a(key, 0xcbf29ce484222325ULL);
     const std::uint64_t low = Fnv1a(key, high ^ 0x9e3779b97f4a7c15ULL);
-    char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx",
-                  static_cast<unsigned>(high >> 32), static_cast<unsigned>((high >> 16) & 0xFFFF),
-                  static_cast<unsigned>(high & 0xFFFF), static_cast<unsigned>(low >> 48),
-                  static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFULL));
-    return text;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string guid(36, '-');
+    size_t at = 0;
+    for (int nibble = 0; nibble < 32; ++nibble) {
+        if (at == 8 || at == 13 || at == 18 || at == 23) ++at;
+        const std::uint64_t half = nibble < 16 ? high : low;
+        guid[at++] = kHex[(half >> (60 - 4 * (nibble % 16))) & 0xF];
+    }
+    return guid;
 }
 
 FusionLibraryFile::FusionLibraryFile(std::string path)

@@ -71,6 +71,8 @@ install)
   DESTDIR="$work" cmake --install "$build" --prefix /usr >/dev/null
   missing=0
   for f in bin/feedwright bin/feedwright-check bin/feedwright-sheet bin/feedwright-import \
+           bin/feedwright-export share/man/man1/feedwright-export.1.gz \
+           share/doc/feedwright/docs/exporting.md \
            share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
            share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
            share/icons/hicolor/256x256/apps/$id.png \
@@ -130,7 +132,7 @@ cli)
     { echo "feedwright with a dead DISPLAY: status $got"; cat "$work/err"; exit 1; }
   # Output that cannot be written is an error, not a success.
   for program in "$app" "$build/check/feedwright-check" "$build/sheet/feedwright-sheet" \
-                 "$build/import/feedwright-import"; do
+                 "$build/import/feedwright-import" "$build/export/feedwright-export"; do
     got=0; "$program" --help >/dev/full 2>"$work/err" || got=$?
     [ $got = 2 ] && grep -q "write error" "$work/err" ||
       { echo "$program --help >/dev/full: status $got"; exit 1; }
