@@ -1,6 +1,5 @@
 #include "export/LinuxCncTable.h"
 
-#include "files/TextEdit.h"
 #include "files/TextEncoding.h"
 #include "numeric/FigureText.h"
 #include "numeric/NumberText.h"
@@ -109,6 +108,15 @@ std::vector<TableLine> ReadLines(std::string_view table) {
     return lines;
 }
 
+// The line end of the table's first line that has one ("\n" or "\r\n"; a table is split
+// at "\n" alone, and a CR at its very end is a CR LF cut short), for the lines added to
+// it; "\n" for a table without one.
+std::string LineEndOf(const std::vector<TableLine>& lines) {
+    for (const TableLine& line : lines)
+        if (!line.end.empty()) return line.end[0] == '\r' ? "\r\n" : "\n";
+    return "\n";
+}
+
 // Whether two diameters are the same as a table writes them.
 bool SameDiameter(long double a, long double b) {
     return TableNumber(a) == TableNumber(b);
@@ -210,11 +218,13 @@ TablePlan MergeToolTable(std::string_view existing, const std::vector<TableTool>
         plan.changes.push_back(std::move(change));
     }
     // The tools the table lacks, at its end, as its lines end.
-    const std::string end(LineEndOf(existing, "\n"));
-    if (!plan.text.empty() && plan.text.back() != '\n' && plan.text.back() != '\r')
-        plan.text += end;
+    const std::string end = LineEndOf(lines);
+    bool ended = plan.text.empty() || plan.text.back() == '\n';
     for (const TableTool& tool : tools) {
         if (seen.count(tool.number)) continue;
+        // The last line ended first: a CR there is its line end but for the LF.
+        if (!ended) plan.text += plan.text.back() == '\r' ? "\n" : end;
+        ended = true;
         TableChange change;
         change.kind = TableChange::Kind::Add;
         change.number = tool.number;

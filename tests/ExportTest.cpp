@@ -261,6 +261,28 @@ TEST(LinuxCncTable, RefusalsWriteNothing) {
     EXPECT_FALSE(fs::exists(work.Path("new.tbl")));
 }
 
+// Lines added end as the table's do, after its last line is ended; a CR at the very end is
+// a CR LF cut short; merging again changes nothing.
+TEST(LinuxCncTable, LinesAddedEndAsTheTablesDo) {
+    const std::vector<TableTool> tools = {{1, 0, 6, "Flat 6 mm", "a.ini size 6"},
+                                          {2, 0, 8, "Flat 8 mm", "a.ini size 8"}};
+    struct Row {
+        const char* table;
+        const char* merged;
+    };
+    for (const Row& row :
+         {Row{"", "T1 P1 D6.0 ;Flat 6 mm\nT2 P2 D8.0 ;Flat 8 mm\n"},
+          Row{"T1 P1 D6.0", "T1 P1 D6.0\nT2 P2 D8.0 ;Flat 8 mm\n"},
+          Row{"T1 P1 D6.0\r", "T1 P1 D6.0\r\nT2 P2 D8.0 ;Flat 8 mm\r\n"},
+          Row{"T1 P1 D6.0\r\n", "T1 P1 D6.0\r\nT2 P2 D8.0 ;Flat 8 mm\r\n"},
+          // A CR within a line is no line end: a comment holds it.
+          Row{"T1 P1 D5 ;old\rT2", "T1 P1 D6.0 ;old\rT2\nT2 P2 D8.0 ;Flat 8 mm\n"}}) {
+        const TablePlan plan = MergeToolTable(row.table, tools);
+        EXPECT_EQ(plan.text, row.merged) << row.table;
+        EXPECT_EQ(MergeToolTable(plan.text, tools).text, plan.text) << row.table;
+    }
+}
+
 TEST(LinuxCncTable, CommentsAndNumbers) {
     struct Row {
         const char* name;
