@@ -2,11 +2,13 @@
 // the import flow (confirm, cancel, a library with errors) writing real files into a
 // fresh folder, and the chart printed to a PDF printer, read back with poppler.
 #include "app/desktop/DesktopImport.h"
+#include "app/desktop/ExportDialog.h"
 #include "app/desktop/MachineForm.h"
 #include "app/desktop/PrintChart.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
@@ -400,6 +402,67 @@ class DesktopTest : public QObject {
         auto* check = form->findChild<QLabel*>(QStringLiteral("machineCheck"));
         QCOMPARE(check->isVisible(), !said.isEmpty());
         QCOMPARE(check->text(), said);
+    }
+
+    // The export by keys: the focus on the tool table's box, Space ticks it and Tab reaches
+    // its file; Enter shows what each file gets and writes nothing, Enter again writes both,
+    // the table merged and kept as it was; a change to the form asks again, and a form that
+    // names no file says so.
+    void exportByKeys() {
+        TempFolder folder;
+        const std::string measured = "T1 P7 Z-35.120 D5.98 ;measured\n";
+        const std::string table = folder.Write("tool.tbl", measured);
+        const std::string library = folder.Path("lib.tools");
+        std::unique_ptr<QDialog> dialog(ExportDialog(FEEDWRIGHT_EXAMPLES));
+        dialog->show();
+        auto* run = dialog->findChild<QPushButton*>(QStringLiteral("run"));
+        auto* report = dialog->findChild<QPlainTextEdit*>(QStringLiteral("report"));
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     dialog->findChild<QCheckBox*>(QStringLiteral("linuxcnc")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), "LinuxCNC tool table file");
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(table));
+        auto* fusionFile = dialog->findChild<QLineEdit*>(QStringLiteral("fusionFile"));
+        QVERIFY(fusionFile->text().endsWith("examples.tools"));
+        fusionFile->setFocus();
+        fusionFile->selectAll();
+        QTest::keyClicks(fusionFile, QString::fromStdString(library));
+        QTest::keyClick(fusionFile, Qt::Key_Return);
+        QVERIFY2(Heading(dialog.get()).startsWith("This is what will be written"),
+                 qPrintable(Heading(dialog.get())));
+        QVERIFY2(report->toPlainText().contains("tool.tbl:1: change T1 (em-carbide-3fl.ini size "
+                                                "6): T1 P7 Z-35.120 D5.98 ;measured -> T1 P7 "
+                                                "Z-35.120 D6.0 ;measured"),
+                 qPrintable(report->toPlainText()));
+        QCOMPARE(run->text(), "&Write");
+        QCOMPARE(ReadFile(table).toStdString(), measured);
+        QVERIFY(!std::filesystem::exists(library));
+
+        QTest::keyClick(fusionFile, Qt::Key_Return);
+        QVERIFY2(Heading(dialog.get()).startsWith("Written"), qPrintable(Heading(dialog.get())));
+        QVERIFY(ReadFile(table).startsWith("T1 P7 Z-35.120 D6.0 ;measured\n"));
+        QCOMPARE(ReadFile(table + ".bak").toStdString(), measured);
+        QVERIFY(std::filesystem::exists(library));
+        QVERIFY(report->toPlainText().contains("wrote " + QString::fromStdString(library)));
+        QCOMPARE(run->text(), "&Export…");
+
+        // In inches every diameter of the table moves: refused, until forced.
+        dialog->findChild<QComboBox*>(QStringLiteral("units"))->setCurrentIndex(1);
+        QTest::keyClick(fusionFile, Qt::Key_Return);
+        QVERIFY2(Heading(dialog.get()).contains("by more than a tenth"),
+                 qPrintable(Heading(dialog.get())));
+        QCOMPARE(run->text(), "&Export…");
+        dialog->findChild<QCheckBox*>(QStringLiteral("force"))->setChecked(true);
+        QTest::keyClick(fusionFile, Qt::Key_Return);
+        QCOMPARE(run->text(), "&Write");
+        QVERIFY(report->toPlainText().contains("D0.23622"));
+        dialog->findChild<QCheckBox*>(QStringLiteral("linuxcnc"))->setChecked(false);
+        QCOMPARE(run->text(), "&Export…");
+        dialog->findChild<QCheckBox*>(QStringLiteral("fusion"))->setChecked(false);
+        QTest::keyClick(run, Qt::Key_Space);
+        QCOMPARE(Heading(dialog.get()),
+                 "Choose a LinuxCNC tool table, a Fusion 360 library or both.");
     }
 
     // The limits form by keys: the focus starts in its first field, Tab goes through the

@@ -37,8 +37,8 @@ LAYERS = [
      CORE, "widgets"),
     ("app/window", "feedwright, the calculator window and its handlers",
      CORE + ["platform", "locale", "app/start"], "widgets"),
-    ("app/desktop", "feedwright-desktop: the import dialogs, the machine-limits form, printing",
-     CORE + ["platform", "locale", "app/start", "sheet", "import"], "printing"),
+    ("app/desktop", "feedwright-desktop: the import and export dialogs, the machine-limits form, printing",
+     CORE + ["platform", "locale", "app/start", "sheet", "import", "export"], "printing"),
 ]
 ALLOWED = {folder: allowed for folder, _, allowed, _ in LAYERS}
 QT = {folder: qt for folder, _, _, qt in LAYERS}

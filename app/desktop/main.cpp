@@ -7,6 +7,9 @@
 //   feedwright-desktop machine FOLDER [QT OPTIONS] -- [SAMPLE]
 //       the machine's limits of the tool library in FOLDER, saved as its CNC_Para.ini
 //       (FOLDER made from the sample library SAMPLE when it is not there);
+//   feedwright-desktop export [QT OPTIONS]
+//       the export of the tool library of the working folder (a LinuxCNC tool table, a
+//       Fusion 360 library), showing what each file gets before it is written;
 //   feedwright-desktop import WINDOW FOLDER [QT OPTIONS] -- [SOURCE...]
 //       the desktop import of SOURCE (chosen in a file dialog when none are given) into
 //       FOLDER (the importer's JSON, SQLite and zip libraries); once something was
@@ -14,8 +17,9 @@
 //
 // Installed beside the program's other private files, not on the PATH. Exit status as the
 // window program's: 0 printed, imported or cancelled, 1 the import failed or no display,
-// 2 the window could not be started.
+// 2 the window could not be started. Export ends 0 however it went: the dialog said how.
 #include "app/desktop/DesktopImport.h"
+#include "app/desktop/ExportDialog.h"
 #include "app/desktop/MachineForm.h"
 #include "app/desktop/PrintChart.h"
 #include "app/start/QtStart.h"
@@ -56,10 +60,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const bool import = args.size() >= 4 && args[1] == "import";
     const bool machine = args.size() >= 3 && args[1] == "machine";
-    if (!import && !machine && !(args.size() >= 2 && args[1] == "print")) {
-        std::fputs(
-            "feedwright-desktop is run by feedwright (--print, --import, --machine-limits)\n",
-            stderr);
+    const bool exportLibrary = args.size() >= 2 && args[1] == "export";
+    if (!import && !machine && !exportLibrary && !(args.size() >= 2 && args[1] == "print")) {
+        std::fputs("feedwright-desktop is run by feedwright (--print, --import, "
+                   "--machine-limits, --export)\n",
+                   stderr);
         return 2;
     }
     // Qt's options up to "--", then the sources.
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(FEEDWRIGHT_APP_ID);
     GiveWindowIcon();
     if (machine) return EditMachineLimits(args[2], sources.empty() ? "" : sources[0]);
+    if (exportLibrary) return ExportLibraryFromDesktop(QDir::currentPath().toStdString());
     if (!import) return Print();
     switch (RunDesktopImport(sources, args[3])) {
     case DesktopImport::Outcome::Cancelled:

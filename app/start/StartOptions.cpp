@@ -28,6 +28,10 @@ constexpr Option kOptions[] = {
      "shows the report, then the window on that folder; files given\n"
      "without --import are imported the same way (as \"Open with\" does)"},
     {0, "print", nullptr, "print the cutting-data chart of the library, with a preview"},
+    {0, "export", nullptr,
+     "write the library out as a LinuxCNC tool table (merged into the\n"
+     "one there) or a Fusion 360 library, showing what each file gets\n"
+     "before it is written"},
     {0, "machine-limits", nullptr,
      "set the machine's limits (highest and lowest spindle speed,\n"
      "highest feed, spindle power) of FOLDER, else ~/Feedwright: saved\n"
@@ -128,6 +132,7 @@ StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& prog
     const bool homeLibrary = line.Has("home-library");
     bool import = line.Has("import");
     const bool print = line.Has("print");
+    const bool exportLibrary = line.Has("export");
     const bool machine = line.Has("machine-limits");
     // Files are libraries to import; anything else names a folder.
     std::vector<std::string> folders;
@@ -135,9 +140,11 @@ StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& prog
         (IsRegularFile(operand) ? options.sources : folders).push_back(operand);
     if (folders.size() + (homeLibrary ? 1 : 0) > 1)
         return Ended(StartAction::Fail, "one folder at most");
-    import = import || !options.sources.empty();
-    if ((import ? 1 : 0) + (print ? 1 : 0) + (machine ? 1 : 0) > 1)
-        return Ended(StartAction::Fail, "--import, --print and --machine-limits are one at a time");
+    // Files given alone are libraries to import; beside another action, a mistake it names.
+    import = import || (!options.sources.empty() && !print && !machine && !exportLibrary);
+    if ((import ? 1 : 0) + (print ? 1 : 0) + (machine ? 1 : 0) + (exportLibrary ? 1 : 0) > 1)
+        return Ended(StartAction::Fail,
+                     "--import, --print, --export and --machine-limits are one at a time");
     if (machine) {
         // Into the library the menu opens, made when missing, as an import does.
         if (!options.sources.empty())
@@ -151,6 +158,9 @@ StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& prog
     if (print && !options.sources.empty())
         return Ended(StartAction::Fail,
                      "--print prints a folder's chart: '" + options.sources[0] + "' is a file");
+    if (exportLibrary && !options.sources.empty())
+        return Ended(StartAction::Fail, "--export writes a folder's library out: '" +
+                                            options.sources[0] + "' is a file");
     if (import) {
         // Into the library the menu opens, made when missing; a folder given is taken as is.
         options.action = StartAction::Import;
@@ -158,6 +168,7 @@ StartOptions StartOptionsFrom(const ParsedOptions& line, const std::string& prog
         return options;
     }
     if (print) options.action = StartAction::Print;
+    if (exportLibrary) options.action = StartAction::Export;
     if (homeLibrary) {
         const std::string library = home + "/Feedwright";
         options.folder = IsDirectory(library)     ? library
@@ -183,6 +194,7 @@ std::string UsageText() {
        feedwright --import [FILE...] [FOLDER]
        feedwright --print [--home-library | FOLDER]
        feedwright --machine-limits [FOLDER]
+       feedwright --export [--home-library | FOLDER]
 Feedwright is a small desktop calculator for milling cutting data, for machinists,
 CNC programmers and apprentices who want the spindle speed and table feed for a cutter
 without a spreadsheet. One window holds six fields: spindle speed n (1/min), cutting

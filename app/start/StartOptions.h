@@ -4,6 +4,7 @@
 //   feedwright --import [FILE...] [FOLDER]
 //   feedwright --print [--home-library | FOLDER]
 //   feedwright --machine-limits [FOLDER]
+//   feedwright --export [--home-library | FOLDER]
 //
 // FOLDER: start as if started in FOLDER (its tool files and machine file are read).
 // --home-library: start in ~/Feedwright, or in the home folder when that does not exist
@@ -13,6 +14,8 @@
 // given) into FOLDER, else ~/Feedwright, then show the window there. Files given without
 // --import are imported the same way: a file manager's "Open with" passes them so.
 // --print: print the cutting-data chart of the library the window would show.
+// --export: write the library the window would show out as a LinuxCNC tool table or a
+// Fusion 360 library, showing what each file gets first.
 // --machine-limits: set the machine's limits (CNC_Para.ini) of FOLDER, else ~/Feedwright
 // (made from the sample library, when there is one, while it is not there).
 //
@@ -25,7 +28,7 @@
 #include <string>
 #include <vector>
 
-enum class StartAction { Run, Import, Print, MachineLimits, Help, Version, Fail };
+enum class StartAction { Run, Import, Print, Export, MachineLimits, Help, Version, Fail };
 
 struct StartOptions {
     StartAction action = StartAction::Run;

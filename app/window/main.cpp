@@ -22,6 +22,7 @@ namespace {
 // Returns only when it cannot.
 int RunDesktopProgram(const StartOptions& options) {
     const char* what = options.action == StartAction::Print    ? "print"
+                       : options.action == StartAction::Export ? "export"
                        : options.action == StartAction::Import ? "import"
                                                                : "machine";
     const std::string program = DesktopProgram(ExecutablePath());
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         break; // the folder may not be there yet: the desktop program makes it
     case StartAction::Run:
     case StartAction::Print:
+    case StartAction::Export:
         if (!EnterFolder(options, error)) {
             std::fprintf(stderr, "feedwright: %s\n", EscapeForTerminal(error).c_str());
             return 2;
