@@ -174,3 +174,20 @@ for t in range(500):
     with open(os.path.join(marks, f"t{t:03}.ini"), "w", encoding="utf-8") as f:
         f.write(f"[DATA]\nName=Tool {t} a{chr(0x301) * 1000}\ncutting_edges=2\n[Materials]\n"
                 "Steel=100,1\n[Feed Table]\n6=0.05\n")
+
+# Tools whose lists multiply: 20 files of 10 KB, each 50 materials x 1,000 sizes x 50 cut
+# types (2.5 million cuts a tool, once 570 MB for one), and one at the limits a chart
+# computes (100 materials x 1,000 sizes: 100,000 picks), each size its T number.
+wide = folder("wide")
+for t in range(21):
+    materials, sizes, cuts = (100, 1000, 0) if t == 20 else (50, 1000, 50)
+    lines = [f"[DATA]\nName=Wide {t}\ncutting_edges=3\n[Materials]"]
+    lines += [f"M{m}={100 + m},1" for m in range(materials)]
+    lines.append("[Feed Table]")
+    lines += [f"{d + 2}=0.05" for d in range(sizes)]
+    lines.append("[Cut Type_AE_AP]")
+    lines += [f"C{c}=0.{c + 1:02}xD,1" for c in range(cuts)]
+    lines.append("[Tool Numbers]")
+    lines += [f"{d + 2}={t * 1000 + d + 1}" for d in range(sizes)]
+    with open(os.path.join(wide, f"w{t:02}.ini"), "w") as f:
+        f.write("\n".join(lines) + "\n")

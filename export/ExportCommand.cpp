@@ -252,7 +252,11 @@ ExportResult RunExport(const ExportOptions& options) {
             TallyTool(tool, options, tally, result);
             if (fusion && fusionError.empty() && !tooMany()) fusion->Add(tool, fusionError);
         },
-        BeyondCap::Read, tooMany);
+        BeyondCap::Read, tooMany,
+        [&](const ChartTool& tool) {
+            result.findings.push_back(
+                {tool.fileName, 0, Severity::Error, tool.notCharted + ": it is not exported"});
+        });
     if (result.leftOut > 0)
         result.findings.insert(result.findings.begin(),
                                {folder, 0, Severity::Warning,
@@ -267,7 +271,11 @@ ExportResult RunExport(const ExportOptions& options) {
         return result;
     }
     if (result.tools == 0) {
-        result.error = "'" + folder + "' holds no tool: nothing was written";
+        result.error = result.findings.empty()
+                           ? "'" + folder + "' holds no tool: nothing was written"
+                           : "no tool of '" + folder +
+                                 "' can be exported (see above): nothing "
+                                 "was written";
         return result;
     }
     std::string before;

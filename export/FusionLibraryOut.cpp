@@ -114,6 +114,24 @@ void AppendPresets(std::string& out, const ChartTool& tool, size_t s,
     out += ']';
 }
 
+// The names of a tool's presets as JSON strings, made once for all its sizes: each
+// material's, and each material's with each cut type's.
+struct PresetNames {
+    std::vector<std::string> materials;
+    std::vector<std::vector<std::string>> cuts;
+};
+
+PresetNames NamesOf(const ChartTool& tool) {
+    PresetNames names;
+    for (const ChartRow& row : tool.rows) {
+        names.materials.push_back(JsonText(row.material));
+        names.cuts.emplace_back();
+        for (const ChartCutType& type : tool.cutTypes)
+            names.cuts.back().push_back(JsonText(row.material + " \u2013 " + type.name));
+    }
+    return names;
+}
+
 // A tool's name without the size or range of sizes at its end, which the importer puts
 // there and its description gets again: "Flat 3FL 6-12 mm" -> "Flat 3FL".
 std::string NameWithoutSize(const std::string& name) {
@@ -216,40 +234,6 @@ size_t FusionPresetCount(const ChartTool& tool) {
     return presets;
 }
 
-std::string FusionTools(const ChartTool& tool) {
-    // The names as JSON strings, once for every size.
-    std::vector<std::string> materials;
-    std::vector<std::vector<std::string>> cuts;
-    for (const ChartRow& row : tool.rows) {
-        materials.push_back(JsonText(row.material));
-        cuts.emplace_back();
-        for (const ChartCutType& type : tool.cutTypes)
-            cuts.back().push_back(JsonText(row.material + " \u2013 " + type.name));
-    }
-    std::string lines;
-    for (size_t s = 0; s < tool.sizes.size(); ++s) {
-        if (tool.diameters[s] <= 0) continue;
-        if (!lines.empty()) lines += ",\n";
-        lines += R"({"guid":")" + StableGuid(tool.fileName + "|" + tool.sizes[s]) +
-                 R"(","type":"flat end mill","unit":"millimeters","description":)" +
-                 JsonText(FusionDescription(tool, s)) +
-                 R"(,"vendor":"","product-id":"","geometry":{"DC":)";
-        AppendNumber(lines, static_cast<double>(tool.diameters[s]));
-        lines += R"(,"NOF":)";
-        AppendNumber(lines, static_cast<double>(tool.z));
-        lines += '}';
-        if (const int32_t t = tool.toolNumbers[s]; t > 0) {
-            const std::string number = std::to_string(t);
-            lines += R"(,"post-process":{"number":)" + number + R"(,"diameter-offset":)" + number +
-                     R"(,"length-offset":)" + number + R"(,"comment":""})";
-        }
-        lines += R"(,"start-values":{"presets":)";
-        AppendPresets(lines, tool, s, materials, cuts);
-        lines += "}}";
-    }
-    return lines;
-}
-
 std::string FusionDescription(const ChartTool& tool, size_t size) {
     return NameWithoutSize(tool.name) + " " + ToolFileNumber(tool.diameters[size]) + " mm";
 }
@@ -291,12 +275,40 @@ bool FusionLibraryFile::Write(std::string_view text, std::string& error) {
     return false;
 }
 
+namespace {
+
+// The tool of size `s` of `tool`, one JSON object.
+std::string FusionTool(const ChartTool& tool, size_t s, const PresetNames& names) {
+    std::string text = R"({"guid":")" + StableGuid(tool.fileName + "|" + tool.sizes[s]) +
+                       R"(","type":"flat end mill","unit":"millimeters","description":)" +
+                       JsonText(FusionDescription(tool, s)) +
+                       R"(,"vendor":"","product-id":"","geometry":{"DC":)";
+    AppendNumber(text, static_cast<double>(tool.diameters[s]));
+    text += R"(,"NOF":)";
+    AppendNumber(text, static_cast<double>(tool.z));
+    text += '}';
+    if (const int32_t t = tool.toolNumbers[s]; t > 0) {
+        const std::string number = std::to_string(t);
+        text += R"(,"post-process":{"number":)" + number + R"(,"diameter-offset":)" + number +
+                R"(,"length-offset":)" + number + R"(,"comment":""})";
+    }
+    text += R"(,"start-values":{"presets":)";
+    AppendPresets(text, tool, s, names.materials, names.cuts);
+    return text + "}}";
+}
+
+} // namespace
+
 bool FusionLibraryFile::Add(const ChartTool& tool, std::string& error) {
-    const std::string lines = FusionTools(tool);
-    if (lines.empty()) return true;
-    const bool first = first_;
-    first_ = false;
-    return Write(first ? lines : ",\n" + lines, error);
+    // A size at a time: a tool of a thousand sizes takes the memory of one.
+    const PresetNames names = NamesOf(tool);
+    for (size_t s = 0; s < tool.sizes.size(); ++s) {
+        if (tool.diameters[s] <= 0) continue;
+        if (!first_ && !Write(",\n", error)) return false;
+        first_ = false;
+        if (!Write(FusionTool(tool, s, names), error)) return false;
+    }
+    return true;
 }
 
 bool FusionLibraryFile::Commit(std::string& error) {

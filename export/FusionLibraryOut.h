@@ -22,14 +22,9 @@
 #include <memory>
 #include <string>
 
-// How many presets FusionTools writes for `tool`: each computed pick once, and once
+// How many presets the library gets for `tool`: each computed pick once, and once
 // with each cut type that gives it figures.
 size_t FusionPresetCount(const ChartTool& tool);
-
-// The tools of `tool`'s sizes as the "data" list's items, one JSON object to a line, each
-// line but the last ending in a comma; "" for a tool without a size to export. `file` is
-// the tool file's name, which the guids are made from.
-std::string FusionTools(const ChartTool& tool);
 
 // The description the tool of size `size` of `tool` gets: the tool's name, without a size
 // or range of sizes at its end (the importer's), and the size: "Flat 3FL 8 mm".

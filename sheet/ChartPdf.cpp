@@ -73,7 +73,10 @@ ChartPrintCheck CheckChartPrint(const std::string& directory, const ChartPage& p
             if (std::string undrawn = UndrawnCharacters(tool.name); !undrawn.empty())
                 check.undrawn.push_back(UndrawnNameWarning(tool.name, undrawn));
         },
-        BeyondCap::Skip, [&] { return pages > kMaxChartPages; });
+        BeyondCap::Skip, [&] { return pages > kMaxChartPages; },
+        [&](const ChartTool& tool) {
+            check.notCharted.push_back(tool.fileName + ": " + tool.notCharted);
+        });
     if (pages > kMaxChartPages)
         check.refused = "the chart would take more than the " + std::to_string(kMaxChartPages) +
                         " pages it prints at once; print it with feedwright-sheet --tool for "

@@ -54,7 +54,8 @@ inline constexpr size_t kMaxChartPages = 2000;
 // measured), and the warnings of names no installed font draws, as the sheet's.
 struct ChartPrintCheck {
     std::string refused;
-    std::vector<std::string> undrawn; // "the name \"…\" has characters no installed font…"
+    std::vector<std::string> undrawn;    // "the name \"…\" has characters no installed font…"
+    std::vector<std::string> notCharted; // "big.ini: 400 materials, ... is not charted (split it)"
 };
 ChartPrintCheck CheckChartPrint(const std::string& directory, const ChartPage& page);
 

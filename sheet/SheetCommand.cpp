@@ -20,6 +20,14 @@ struct Tally {
     std::vector<Finding> refused;
     std::vector<Finding> undrawnNames;
 
+    // A tool too large to chart: named as an error, since the chart leaves it out, and
+    // counted as the rows it would take (a table past them is refused as ever).
+    void NotCharted(const ChartTool& tool) {
+        names.insert(tool.name);
+        refused.push_back({tool.fileName, 0, Severity::Error, tool.notCharted});
+        csvRows += tool.picks * std::max<size_t>(1, tool.cutTypes.size());
+    }
+
     void Count(const ChartTool& tool, const ChartOptions& options, const ChartPage& page) {
         ++tools;
         for (Finding& line : RefusedPicks(tool))
@@ -51,6 +59,11 @@ struct Tally {
     }
 };
 
+// Without the cut (--no-cut) its figures are not computed at all.
+ChartCuts CutsOf(const ChartOptions& options) {
+    return options.noCut ? ChartCuts::LeftOut : ChartCuts::Computed;
+}
+
 // The CSV, written a tool at a time: the memory of one tool, whatever the library.
 // "" or why it could not be written.
 std::string WriteCsv(const ChartOptions& options, const std::string& folder,
@@ -73,7 +86,8 @@ std::string WriteCsv(const ChartOptions& options, const std::string& folder,
         },
         // Past the rows a spreadsheet opens the table is refused: no further tool is
         // computed, only counted.
-        BeyondCap::Read, [&] { return tally.csvRows > kMaxCsvRows; });
+        BeyondCap::Read, [&] { return tally.csvRows > kMaxCsvRows; },
+        [&](const ChartTool& tool) { tally.NotCharted(tool); }, CutsOf(options));
     if (!written || !WriteAll(target.Descriptor(), csv.view(), error)) return error;
     if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
     return target.Commit(error) ? "" : error;
@@ -90,10 +104,13 @@ std::string WritePdf(const ChartOptions& options, const std::string& folder,
             tally.Count(tool, options, page);
             if (tally.pages <= kMaxChartPages) pdf.Plan(tool);
         },
-        BeyondCap::Read, [&] { return tally.pages > kMaxChartPages; });
+        BeyondCap::Read, [&] { return tally.pages > kMaxChartPages; },
+        [&](const ChartTool& tool) { tally.NotCharted(tool); }, CutsOf(options));
     if (std::string fault = tally.Fault(options, folder); !fault.empty()) return fault;
     if (std::string error = pdf.Begin(); !error.empty()) return error;
-    VisitChartTools(folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); });
+    VisitChartTools(
+        folder, options.tools, limits, [&](const ChartTool& tool) { pdf.Add(tool); },
+        BeyondCap::Skip, {}, {}, CutsOf(options));
     return pdf.Finish();
 }
 

@@ -122,6 +122,56 @@ TEST(Chart, OnlyTheToolsAskedFor) {
     EXPECT_EQ(chart.tools[0].name, "B");
 }
 
+// A tool's chart is bounded whatever its file lists: at kMaxChartPicks and kMaxChartCuts
+// it is charted, one more and it is handed on as not charted, its rows none (a file of
+// 10 KB once took 570 MB); without the cut, its cut types are not counted.
+TEST(Chart, ToolsPastTheLimitsAreNotCharted) {
+    struct Row {
+        const char* name;
+        size_t materials, sizes, cutTypes;
+        ChartCuts cuts;
+        bool charted;
+    };
+    for (const Row& row : {Row{"PicksAtTheLimit", 100, 1000, 0, ChartCuts::Computed, true},
+                           Row{"PicksPastIt", 100, 1001, 0, ChartCuts::Computed, false},
+                           Row{"CutsAtTheLimit", 20, 100, 50, ChartCuts::Computed, true},
+                           Row{"CutsPastIt", 20, 101, 50, ChartCuts::Computed, false},
+                           Row{"CutsLeftOut", 20, 101, 50, ChartCuts::LeftOut, true}}) {
+        TempFolder folder;
+        std::string text = "[DATA]\nName=T\ncutting_edges=2\n[Materials]\n";
+        for (size_t m = 0; m < row.materials; ++m)
+            text += "M" + std::to_string(m) + "=100,1\n";
+        text += "[Feed Table]\n";
+        for (size_t d = 1; d <= row.sizes; ++d)
+            text += std::to_string(d) + "=0.01\n";
+        text += "[Cut Type_AE_AP]\n";
+        for (size_t c = 0; c < row.cutTypes; ++c)
+            text += "C" + std::to_string(c) + "=0.5xD,1\n";
+        folder.Write("t.ini", text);
+        size_t taken = 0;
+        std::string why;
+        VisitChartTools(
+            folder.Path().string(), {}, NoMachineFile(),
+            [&](const ChartTool& tool) {
+                ++taken;
+                EXPECT_EQ(tool.rows.size(), row.materials);
+                EXPECT_EQ(tool.cutTypes.size(), row.cuts == ChartCuts::Computed ? row.cutTypes : 0);
+            },
+            BeyondCap::Skip, {},
+            [&](const ChartTool& tool) {
+                why = tool.notCharted;
+                EXPECT_TRUE(tool.rows.empty());
+                EXPECT_EQ(tool.picks, row.materials * row.sizes);
+            },
+            row.cuts);
+        EXPECT_EQ(taken, row.charted ? 1u : 0u) << row.name;
+        EXPECT_EQ(why.empty(), row.charted) << row.name;
+        if (!row.charted) {
+            EXPECT_NE(why.find("the tool is not charted (split it)"), std::string::npos);
+        }
+    }
+}
+
 struct OptionsCase {
     const char* name;
     std::vector<std::string> args;

@@ -77,7 +77,7 @@ std::vector<CutTypeStep> ReadCutTypes(const ToolFileModel& model, ChartTool& too
 }
 
 ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineLimits& limits,
-                    const WorkMaterials& materials) {
+                    const WorkMaterials& materials, ChartCuts cuts) {
     const ToolFileModel model = ReadToolFile(ini);
     ChartTool tool;
     tool.name = model.name.text;
@@ -96,7 +96,23 @@ ChartTool BuildTool(const FolderEntry& file, const TIniFile& ini, const MachineL
             tool.pockets.push_back(t ? t->pocket : 0);
             tool.sizeLines.push_back(size.line);
         }
-    const std::vector<CutTypeStep> cutTypes = ReadCutTypes(model, tool);
+    const std::vector<CutTypeStep> cutTypes =
+        cuts == ChartCuts::Computed ? ReadCutTypes(model, tool) : std::vector<CutTypeStep>();
+    size_t listed = 0;
+    for (const ToolFileModel::Material& material : PickedMaterials(model))
+        listed += !material.repeated;
+    const size_t picks = listed * tool.sizes.size();
+    if (picks > kMaxChartPicks || picks * cutTypes.size() > kMaxChartCuts) {
+        tool.notCharted =
+            std::to_string(listed) + " materials, " + std::to_string(tool.sizes.size()) +
+            " sizes and " + std::to_string(cutTypes.size()) + " cut types make " +
+            std::to_string(picks) + " picks and " + std::to_string(picks * cutTypes.size()) +
+            " cuts, past the " + std::to_string(kMaxChartPicks) + " picks and " +
+            std::to_string(kMaxChartCuts) +
+            " cuts one tool's chart computes: the tool is not charted (split it)";
+        tool.picks = picks;
+        return tool;
+    }
     std::vector<const WorkMaterialGroup*> groups;
     for (const ToolFileModel::Material& material : PickedMaterials(model)) {
         if (material.repeated) continue;
@@ -129,7 +145,8 @@ MachineLimits ReadChartLimits(const std::string& directory) {
 size_t VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
                        const MachineLimits& limits,
                        const std::function<void(const ChartTool&)>& take, BeyondCap beyond,
-                       const std::function<bool()>& stop) {
+                       const std::function<bool()>& stop,
+                       const std::function<void(const ChartTool&)>& tooLarge, ChartCuts cuts) {
     const WorkMaterials materials = WorkMaterials::ForFolder(directory);
     size_t leftOut = 0;
     bool stopped = false;
@@ -141,7 +158,11 @@ size_t VisitChartTools(const std::string& directory, const std::vector<std::stri
             if (listed != Listed::Tool || stopped) return;
             if (!only.empty() && std::find(only.begin(), only.end(), file.toolName) == only.end())
                 return;
-            take(BuildTool(file, ini, limits, materials));
+            const ChartTool tool = BuildTool(file, ini, limits, materials, cuts);
+            if (tool.notCharted.empty())
+                take(tool);
+            else if (tooLarge)
+                tooLarge(tool);
         });
     return leftOut;
 }

@@ -76,7 +76,22 @@ struct ChartTool {
     std::vector<int> sizeLines;         // of each size's entry in [Feed Table]
     std::vector<ChartRow> rows;
     std::vector<ChartCutType> cutTypes; // as listed, repeated names once
+    // Why the tool is not charted (past kMaxChartPicks or kMaxChartCuts), "" when it is;
+    // and then the picks it would have (its cut types are listed, its rows are none).
+    std::string notCharted;
+    size_t picks = 0;
 };
+
+// The most picks (materials x sizes) and cuts (picks x cut types) one tool's chart
+// computes: far above a real tool's (50 x 50, with 20 cut types), and what keeps one
+// tool's chart within some 60 MB whatever a file of a few kilobytes lists (a cell takes
+// about 200 bytes, a cut as much). A tool past either is not charted.
+inline constexpr size_t kMaxChartPicks = 100000;
+inline constexpr size_t kMaxChartCuts = 100000;
+
+// Whether a chart computes the cut of its picks, or leaves the cut types out (a chart
+// without them: no figures computed, no cut type listed, none counted against the limit).
+enum class ChartCuts { Computed, LeftOut };
 
 // The chart of the tools the window lists from `directory`, in list order, a tool at a
 // time; `only`, when not empty, keeps the tools of those names. Repeated material and
@@ -88,11 +103,16 @@ struct ChartTool {
 // returns how many tools the window does not list, and so the chart leaves out (0 with
 // BeyondCap::Skip).
 // `stop`, when given, is asked before each tool: true ends the visit there (a chart known
-// to be refused need not be computed to its end).
+// to be refused need not be computed to its end). A tool past kMaxChartPicks or
+// kMaxChartCuts goes to `tooLarge` instead of `take`, with its name, sizes, T numbers and
+// cut types and `notCharted` saying why, and no rows: every program says it left the tool
+// out. With ChartCuts::LeftOut the tools come without their cut types.
 size_t VisitChartTools(const std::string& directory, const std::vector<std::string>& only,
                        const MachineLimits& limits,
                        const std::function<void(const ChartTool&)>& take,
-                       BeyondCap beyond = BeyondCap::Skip, const std::function<bool()>& stop = {});
+                       BeyondCap beyond = BeyondCap::Skip, const std::function<bool()>& stop = {},
+                       const std::function<void(const ChartTool&)>& tooLarge = {},
+                       ChartCuts cuts = ChartCuts::Computed);
 
 // The machine limits a chart of `directory` holds its cells against: none (NoMachineFile)
 // where the folder has no machine file.

@@ -29,17 +29,20 @@ int PrintChartWithPreview(const std::string& folder, char separator) {
     ChartPage measured;
     measured.separator = separator;
     const ChartPrintCheck check = CheckChartPrint(folder, measured);
-    if (!check.refused.empty() || !check.undrawn.empty()) {
+    if (!check.refused.empty() || !check.undrawn.empty() || !check.notCharted.empty()) {
         QMessageBox box(check.refused.empty() ? QMessageBox::Warning : QMessageBox::Critical,
                         QStringLiteral("Print the cutting-data chart"),
-                        check.refused.empty()
-                            ? QStringLiteral("Some tool names will print as empty boxes.")
-                            : QStringLiteral("The chart cannot be printed."));
+                        !check.refused.empty()      ? QStringLiteral("The chart cannot be printed.")
+                        : !check.notCharted.empty() ? QStringLiteral("Some tools are too large to "
+                                                                     "chart and will not print.")
+                                                    : QStringLiteral("Some tool names will print "
+                                                                     "as empty boxes."));
         box.setObjectName(QStringLiteral("PrintProblem"));
         box.setTextFormat(Qt::PlainText);
         std::string said = check.refused;
-        for (const std::string& warning : check.undrawn)
-            said += (said.empty() ? "" : "\n") + warning;
+        for (const auto* list : {&check.notCharted, &check.undrawn})
+            for (const std::string& warning : *list)
+                said += (said.empty() ? "" : "\n") + warning;
         box.setInformativeText(PlainText(said));
         box.exec();
         if (!check.refused.empty()) return 0;
