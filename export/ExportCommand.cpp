@@ -2,6 +2,7 @@
 
 #include "calc/Units.h"
 #include "cli/SafeText.h"
+#include "export/ExportNames.h"
 #include "export/FusionLibraryOut.h"
 #include "files/AsciiCase.h"
 #include "files/TIniFile.h"
@@ -82,8 +83,9 @@ void TallyTool(const ChartTool& tool, const ExportOptions& options, LibraryTally
             options.inch ? tool.diameters[s] / kMillimetresPerInch : tool.diameters[s];
         tally.table.push_back(
             {number, tool.pockets[s], d,
-             TableComment(tool.name, options.inch ? InchSize(tool.diameters[s])
-                                                  : ToolFileNumber(tool.diameters[s]) + " mm"),
+             TableComment(NameWithoutSize(tool.name),
+                          options.inch ? InchSize(tool.diameters[s])
+                                       : ToolFileNumber(tool.diameters[s]) + " mm"),
              from});
     }
     if (!options.linuxcnc.empty() && withoutNumber > 0)

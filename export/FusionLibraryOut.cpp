@@ -1,5 +1,7 @@
 #include "export/FusionLibraryOut.h"
 
+#include "export/ExportNames.h"
+
 #include "calc/CuttingFormulas.h"
 #include "files/AsciiCase.h"
 #include "numeric/NumberText.h"
@@ -130,27 +132,6 @@ PresetNames NamesOf(const ChartTool& tool) {
             names.cuts.back().push_back(JsonText(row.material + " \u2013 " + type.name));
     }
     return names;
-}
-
-// A tool's name without the size or range of sizes at its end, which the importer puts
-// there and its description gets again: "Flat 3FL 6-12 mm" -> "Flat 3FL".
-std::string NameWithoutSize(const std::string& name) {
-    std::string_view rest = name;
-    if (rest.ends_with("mm"))
-        rest.remove_suffix(2);
-    else if (rest.ends_with('"'))
-        rest.remove_suffix(1);
-    else
-        return name;
-    while (rest.ends_with(' '))
-        rest.remove_suffix(1);
-    const size_t sizeFrom = rest.find_last_not_of("0123456789.,/-");
-    if (sizeFrom == std::string_view::npos || sizeFrom + 1 == rest.size() || rest[sizeFrom] != ' ')
-        return name;
-    rest = rest.substr(0, sizeFrom);
-    while (rest.ends_with(' '))
-        rest.remove_suffix(1);
-    return rest.empty() ? name : std::string(rest);
 }
 
 std::uint64_t Fnv1a(std::string_view text, std::uint64_t hash) {

@@ -3,6 +3,7 @@
 // library imported again, every pick to the last digit.
 #include "TempFolder.h"
 #include "export/ExportCommand.h"
+#include "export/ExportNames.h"
 #include "export/FusionLibraryOut.h"
 #include "export/LinuxCncTable.h"
 #include "import/ImportCommand.h"
@@ -297,6 +298,16 @@ TEST(LinuxCncTable, CommentsAndNumbers) {
                                "Fräser für Aluminium, sehr lang 1/4\""},
                            Row{"", "6 mm", "6 mm"}})
         EXPECT_EQ(TableComment(row.name, row.size), row.comment) << row.name;
+    for (const auto& [name, without] : std::vector<std::pair<std::string, std::string>>{
+             {"Flat 3FL 6-12 mm", "Flat 3FL"},
+             {"T1 2 flute carbide 2 mm", "T1 2 flute carbide"},
+             {"Router bit 1/8\"-1/2\"", "Router bit"},
+             {"Router bit 1/4\"", "Router bit"},
+             {"Series 6", "Series 6"},
+             {"6 mm", "6 mm"},
+             {"Flat 6mm", "Flat"},
+             {"Trimm", "Trimm"}})
+        EXPECT_EQ(NameWithoutSize(name), without) << name;
     struct Number {
         long double value;
         const char* text;
