@@ -80,7 +80,9 @@ void AppendPresets(std::string& out, const ChartTool& tool, size_t s,
                    const std::vector<std::vector<std::string>>& cuts) {
     const long double d = tool.diameters[s];
     const std::string key = tool.fileName + "|" + tool.sizes[s] + "|";
-    std::string more;
+    // A cut type's stepover and stepdown at this size, the same for every material.
+    std::vector<std::string> engagements(tool.cutTypes.size());
+    std::string guidKey;
     bool first = true;
     out += '[';
     for (size_t r = 0; r < tool.rows.size(); ++r) {
@@ -101,14 +103,17 @@ void AppendPresets(std::string& out, const ChartTool& tool, size_t s,
         for (size_t c = 0; c < cell.cuts.size(); ++c) {
             const ChartCut& cut = cell.cuts[c];
             if (!cut.figures) continue;
-            more = R"(,"stepover":)";
-            AppendNumber(more, static_cast<double>(cut.ae));
-            more += R"(,"stepdown":)";
-            AppendNumber(more, static_cast<double>(cut.ap));
-            more += R"(,"use-stepover":true,"use-stepdown":true)";
+            std::string& more = engagements[c];
+            if (more.empty()) {
+                more = R"(,"stepover":)";
+                AppendNumber(more, static_cast<double>(cut.ae));
+                more += R"(,"stepdown":)";
+                AppendNumber(more, static_cast<double>(cut.ap));
+                more += R"(,"use-stepover":true,"use-stepdown":true)";
+            }
+            guidKey.assign(key).append(row.material).append("|").append(tool.cutTypes[c].name);
             out += ',';
-            AppendPreset(out, key + row.material + "|" + tool.cutTypes[c].name, cuts[r][c],
-                         materials[r], speeds,
+            AppendPreset(out, guidKey, cuts[r][c], materials[r], speeds,
                          RunFeedPerTooth(cut.fz, cut.feedLimited, cut.vf, cell.machineN, tool.z),
                          cut.vf, more);
         }
