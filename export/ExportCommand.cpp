@@ -56,7 +56,6 @@ struct LibraryTally {
     std::vector<TableTool> table;
     std::map<int32_t, std::vector<std::string>> numbers;    // T -> "em.ini size 6", ...
     std::map<int32_t, std::pair<std::string, int>> firstAt; // T -> file, line of its size
-    size_t withoutNumber = 0;
 };
 
 void TallyTool(const ChartTool& tool, const ExportOptions& options, LibraryTally& tally,
@@ -92,7 +91,6 @@ void TallyTool(const ChartTool& tool, const ExportOptions& options, LibraryTally
         result.findings.push_back({tool.fileName, 0, Severity::Note,
                                    Counted(withoutNumber, "size has", "sizes have") +
                                        " no T number ([Tool Numbers]): not in the tool table"});
-    tally.withoutNumber += withoutNumber;
     for (Finding& refused : RefusedPicks(tool)) {
         refused.message += ": left out of the export";
         result.findings.push_back(std::move(refused));
@@ -124,12 +122,24 @@ bool NumbersOnce(const LibraryTally& tally, ExportResult& result) {
 bool PlanTable(const ExportOptions& options, std::vector<TableTool> tools, std::string& before,
                TablePlan& plan, ExportResult& result) {
     const std::string& path = options.linuxcnc;
+    const char* why = nullptr;
     switch (ReadProfileFile(path, before)) {
     case FileRead::Read:
     case FileRead::Missing:
         break;
-    default:
-        result.error = "cannot read the tool table '" + path + "': nothing was written";
+    case FileRead::NotRegular:
+        why = "it is no regular file";
+        break;
+    case FileRead::Unreadable:
+        why = "it cannot be read";
+        break;
+    case FileRead::TooLarge:
+        why = "it is larger than 4 MiB, more than any tool table";
+        break;
+    }
+    if (why) {
+        result.error =
+            "cannot merge into the tool table '" + path + "': " + why + "; nothing was written";
         return false;
     }
     std::sort(tools.begin(), tools.end(),
@@ -145,7 +155,16 @@ bool PlanTable(const ExportOptions& options, std::vector<TableTool> tools, std::
                 {name, change.line, Severity::Warning,
                  "T" + std::to_string(change.number) + " is given again: kept as it stands"});
     }
-    result.table = plan.changes;
+    if (const size_t more = plan.MoreOf(TableChange::Kind::Unreadable); more > 0)
+        result.findings.push_back({name, 0, Severity::Warning,
+                                   "... and " + std::to_string(more) +
+                                       " more lines that are no tool lines, kept as they stand"});
+    if (const size_t more = plan.MoreOf(TableChange::Kind::Repeated); more > 0)
+        result.findings.push_back({name, 0, Severity::Warning,
+                                   "... and " + std::to_string(more) +
+                                       " more T numbers given again, kept as they stand"});
+    result.table = plan;
+    result.table.text.clear();
     if (plan.Large() > 0 && !options.force) {
         result.error = Counted(plan.Large(), "diameter changes", "diameters change") +
                        " by more than a tenth (see above): nothing was written; --force "
@@ -342,20 +361,20 @@ void PrintExportReport(const ExportResult& result, const ExportOptions& options,
     for (const Finding& finding : result.findings)
         err << FormatFinding(finding) << '\n';
     const std::string table = EscapeForTerminal(options.linuxcnc);
-    size_t added = 0, changed = 0, kept = 0;
-    for (const TableChange& change : result.table) {
+    for (const TableChange& change : result.table.changes) {
         const std::string line = ChangeLine(change, table);
         if (!line.empty()) out << line << '\n';
-        added += change.kind == TableChange::Kind::Add;
-        changed += change.kind == TableChange::Kind::Change;
-        kept += change.kind != TableChange::Kind::Add && change.kind != TableChange::Kind::Change;
     }
+    if (const size_t more = result.table.MoreOf(TableChange::Kind::Keep); more > 0)
+        out << table << ": keep " << more << " more tools not in the library\n";
+    const TablePlan& plan = result.table;
     if (!result.error.empty()) {
         err << "feedwright-export: " << EscapeForTerminal(result.error) << '\n';
         return;
     }
-    const std::string counts = std::to_string(added) + " added, " + std::to_string(changed) +
-                               " changed, " + std::to_string(kept) + " lines kept";
+    const std::string counts =
+        std::to_string(plan.added) + " added, " + std::to_string(plan.changed) + " changed, " +
+        std::to_string(plan.same + plan.kept + plan.unreadable + plan.repeated) + " lines kept";
     if (options.dryRun) {
         if (!options.linuxcnc.empty())
             out << "would write " << table << ": " << counts << " (a dry run: nothing written)\n";

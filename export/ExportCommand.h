@@ -45,9 +45,10 @@ struct ExportResult {
     // About the library: sizes and picks left out, T numbers given twice, each with its
     // file and line; lines of the table that are no tool lines.
     std::vector<Finding> findings;
-    // The LinuxCNC table: what the merge does with each of its lines and each tool, and
-    // where the table as it was is kept ("" when there was none, or nothing was written).
-    std::vector<TableChange> table;
+    // The LinuxCNC table: what the merge does with its lines and each tool (its text left
+    // out), and where the table as it was is kept ("" when there was none, or nothing
+    // was written).
+    TablePlan table;
     std::string backup;
     bool tableWritten = false, fusionWritten = false;
     std::string error; // why nothing was written; "" when all that was asked was

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -93,33 +94,38 @@ TableLine ReadLine(std::string_view text, std::string_view end, int number) {
     return line;
 }
 
-std::vector<TableLine> ReadLines(std::string_view table) {
-    std::vector<TableLine> lines;
-    int number = 0;
-    for (size_t start = 0; start < table.size();) {
-        const size_t newline = table.find('\n', start);
-        const size_t stop = newline == std::string_view::npos ? table.size() : newline;
-        const size_t textEnd = stop > start && table[stop - 1] == '\r' ? stop - 1 : stop;
-        const size_t next = newline == std::string_view::npos ? table.size() : newline + 1;
-        lines.push_back(ReadLine(table.substr(start, textEnd - start),
-                                 table.substr(textEnd, next - textEnd), ++number));
-        start = next;
-    }
-    return lines;
-}
-
 // The line end of the table's first line that has one ("\n" or "\r\n"; a table is split
 // at "\n" alone, and a CR at its very end is a CR LF cut short), for the lines added to
 // it; "\n" for a table without one.
-std::string LineEndOf(const std::vector<TableLine>& lines) {
-    for (const TableLine& line : lines)
-        if (!line.end.empty()) return line.end[0] == '\r' ? "\r\n" : "\n";
-    return "\n";
+std::string LineEndOf(std::string_view table) {
+    const size_t newline = table.find('\n');
+    if (newline == std::string_view::npos)
+        return !table.empty() && table.back() == '\r' ? "\r\n" : "\n";
+    return newline > 0 && table[newline - 1] == '\r' ? "\r\n" : "\n";
 }
 
 // Whether two diameters are the same as a table writes them.
 bool SameDiameter(long double a, long double b) {
     return TableNumber(a) == TableNumber(b);
+}
+
+// The change `line` makes with the library's `tool`: Same, or its D word replaced (or
+// added after its last word).
+void MergeLine(const TableLine& line, const TableTool& tool, TableChange& change) {
+    change.from = tool.from;
+    if (line.diameterFrom != std::string_view::npos && SameDiameter(line.diameter, tool.diameter)) {
+        change.kind = TableChange::Kind::Same;
+        return;
+    }
+    const std::string diameter = TableNumber(tool.diameter);
+    change.kind = TableChange::Kind::Change;
+    change.after = line.diameterFrom != std::string_view::npos
+                       ? change.before.substr(0, line.diameterFrom) + diameter +
+                             change.before.substr(line.diameterTo)
+                       : change.before.substr(0, line.afterWords) + " D" + diameter +
+                             change.before.substr(line.afterWords);
+    change.large =
+        line.diameter > 0 && std::fabs(tool.diameter - line.diameter) > line.diameter / 10;
 }
 
 } // namespace
@@ -172,56 +178,62 @@ std::string ToolTableLine(const TableTool& tool) {
            TableNumber(tool.diameter) + " ;" + tool.comment;
 }
 
+size_t TablePlan::MoreOf(TableChange::Kind kind) const {
+    const size_t all = kind == TableChange::Kind::Keep         ? kept
+                       : kind == TableChange::Kind::Unreadable ? unreadable
+                       : kind == TableChange::Kind::Repeated   ? repeated
+                                                               : 0;
+    return all > kShownPerKind ? all - kShownPerKind : 0;
+}
+
 TablePlan MergeToolTable(std::string_view existing, const std::vector<TableTool>& tools) {
     TablePlan plan;
-    const std::vector<TableLine> lines = ReadLines(existing);
+    plan.text.reserve(existing.size() + tools.size() * 64);
     std::map<int32_t, const TableTool*> library;
     for (const TableTool& tool : tools)
         library.emplace(tool.number, &tool);
-    std::map<int32_t, int> seen; // T number -> its first line
-    for (const TableLine& line : lines) {
-        TableChange change;
-        change.line = line.number;
-        change.before = std::string(line.text);
-        change.after = change.before;
+    std::set<int32_t> merged; // the library's T numbers the table has
+    int number = 0;
+    for (size_t start = 0; start < existing.size();) {
+        const size_t newline = existing.find('\n', start);
+        const size_t stop = newline == std::string_view::npos ? existing.size() : newline;
+        const size_t textEnd = stop > start && existing[stop - 1] == '\r' ? stop - 1 : stop;
+        const size_t next = newline == std::string_view::npos ? existing.size() : newline + 1;
+        const TableLine line = ReadLine(existing.substr(start, textEnd - start),
+                                        existing.substr(textEnd, next - textEnd), ++number);
+        start = next;
+        const auto known = library.find(line.tool);
+        TableChange::Kind kind = TableChange::Kind::Keep;
+        size_t* count = &plan.kept;
         if (line.kind == TableLine::Kind::Blank) {
             plan.text.append(line.text).append(line.end);
             continue;
+        } else if (line.kind == TableLine::Kind::Unreadable) {
+            kind = TableChange::Kind::Unreadable;
+            count = &plan.unreadable;
+        } else if (known != library.end() && !merged.insert(line.tool).second) {
+            kind = TableChange::Kind::Repeated;
+            count = &plan.repeated;
+        } else if (known != library.end()) {
+            TableChange change{TableChange::Kind::Same, line.number, line.tool,
+                               std::string(line.text), std::string(line.text)};
+            MergeLine(line, *known->second, change);
+            ++(change.kind == TableChange::Kind::Same ? plan.same : plan.changed);
+            plan.text.append(change.after).append(line.end);
+            plan.changes.push_back(std::move(change));
+            continue;
         }
-        change.number = line.tool;
-        const auto known = library.find(line.tool);
-        if (line.kind == TableLine::Kind::Unreadable) {
-            change.kind = TableChange::Kind::Unreadable;
-        } else if (!seen.emplace(line.tool, line.number).second) {
-            change.kind = TableChange::Kind::Repeated;
-        } else if (known == library.end()) {
-            change.kind = TableChange::Kind::Keep;
-        } else {
-            const TableTool& tool = *known->second;
-            change.from = tool.from;
-            const std::string diameter = TableNumber(tool.diameter);
-            if (line.diameterFrom != std::string_view::npos &&
-                SameDiameter(line.diameter, tool.diameter)) {
-                change.kind = TableChange::Kind::Same;
-            } else {
-                change.kind = TableChange::Kind::Change;
-                change.after = line.diameterFrom != std::string_view::npos
-                                   ? change.before.substr(0, line.diameterFrom) + diameter +
-                                         change.before.substr(line.diameterTo)
-                                   : change.before.substr(0, line.afterWords) + " D" + diameter +
-                                         change.before.substr(line.afterWords);
-                change.large = line.diameter > 0 &&
-                               std::fabs(tool.diameter - line.diameter) > line.diameter / 10;
-            }
-        }
-        plan.text.append(change.after).append(line.end);
-        plan.changes.push_back(std::move(change));
+        // Kept as it stands; the first of each kind shown.
+        plan.text.append(line.text).append(line.end);
+        if ((*count)++ < TablePlan::kShownPerKind)
+            plan.changes.push_back(
+                {kind, line.number, line.tool, std::string(line.text), std::string(line.text)});
     }
     // The tools the table lacks, at its end, as its lines end.
-    const std::string end = LineEndOf(lines);
+    const std::string end = LineEndOf(existing);
     bool ended = plan.text.empty() || plan.text.back() == '\n';
     for (const TableTool& tool : tools) {
-        if (seen.count(tool.number)) continue;
+        if (merged.count(tool.number)) continue;
         // The last line ended first: a CR there is its line end but for the LF.
         if (!ended) plan.text += plan.text.back() == '\r' ? "\n" : end;
         ended = true;
@@ -232,6 +244,7 @@ TablePlan MergeToolTable(std::string_view existing, const std::vector<TableTool>
         change.from = tool.from;
         plan.text += change.after + end;
         plan.changes.push_back(std::move(change));
+        ++plan.added;
     }
     return plan;
 }

@@ -61,15 +61,24 @@ struct TableChange {
     int line = 0; // in the table as it was; 0 for a line added
     int32_t number = 0;
     std::string before, after; // the line as it was and as it will be, without line end
-    std::string from;          // the library's tool, for Add, Change and Same
+    std::string from = {};     // the library's tool, for Add, Change and Same
     bool large = false;        // Change: the diameter moves by more than a tenth
 };
 
 struct TablePlan {
     std::string text; // the table as it will be
+    // Every tool of the library (Add, Change, Same), and of the lines kept as they are
+    // (Keep, Unreadable, Repeated) the first kShownPerKind of each kind: a table of a
+    // million lines is merged in the memory of its text, and said in a few lines.
+    static constexpr size_t kShownPerKind = 20;
     std::vector<TableChange> changes;
+    size_t added = 0, changed = 0, same = 0;
+    size_t kept = 0, unreadable = 0, repeated = 0; // all of them, shown or not
+
     // Changes of a diameter by more than a tenth, which are written only when forced.
     size_t Large() const;
+    // The lines of the table kept as they stand, counted and not shown.
+    size_t MoreOf(TableChange::Kind kind) const;
 };
 
 // `existing` (the table's bytes, "" for a new table) with `tools` merged into it; the

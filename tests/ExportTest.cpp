@@ -284,6 +284,23 @@ TEST(LinuxCncTable, LinesAddedEndAsTheTablesDo) {
     }
 }
 
+// A table of many lines is merged in the memory of its text: the lines it keeps are
+// counted and the first of each kind shown (a 4 MiB table of two-byte lines once made a
+// change of 120 bytes each).
+TEST(LinuxCncTable, LinesKeptAreCountedAndFewShown) {
+    std::string table;
+    for (int i = 0; i < 1000; ++i)
+        table += "x\nT" + std::to_string(1000 + i) + " P1\nT1 P1 D6.0\n";
+    const TablePlan plan = MergeToolTable(table, {{1, 0, 6, "Flat 6 mm", "a.ini size 6"}});
+    EXPECT_EQ(plan.text, table);
+    EXPECT_EQ(plan.same, 1u);
+    EXPECT_EQ(plan.unreadable, 1000u);
+    EXPECT_EQ(plan.kept, 1000u);
+    EXPECT_EQ(plan.repeated, 999u);
+    EXPECT_EQ(plan.changes.size(), 1 + 3 * TablePlan::kShownPerKind);
+    EXPECT_EQ(plan.MoreOf(TableChange::Kind::Unreadable), 1000 - TablePlan::kShownPerKind);
+}
+
 TEST(LinuxCncTable, CommentsAndNumbers) {
     struct Row {
         const char* name;
