@@ -38,9 +38,9 @@ bool ExactSpeed(ToolFileDraft::Material& material, const SourceTool& tool,
     const auto reproduces = [&](long double vc) {
         return ResultText(ComputeSpeeds(vc, d, teeth, 0).n) == want;
     };
-    // The source's own cutting speed where its digits give the speed, else the one the
-    // speed gives.
-    material.vcText = ExactText(preset.vc, reproduces);
+    // The source's own cutting speed where it has one whose digits give the speed, else
+    // the one the speed gives.
+    if (preset.ownCuttingData) material.vcText = ExactText(preset.vc, reproduces);
     if (material.vcText.empty()) material.vcText = ExactText(CuttingSpeed(d, preset.n), reproduces);
     if (material.vcText.empty()) return false;
     material.vc = ReadBack(material.vcText);
@@ -58,7 +58,8 @@ bool ExactFeed(long double d, long double vc, ToolFileDraft::Size& size, size_t 
         const auto reproduces = [&](long double fz) {
             return ResultText(TableFeed(fz, teeth, n)) == want;
         };
-        size.feedTexts[m] = ExactText(preset.fz, reproduces);
+        size.feedTexts[m].clear();
+        if (preset.ownCuttingData) size.feedTexts[m] = ExactText(preset.fz, reproduces);
         if (size.feedTexts[m].empty())
             size.feedTexts[m] = ExactText(FeedPerTooth(preset.vf, n, teeth), reproduces);
     } catch (const Exception&) {

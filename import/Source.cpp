@@ -189,6 +189,7 @@ std::string SetPreset(SourcePreset& preset, const SourceTool& tool, long double 
             SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
             preset.vc = vc;
             preset.fz = fz;
+            preset.ownCuttingData = true;
         } else if (n > 0 && vf > 0)
             SetFromSpeeds(preset, n, vf, tool.diameter, tool.flutes);
         else if (vc > 0 && fz > 0)

@@ -35,6 +35,9 @@ struct SourcePreset {
     // The source gives n and vf (vc and fz follow from them): the tool file is written so
     // that the window shows the source's own n and vf, to their two decimals.
     bool fromSpeeds = false;
+    // And its own cutting speed and feed per tooth give the same n and vf: vc and fz are
+    // the source's, which the tool file is written with where their digits do.
+    bool ownCuttingData = false;
     // The width (stepover) and depth (stepdown) of cut, mm, where the source gives both:
     // they become a cut type of the tool file. 0 where it gives no such pair.
     long double stepover = 0, stepdown = 0;
