@@ -368,14 +368,10 @@ void PrintExportReport(const ExportResult& result, const ExportOptions& options,
     if (const size_t more = result.table.MoreOf(TableChange::Kind::Keep); more > 0)
         out << table << ": keep " << more << " more tools not in the library\n";
     const TablePlan& plan = result.table;
-    if (!result.error.empty()) {
-        err << "feedwright-export: " << EscapeForTerminal(result.error) << '\n';
-        return;
-    }
     const std::string counts =
         std::to_string(plan.added) + " added, " + std::to_string(plan.changed) + " changed, " +
         std::to_string(plan.same + plan.kept + plan.unreadable + plan.repeated) + " lines kept";
-    if (options.dryRun) {
+    if (options.dryRun && result.error.empty()) {
         if (!options.linuxcnc.empty())
             out << "would write " << table << ": " << counts << " (a dry run: nothing written)\n";
         if (!options.fusion.empty())
@@ -392,6 +388,9 @@ void PrintExportReport(const ExportResult& result, const ExportOptions& options,
     if (result.fusionWritten)
         out << "wrote " << EscapeForTerminal(options.fusion) << ": " << result.sizes << " tools, "
             << result.presets << " presets\n";
+    // Said last, after what was written before it failed (a table, then not the library).
+    if (!result.error.empty())
+        err << "feedwright-export: " << EscapeForTerminal(result.error) << '\n';
 }
 
 std::string ExportUsage() {

@@ -104,8 +104,9 @@ QString ReportText(const ExportResult& result, const ExportOptions& options) {
 // The heading of a step: what the run did or would do.
 QString Heading(const ExportResult& result, bool dryRun) {
     if (!result.error.empty())
-        return QStringLiteral("Nothing was written: ") + PlainText(result.error) +
-               QStringLiteral(".");
+        return (result.tableWritten ? QStringLiteral("The tool table was written, the rest not: ")
+                                    : QStringLiteral("Nothing was written: ")) +
+               PlainText(result.error) + QStringLiteral(".");
     if (dryRun)
         return QStringLiteral("This is what will be written; nothing is written until you "
                               "press Write.");
