@@ -105,7 +105,7 @@ QString ReportText(const ExportResult& result, const ExportOptions& options) {
 QString Heading(const ExportResult& result, bool dryRun) {
     if (!result.error.empty())
         return (result.tableWritten ? QStringLiteral("The tool table was written, the rest not: ")
-                                    : QStringLiteral("Nothing was written: ")) +
+                                    : QStringLiteral("Not exported: ")) +
                PlainText(result.error) + QStringLiteral(".");
     if (dryRun)
         return QStringLiteral("This is what will be written; nothing is written until you "
