@@ -5,15 +5,18 @@
 #include "calc/CuttingFormulas.h"
 #include "files/AsciiCase.h"
 #include "numeric/NumberText.h"
+#include "threads/Workers.h"
 #include "tools/ToolFile.h"
 #include "tools/ToolPick.h"
 
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
-#include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 namespace {
 
@@ -152,58 +155,158 @@ bool EndsWithTools(const std::string& path) {
            EqualIgnoringCase(std::string_view(path).substr(path.size() - 6), ".tools");
 }
 
-std::string ZipError(zip_error_t& error) {
-    std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return why;
-}
-
-// `json` (read from its start) packed as a zip archive holding "tools.json", in memory.
-bool PackTools(std::FILE* json, std::string& bytes, std::string& error) {
-    zip_error_t zerror;
-    zip_error_init(&zerror);
-    zip_source_t* store = zip_source_buffer_create(nullptr, 0, 0, &zerror);
-    if (!store) return error = "cannot pack the library: " + ZipError(zerror), false;
-    zip_t* archive = zip_open_from_source(store, ZIP_TRUNCATE, &zerror);
-    if (!archive) {
-        zip_source_free(store);
-        return error = "cannot pack the library: " + ZipError(zerror), false;
-    }
-    zip_source_keep(store);
-    zip_source_t* content = zip_source_filep_create(json, 0, -1, &zerror);
-    if (!content) {
-        zip_discard(archive);
-        zip_source_free(store);
-        return error = "cannot pack the library: " + ZipError(zerror), false;
-    }
-    const zip_int64_t index = zip_file_add(archive, "tools.json", content, ZIP_FL_ENC_UTF_8);
-    if (index < 0) zip_source_free(content); // not taken over
-    // Packed quickly: deflate's first level packs a library's repeated keys nearly as
-    // tight as its best, in a fifth of the time.
-    if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                              ZIP_CM_DEFLATE, 1) < 0) {
-        error = "cannot pack the library: " + std::string(zip_strerror(archive));
-        zip_discard(archive);
-        zip_source_free(store);
-        return false;
-    }
-    if (zip_close(archive) < 0) {
-        error = "cannot pack the library: " + std::string(zip_strerror(archive));
-        zip_discard(archive);
-        zip_source_free(store);
-        return false;
-    }
-    zip_stat_t stat;
-    const bool read = zip_source_open(store) == 0 && zip_source_stat(store, &stat) == 0 &&
-                      (bytes.resize(stat.size), zip_source_read(store, bytes.data(), stat.size) ==
-                                                    static_cast<zip_int64_t>(stat.size));
-    zip_source_close(store);
-    zip_source_free(store);
-    if (!read) error = "cannot pack the library";
-    return read;
-}
-
 } // namespace
+
+// The archive packed on a thread of its own as the JSON comes: libzip reads the JSON from
+// a queue of blocks that the caller fills, and packs it into memory.
+class FusionLibraryFile::Packer {
+  public:
+    Packer() : worker_(StartWorker([this] { Pack(); })) {}
+    ~Packer() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = abandoned_ = true;
+        }
+        changed_.notify_all();
+    } // the worker, ending, is joined
+
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+
+    // Hands a block of JSON on, waiting while kBlocks wait to be packed.
+    void Put(std::string block) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return blocks_.size() < kBlocks || done_; });
+        if (done_) return; // the packing failed: Finish says why
+        blocks_.push_back(std::move(block));
+        changed_.notify_all();
+    }
+
+    // The JSON ended: the archive, or why there is none.
+    bool Finish(std::string& archive, std::string& error) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+        if (!error_.empty()) return error = error_, false;
+        archive = std::move(archive_);
+        return true;
+    }
+
+  private:
+    static constexpr size_t kBlocks = 8;
+
+    static zip_int64_t Read(void* state, void* data, zip_uint64_t length,
+                            zip_source_cmd_t command) {
+        auto* packer = static_cast<Packer*>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT:
+            zip_stat_init(static_cast<zip_stat_t*>(data)); // the size is not known ahead
+            return sizeof(zip_stat_t);
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&packer->zipError_, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        case ZIP_SOURCE_READ:
+            return packer->Take(static_cast<char*>(data), length);
+        default:
+            zip_error_set(&packer->zipError_, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    // Up to `length` bytes of the JSON into `data`; 0 at its end, -1 when abandoned.
+    zip_int64_t Take(char* data, zip_uint64_t length) {
+        if (offset_ == current_.size()) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return !blocks_.empty() || closed_; });
+            if (abandoned_) {
+                zip_error_set(&zipError_, ZIP_ER_CANCELLED, 0);
+                return -1;
+            }
+            if (blocks_.empty()) return 0;
+            current_ = std::move(blocks_.front());
+            blocks_.pop_front();
+            offset_ = 0;
+            changed_.notify_all();
+        }
+        const size_t n = std::min<size_t>(length, current_.size() - offset_);
+        std::memcpy(data, current_.data() + offset_, n);
+        offset_ += n;
+        return static_cast<zip_int64_t>(n);
+    }
+
+    void Pack() {
+        zip_error_init(&zipError_);
+        error_ = PackInto(archive_);
+        zip_error_fini(&zipError_);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+
+    // "" or why the archive could not be made.
+    std::string PackInto(std::string& bytes) {
+        zip_error_t error;
+        zip_error_init(&error);
+        const auto fail = [&](const std::string& why) {
+            zip_error_fini(&error);
+            return "cannot pack the library: " + why;
+        };
+        zip_source_t* store = zip_source_buffer_create(nullptr, 0, 0, &error);
+        if (!store) return fail(zip_error_strerror(&error));
+        zip_t* archive = zip_open_from_source(store, ZIP_TRUNCATE, &error);
+        if (!archive) {
+            zip_source_free(store);
+            return fail(zip_error_strerror(&error));
+        }
+        zip_source_keep(store);
+        zip_source_t* content = zip_source_function(archive, &Read, this);
+        const zip_int64_t index =
+            content ? zip_file_add(archive, "tools.json", content, ZIP_FL_ENC_UTF_8) : -1;
+        if (content && index < 0) zip_source_free(content); // not taken over
+        // Packed quickly: deflate's first level packs a library's repeated keys nearly as
+        // tight as its best, in a fifth of the time.
+        if (index < 0 ||
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) <
+                0 ||
+            zip_close(archive) < 0) {
+            const std::string why = zip_strerror(archive);
+            zip_discard(archive);
+            zip_source_free(store);
+            return fail(why);
+        }
+        zip_stat_t stat;
+        const bool read =
+            zip_source_open(store) == 0 && zip_source_stat(store, &stat) == 0 &&
+            (bytes.resize(stat.size), zip_source_read(store, bytes.data(), stat.size) ==
+                                          static_cast<zip_int64_t>(stat.size));
+        zip_source_close(store);
+        zip_source_free(store);
+        zip_error_fini(&error);
+        return read ? "" : "cannot pack the library";
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> blocks_;
+    bool closed_ = false, abandoned_ = false, done_ = false;
+    std::string current_; // the block libzip reads, the worker's alone
+    size_t offset_ = 0;
+    zip_error_t zipError_;
+    std::string archive_, error_;
+    std::jthread worker_; // last: it runs on the members above
+};
+
+namespace {} // namespace
 
 size_t FusionPresetCount(const ChartTool& tool) {
     size_t presets = 0;
@@ -241,24 +344,22 @@ std::string StableGuid(std::string_view key) {
 FusionLibraryFile::FusionLibraryFile(std::string path)
     : path_(std::move(path)), zipped_(EndsWithTools(path_)), file_(path_) {}
 
-FusionLibraryFile::~FusionLibraryFile() {
-    if (json_) std::fclose(json_);
-}
+FusionLibraryFile::~FusionLibraryFile() = default;
 
 bool FusionLibraryFile::Open(std::string& error) {
     if (!file_.Open(error)) return false;
-    if (zipped_ && !(json_ = std::tmpfile())) {
-        error = "cannot make a temporary file: " + std::string(std::strerror(errno));
-        return false;
-    }
+    if (zipped_) packer_ = std::make_unique<Packer>();
     return Write("{\"data\": [\n", error);
 }
 
 bool FusionLibraryFile::Write(std::string_view text, std::string& error) {
     if (!zipped_) return WriteAll(file_.Descriptor(), text, error);
-    if (std::fwrite(text.data(), 1, text.size(), json_) == text.size()) return true;
-    error = "cannot write a temporary file: " + std::string(std::strerror(errno));
-    return false;
+    pending_.append(text);
+    if (pending_.size() >= kBlockBytes) {
+        packer_->Put(std::move(pending_));
+        pending_.clear();
+    }
+    return true;
 }
 
 namespace {
@@ -300,16 +401,12 @@ bool FusionLibraryFile::Add(const ChartTool& tool, std::string& error) {
 bool FusionLibraryFile::Commit(std::string& error) {
     if (!Write("\n], \"version\": 2}\n", error)) return false;
     if (zipped_) {
+        packer_->Put(std::move(pending_));
+        pending_.clear();
         std::string archive;
-        if (std::fflush(json_) != 0 || std::fseek(json_, 0, SEEK_SET) != 0) {
-            error = "cannot read a temporary file back: " + std::string(std::strerror(errno));
-            return false;
-        }
-        // libzip takes the file over and closes it.
-        std::FILE* json = json_;
-        json_ = nullptr;
-        if (!PackTools(json, archive, error) || !WriteAll(file_.Descriptor(), archive, error))
-            return false;
+        const bool packed = packer_->Finish(archive, error);
+        packer_.reset();
+        if (!packed || !WriteAll(file_.Descriptor(), archive, error)) return false;
     }
     return file_.Commit(error);
 }

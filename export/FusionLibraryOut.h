@@ -18,7 +18,6 @@
 #include "tools/ToolChart.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -35,9 +34,14 @@ std::string FusionDescription(const ChartTool& tool, size_t size);
 std::string StableGuid(std::string_view key);
 
 // A Fusion library written whole: ".tools" (in any letter case) a zip archive holding
-// "tools.json", anything else the JSON itself. The JSON goes into a temporary file as
-// the tools are added, so a library of any size takes the memory of one tool (and, for a
-// .tools file, of the archive packed).
+// "tools.json", anything else the JSON itself, written as the tools are added, so that a
+// library of any size takes the memory of one size's tool.
+//
+// Threads: one thread uses the object. For a .tools file it starts a thread of its own
+// (StartWorker: it takes no signal) that packs the JSON as it comes: the JSON goes to it
+// in blocks of kBlockBytes, at most 8 of them waiting, and the archive is kept in memory
+// until Commit writes it. The thread ends with Commit, or with the object, which then
+// drops what was not packed.
 class FusionLibraryFile {
   public:
     explicit FusionLibraryFile(std::string path);
@@ -49,12 +53,16 @@ class FusionLibraryFile {
     bool Add(const ChartTool& tool, std::string& error);
     bool Commit(std::string& error);
 
+    static constexpr size_t kBlockBytes = size_t{1} << 20;
+
   private:
+    class Packer;
     bool Write(std::string_view text, std::string& error);
 
     std::string path_;
     bool zipped_;
     WholeFile file_;
-    std::FILE* json_ = nullptr; // the JSON of a .tools file, until it is packed
+    std::string pending_; // the JSON of a .tools file not yet handed to the packer
+    std::unique_ptr<Packer> packer_;
     bool first_ = true;
 };

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -404,6 +406,57 @@ TEST(FusionLibrary, ImportedAgainEveryPickToTheLastDigit) {
             EXPECT_GT(compared, 0u) << folder;
         }
     }
+}
+
+// A .tools library is packed on a thread of its own as its JSON comes, block by block:
+// the archive holds the same JSON as the .json export, whole, over many blocks; a library
+// dropped before its commit ends its thread and writes nothing.
+TEST(FusionLibrary, PackedAsItComes) {
+    TempFolder work;
+    const std::string folder = work.Path("lib");
+    fs::create_directory(folder);
+    for (int t = 0; t < 40; ++t) {
+        std::string text =
+            "[DATA]\nName=Tool " + std::to_string(t) + "\ncutting_edges=3\n[Materials]\n";
+        for (int m = 0; m < 5; ++m)
+            text += "Steel " + std::to_string(m) + "=" + std::to_string(100 + 20 * m) + ",1\n";
+        text += "[Feed Table]\n";
+        for (int d = 1; d <= 20; ++d)
+            text += std::to_string(d) + "=0.0" + std::to_string(d % 9 + 1) + "\n";
+        text += "[Cut Type_AE_AP]\nSlot=1xD,0.5xD\nShoulder=0.3xD,1xD\nFinish=0.05xD,1.5xD\n";
+        work.Write("lib/t" + std::to_string(100 + t) + ".ini", text);
+    }
+    ASSERT_EQ(Export({folder, "--fusion", work.Path("lib.json")}).status, 0);
+    ASSERT_EQ(Export({folder, "--fusion", work.Path("lib.tools")}).status, 0);
+    const std::string json = Read(work.Path("lib.json"));
+    ASSERT_GT(json.size(), 3 * FusionLibraryFile::kBlockBytes);
+    int error = 0;
+    zip_t* archive = zip_open(work.Path("lib.tools").c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(archive, nullptr) << error;
+    ASSERT_EQ(zip_get_num_entries(archive, 0), 1);
+    EXPECT_STREQ(zip_get_name(archive, 0, 0), "tools.json");
+    zip_file_t* entry = zip_fopen_index(archive, 0, 0);
+    ASSERT_NE(entry, nullptr);
+    std::string packed(json.size() + 1, '\0');
+    const zip_int64_t read = zip_fread(entry, packed.data(), packed.size());
+    zip_fclose(entry);
+    zip_close(archive);
+    ASSERT_EQ(read, static_cast<zip_int64_t>(json.size()));
+    packed.resize(static_cast<size_t>(read));
+    EXPECT_TRUE(packed == json);
+
+    const std::string dropped = work.Path("dropped.tools");
+    {
+        FusionLibraryFile out(dropped);
+        std::string why;
+        ASSERT_TRUE(out.Open(why)) << why;
+        VisitChartTools(folder, {}, NoMachineFile(),
+                        [&](const ChartTool& tool) { EXPECT_TRUE(out.Add(tool, why)) << why; });
+    }
+    EXPECT_FALSE(fs::exists(dropped));
+    for (const auto& entry : fs::directory_iterator(work.Path().string()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".feedwright-", 0), std::string::npos)
+            << entry.path();
 }
 
 } // namespace
