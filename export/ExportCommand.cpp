@@ -91,10 +91,12 @@ void TallyTool(const ChartTool& tool, const ExportOptions& options, LibraryTally
         result.findings.push_back({tool.fileName, 0, Severity::Note,
                                    Counted(withoutNumber, "size has", "sizes have") +
                                        " no T number ([Tool Numbers]): not in the tool table"});
-    for (Finding& refused : RefusedPicks(tool)) {
-        refused.message += ": left out of the export";
-        result.findings.push_back(std::move(refused));
-    }
+    // Picks go to the Fusion library alone: the table holds sizes.
+    if (!options.fusion.empty())
+        for (Finding& refused : RefusedPicks(tool)) {
+            refused.message += ": left out of the Fusion library";
+            result.findings.push_back(std::move(refused));
+        }
     result.presets += FusionPresetCount(tool);
 }
 
@@ -277,7 +279,9 @@ ExportResult RunExport(const ExportOptions& options) {
         [&](const ChartTool& tool) {
             result.findings.push_back(
                 {tool.fileName, 0, Severity::Error, tool.notCharted + ": it is not exported"});
-        });
+        },
+        // The table needs no cut: a table alone is exported without computing one.
+        options.fusion.empty() ? ChartCuts::LeftOut : ChartCuts::Computed);
     if (result.leftOut > 0)
         result.findings.insert(result.findings.begin(),
                                {folder, 0, Severity::Warning,
