@@ -43,6 +43,14 @@ constexpr Option kOptions[] = {
     {0, "machine", "NAME",
      "from a Vectric database holding cutting data for several\nmachines, take NAME's (without it: "
      "the first, with a note)"},
+    {0, "only", "WORDS",
+     "only the tools whose description, product id, vendor, type or\nT number hold every word "
+     "(letter case and accents ignored)"},
+    {0, "diameter", "MIN-MAX",
+     "only the tools of these diameters, both included: mm (\"3-12\"),\nor inches ending in in "
+     "(\"1/8-1/2in\")"},
+    {0, "type", "TYPE", "only the tools of this type (\"flat end mill\"), repeatable"},
+    {0, "numbers", "LIST", "only the tools of these T numbers (\"1-20,35\")"},
     {'q', "quiet", nullptr, "print errors only (and the summary)"},
     {'h', "help", nullptr, "show this help and exit"},
     {'v', "version", nullptr, "show the version and exit"},
@@ -97,6 +105,7 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, ImportReque
             ReadMachineSetting(setting, *value, request.machineLimits) != SettingFault::None)
             return usage(std::string("option '--") + name + "' needs " +
                          SettingRequirement(setting));
+    if (std::string why = ReadToolChoice(line, request.choice); !why.empty()) return usage(why);
     if (line.Has("machine") && request.machine.empty())
         return usage("option '--machine' needs a machine's name");
     if (request.sources.empty()) return usage("no source library given");
@@ -136,6 +145,10 @@ Sources ReadSources(const ImportRequest& request) {
             read.tools.insert(read.tools.end(), std::make_move_iterator(library.tools.begin()),
                               std::make_move_iterator(library.tools.end()));
     }
+    if (!read.unreadable)
+        ChooseTools(read.tools, request.choice,
+                    request.sources.size() == 1 ? request.sources[0] : "the sources",
+                    read.findings);
     read.implausible = SortOutImplausible(read.tools, request.keepImplausible, read.findings);
     return read;
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "findings/Findings.h"
+#include "import/ToolChoice.h"
 #include "tools/MachineSettings.h"
 
 #include <cstdint>
@@ -33,6 +34,7 @@ struct ImportRequest {
     bool dryRun = false;           // plan and check, write nothing
     bool keepImplausible = false;  // import tools whose numbers cannot be right too
     MachineSettings machineLimits; // written where the folder has no machine file
+    ToolChoice choice;             // which cutters come in (none made: all)
 };
 
 // A source tool and the tool file it goes to.

@@ -40,6 +40,12 @@ std::string NameKey(std::string_view text) {
     return Mapped(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
 }
 
+std::string SearchKey(std::string_view text) {
+    if (IsAscii(text)) return FoldedCase(std::string(text));
+    return Mapped(text,
+                  UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK);
+}
+
 namespace {
 
 // A letter a reader spells with two: its spelling, else nullptr.

@@ -16,6 +16,11 @@ std::string Composed(std::string_view text);
 //   NameKey("\xC3\x84RGER") == NameKey("a\xCC\x88rger") == "\xC3\xA4rger"
 std::string NameKey(std::string_view text);
 
+// The key a search compares: composed, case-folded and without accents, so that a word
+// typed without them finds a name written with them.
+//   SearchKey("Fr\xC3\xA4ser") == SearchKey("FRASER") == "fraser"
+std::string SearchKey(std::string_view text);
+
 // `text` spelt in ASCII letters as a reader of its language would spell it without its
 // accents: ä ö ü as ae oe ue, ß as ss, å as aa, æ ø œ as ae oe oe, þ as th, other letters
 // without their marks (é as e, č as c); a diameter sign before a number (Ø6, ⌀6) left out;
