@@ -103,7 +103,29 @@ std::string Texts(const SourceTool& tool) {
                      tool.type + (tool.number > 0 ? "\nt" + std::to_string(tool.number) : ""));
 }
 
+std::string AddWords(const std::string& value, ToolChoice& choice) {
+    for (const std::string& word : SplitAt(value, ' '))
+        if (!Trimmed(word).empty()) choice.words.push_back(SearchKey(Trimmed(word)));
+    return choice.words.empty() ? "--only '" + value + "' holds no word" : "";
+}
+
 } // namespace
+
+std::string ReadToolChoice(const std::string& words, const std::string& diameters,
+                           ToolChoice& choice) {
+    choice = ToolChoice();
+    if (!Trimmed(words).empty()) {
+        choice.said = "--only '" + words + "'";
+        AddWords(words, choice);
+    }
+    if (Trimmed(diameters).empty()) return "";
+    choice.said += (choice.said.empty() ? "" : " ") + ("--diameter '" + diameters + "'");
+    std::string why = ReadDiameters(diameters, choice);
+    // Said as a form says it: the field, not the option.
+    if (why.rfind("--diameter '", 0) == 0)
+        why = "the diameters" + why.substr(why.find('\'', 12) + 1);
+    return why;
+}
 
 std::string ReadToolChoice(const ParsedOptions& line, ToolChoice& choice) {
     choice = ToolChoice();
@@ -116,10 +138,7 @@ std::string ReadToolChoice(const ParsedOptions& line, ToolChoice& choice) {
                 choice.said += (choice.said.empty() ? "--" : " --") + name + " '" + value + "'";
                 std::string why;
                 if (name == "only") {
-                    for (const std::string& word : SplitAt(value, ' '))
-                        if (!Trimmed(word).empty())
-                            choice.words.push_back(SearchKey(Trimmed(word)));
-                    if (choice.words.empty()) why = "--only '" + value + "' holds no word";
+                    why = AddWords(value, choice);
                 } else if (name == "diameter") {
                     why = ReadDiameters(value, choice);
                 } else if (name == "type") {

@@ -37,6 +37,11 @@ struct ToolChoice {
 // wrong with it, for a usage error: "--diameter '12-3': the smaller diameter first".
 std::string ReadToolChoice(const ParsedOptions& line, ToolChoice& choice);
 
+// The same from what a form holds: the words, and the diameters ("3-12", "1/8-1/2in");
+// either "" for no choice. "" or what is wrong: "the diameters: the smaller diameter first".
+std::string ReadToolChoice(const std::string& words, const std::string& diameters,
+                           ToolChoice& choice);
+
 // Whether `tool` meets every choice made.
 bool Chosen(const SourceTool& tool, const ToolChoice& choice);
 

@@ -105,6 +105,56 @@ class DesktopTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The confirmation chooses the tools by words and diameters as they are typed: the
+    // trial is run again once the typing pauses, a range it cannot read is said beside
+    // the fields, and Import writes only the tools chosen.
+    void importChoosesAsTyped() {
+        TempFolder folder;
+        const std::string source = folder.Write("acme.json", R"({"data": [
+          {"type": "flat end mill", "unit": "millimeters", "description": "Flat 6mm",
+           "vendor": "Acme", "geometry": {"DC": 6, "NOF": 3}, "start-values": {"presets": [
+           {"name": "Alu", "material": {"query": "Aluminum"}, "n": 18000, "v_f": 3000}]}},
+          {"type": "ball end mill", "unit": "millimeters", "description": "Kugelfr\u00e4ser 12mm",
+           "vendor": "Acme", "geometry": {"DC": 12, "NOF": 2}, "start-values": {"presets": [
+           {"name": "Alu", "material": {"query": "Aluminum"}, "n": 9000, "v_f": 1800}]}}]})");
+        const std::string library = folder.Path("Feedwright");
+        DesktopImport flow({source}, library);
+        std::optional<DesktopImport::Outcome> outcome;
+        flow.Start([&](DesktopImport::Outcome o) { outcome = o; });
+        QWidget* confirm = OpenDialog("ImportConfirmation");
+        QVERIFY(confirm);
+        QVERIFY(Heading(confirm).startsWith("Import 2 tools into 2 tool files"));
+        auto* diameters = confirm->findChild<QLineEdit*>(QStringLiteral("chooseDiameters"));
+        auto* check = confirm->findChild<QLabel*>(QStringLiteral("chooseCheck"));
+        diameters->setFocus();
+        QTest::keyClicks(diameters, "12-3");
+        QTRY_VERIFY(check->isVisible());
+        QCOMPARE(check->text(), "the diameters: the smaller diameter first");
+        QVERIFY(Heading(confirm).startsWith("Import 2 tools"));
+        diameters->clear();
+        QTest::keyClicks(diameters, "10-14");
+        QTRY_VERIFY2(Heading(confirm).startsWith("Import 1 tool into 1 tool file"),
+                     qPrintable(Heading(confirm)));
+        QVERIFY(!check->isVisible());
+        auto* words = confirm->findChild<QLineEdit*>(QStringLiteral("chooseWords"));
+        words->setFocus();
+        QTest::keyClicks(words, "kugelfraser");
+        QTRY_VERIFY(Text(confirm).contains("choose 1 of the 2 milling cutters"));
+        Click(confirm, QDialogButtonBox::AcceptRole);
+        QWidget* report = OpenDialog("ImportReport");
+        QVERIFY(report);
+        const std::vector<std::string> files = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(library))
+                if (entry.path().extension() == ".ini") names.push_back(entry.path().filename());
+            return names;
+        }();
+        QCOMPARE(files.size(), size_t{1});
+        QVERIFY2(files[0].find("12") != std::string::npos, files[0].c_str());
+        Click(report, QDialogButtonBox::RejectRole);
+        QTRY_VERIFY(outcome.has_value());
+    }
+
     // Confirmed: nothing is written before Import is pressed; the report shows the
     // importer's own listing and summary; the outcome opens the window.
     void importConfirmed() {
@@ -231,10 +281,15 @@ class DesktopTest : public QObject {
         QVERIFY(entered);
         QVERIFY(!field(entered, "maxRpm")->isReadOnly());
         QCOMPARE(field(entered, "maxRpm")->accessibleName(), "Highest spindle speed, 1/min");
-        // Tab in reading order: the report, the machine's fields, then the buttons.
+        // Tab in reading order: the report, the fields choosing the tools, the machine's
+        // fields, then the buttons.
         entered->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(entered));
         QCOMPARE(QApplication::focusWidget()->objectName(), "text");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field(entered, "chooseWords"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field(entered, "chooseDiameters"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), field(entered, "maxRpm"));
         field(entered, "spindlePower")->setFocus();

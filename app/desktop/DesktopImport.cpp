@@ -9,9 +9,13 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,6 +73,7 @@ ImportRequest DesktopImport::Request(bool dryRun) const {
     request.folder = folder_;
     request.dryRun = dryRun;
     request.keepImplausible = keepImplausible_;
+    request.choice = choice_;
     return request;
 }
 
@@ -111,6 +116,7 @@ void DesktopImport::Confirm() {
     buttons->addButton(QDialogButtonBox::Cancel);
     import->setEnabled(trial.result.sourceTools > 0);
     if (trial.result.implausible > 0) OfferImplausible(*dialog, *import, trial.result.implausible);
+    OfferChoice(*dialog, *import);
     // Import only with limits that describe a machine; what is wrong is said beside them.
     QGroupBox* machine = MachineForm(folder_);
     GuardWithForm(*dialog, *machine, "Not imported",
@@ -142,6 +148,51 @@ void DesktopImport::OfferImplausible(QDialog& dialog, QPushButton& import, size_
         ShowRun(dialog, Question(trial.result, folder_), trial);
         import.setEnabled(trial.result.Status() == 0 && trial.result.sourceTools > 0);
     });
+}
+
+void DesktopImport::OfferChoice(QDialog& dialog, QPushButton& import) {
+    auto* box = new QGroupBox(QStringLiteral("Only the tools you own"));
+    box->setObjectName(QStringLiteral("choose"));
+    auto* form = new QFormLayout(box);
+    auto* words = new QLineEdit;
+    words->setObjectName(QStringLiteral("chooseWords"));
+    words->setAccessibleName(QStringLiteral("Only the tools whose names hold these words"));
+    words->setPlaceholderText(QStringLiteral("empty: every tool"));
+    auto* diameters = new QLineEdit;
+    diameters->setObjectName(QStringLiteral("chooseDiameters"));
+    diameters->setAccessibleName(
+        QStringLiteral("Only these diameters, mm as 3-12 or inches as 1/8-1/2in"));
+    diameters->setPlaceholderText(QStringLiteral("empty: every diameter"));
+    auto* check = new QLabel;
+    check->setObjectName(QStringLiteral("chooseCheck"));
+    check->setTextFormat(Qt::PlainText);
+    check->hide();
+    form->addRow(QStringLiteral("&Words:"), words);
+    form->addRow(QStringLiteral("&Diameters:"), diameters);
+    form->addRow(check);
+    auto* layout = static_cast<QVBoxLayout*>(dialog.layout());
+    layout->insertWidget(
+        layout->indexOf(dialog.findChild<QPlainTextEdit*>(QStringLiteral("text"))) + 1, box);
+    // A trial of a large library takes a moment: it runs once the typing pauses.
+    auto* pause = new QTimer(box);
+    pause->setObjectName(QStringLiteral("choosePause"));
+    pause->setSingleShot(true);
+    pause->setInterval(300);
+    for (QLineEdit* field : {words, diameters})
+        QObject::connect(field, &QLineEdit::textEdited, pause, qOverload<>(&QTimer::start));
+    QObject::connect(
+        pause, &QTimer::timeout, &dialog, [this, &dialog, &import, words, diameters, check] {
+            ToolChoice choice;
+            const std::string why = ReadToolChoice(words->text().toStdString(),
+                                                   diameters->text().toStdString(), choice);
+            check->setText(QString::fromStdString(why));
+            check->setVisible(!why.empty());
+            if (!why.empty()) return;
+            choice_ = std::move(choice);
+            const ImportRun trial = RunImporter(Request(true));
+            ShowRun(dialog, Question(trial.result, folder_), trial);
+            import.setEnabled(trial.result.Status() == 0 && trial.result.sourceTools > 0);
+        });
 }
 
 void DesktopImport::Write() {

@@ -4,7 +4,9 @@
 //
 //   choose the files (a file dialog, when none are given)
 //   -> what will be written where, from a trial run (--dry-run), a check box for the
-//      tools whose numbers cannot be right (--keep-implausible), and the machine's
+//      tools whose numbers cannot be right (--keep-implausible), fields that choose
+//      the tools by words and diameters (--only, --diameter: "chooseWords",
+//      "chooseDiameters"), the trial run again as they are typed, and the machine's
 //      limits (app/desktop/MachineForm.h: the folder's CNC_Para.ini shown and kept where
 //      there is one, else highest and lowest spindle speed, highest feed and spindle
 //      power to write with the tools, each left empty to write none): Import or Cancel
@@ -53,6 +55,9 @@ class DesktopImport {
     // shown again with or without them.
     void OfferImplausible(QDialog& dialog, QPushButton& import, size_t leftOut);
     bool keepImplausible_ = false;
+    // The fields that choose the tools; the trial shown again once the typing pauses.
+    void OfferChoice(QDialog& dialog, QPushButton& import);
+    ToolChoice choice_;
     // The machine's limits entered in the confirmation (app/desktop/MachineForm.h), written
     // with the tools where the folder has no machine file.
     MachineSettings machine_;
