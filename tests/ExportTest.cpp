@@ -1,6 +1,7 @@
 // feedwright-export on real folders: the LinuxCNC table read back with a reader written
 // here from LinuxCNC's grammar, merged into a table a machine has measured, and the Fusion
 // library imported again, every pick to the last digit.
+#include "ImportFixture.h"
 #include "TempFolder.h"
 #include "export/ExportCommand.h"
 #include "export/ExportNames.h"
@@ -24,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using import_test::Read;
 
 struct ExportRun {
     int status;
